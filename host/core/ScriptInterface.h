@@ -1,0 +1,62 @@
+#pragma once
+// What a report needs of a script engine, and what a script engine needs of
+// the report it runs in.  The report (host/core) knows only these interfaces;
+// host/script implements IReportScript and installs its factory.
+
+#include "host/base/Errors.h"
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+// A script or expression error: syntax errors carry the line and column,
+// run-time errors the procedure, the line and the cause.
+class EScriptError : public Exception {
+public:
+    EScriptError(const QString& message, int line = 0, int column = 0,
+                 const QString& procedure = {})
+        : Exception(message), m_line(line), m_column(column), m_procedure(procedure)
+    {
+    }
+    int Line() const { return m_line; }
+    int Column() const { return m_column; }
+    QString Procedure() const { return m_procedure; }
+
+private:
+    int m_line;
+    int m_column;
+    QString m_procedure;
+};
+
+// Services of the report to the scripts running in it.
+class IScriptContext {
+public:
+    virtual ~IScriptContext() = default;
+    // A named object of the report (component, data set) or nullptr.
+    virtual QObject* FindScriptObject(const QString& name) const = 0;
+    // The current value of a data field, as <Data set."Field"> refers to it.
+    // Throws Exception naming the data set or field when either is unknown.
+    virtual QVariant FieldValue(const QString& dataSetName, const QString& fieldName) const = 0;
+};
+
+class IReportScript {
+public:
+    virtual ~IReportScript() = default;
+    // Parses and checks the whole program; throws EScriptError.
+    virtual void Compile(const QString& source) = 0;
+    // Runs the main begin ... end. block.
+    virtual void RunMain() = 0;
+    virtual bool HasProcedure(const QString& name) const = 0;
+    // Calls a procedure of the program with the given arguments; the values of
+    // var parameters are written back into Params.
+    virtual void Call(const QString& name, QVariantList& params) = 0;
+    // Evaluates an expression in the program's context (variables, functions,
+    // data fields).
+    virtual QVariant Evaluate(const QString& expression) = 0;
+};
+
+using ReportScriptFactory = std::function<std::unique_ptr<IReportScript>(IScriptContext&)>;
+// The engine used for new reports; host/script installs the PascalScript one.
+void SetReportScriptFactory(ReportScriptFactory factory);
+const ReportScriptFactory& GetReportScriptFactory();
