@@ -1,0 +1,29 @@
+#pragma once
+// Published properties.  A class lists the properties it publishes, in order,
+// in its class info "Published" (a comma-separated list of Q_PROPERTY names,
+// inherited ones included); a class without its own list publishes what its
+// base publishes.  That one list drives the report files, the component
+// streams, the object inspector and the scripts' view of the object.
+// A class may name properties that are stored even when they equal the
+// default in "AlwaysStored".
+
+#include <QList>
+#include <QMetaProperty>
+#include <QObject>
+#include <QStringList>
+
+// The published properties of a class, in published order.
+QList<QMetaProperty> PublishedProperties(const QMetaObject* meta);
+// True when Name is published by the class.
+bool IsPublished(const QMetaObject* meta, const char* name);
+// Names of properties stored even when equal to their default.
+QStringList AlwaysStoredProperties(const QMetaObject* meta);
+
+// Property kinds the persistence layers distinguish.
+enum class PropertyKind {
+    Integer, Float, Boolean, String, Enumeration, Set, Persistent, ComponentRef, Other
+};
+PropertyKind KindOf(const QMetaProperty& property);
+
+// The object held by a nested persistent property (Font, Frame, ...), or nullptr.
+QObject* NestedObject(const QObject* owner, const QMetaProperty& property);
