@@ -16,3 +16,5 @@ bool TPersistent::AssignTo(TPersistent*) const
 {
     return false;
 }
+
+void TPersistent::DefineProperties(TFiler&) {}

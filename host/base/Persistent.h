@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+class TFiler;
+
 class TPersistent : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +18,10 @@ public:
     // Copies the state of Source.  The default asks Source to AssignTo this
     // object and raises the assignment error when that is refused.
     virtual void Assign(const TPersistent* source);
+
+    // Declares the properties the object streams itself, beyond its published
+    // ones (TFiler::DefineProperty); the default declares none.
+    virtual void DefineProperties(TFiler& filer);
 
 protected:
     // Returns true when this object could copy itself into Dest.
