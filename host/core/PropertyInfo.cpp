@@ -73,6 +73,8 @@ PropertyKind KindOf(const QMetaProperty& property)
         return PropertyKind::Boolean;
     case QMetaType::QString:
         return PropertyKind::String;
+    case QMetaType::QByteArray:
+        return PropertyKind::Binary;
     default:
         return PropertyKind::Other;
     }

@@ -21,7 +21,7 @@ QStringList AlwaysStoredProperties(const QMetaObject* meta);
 
 // Property kinds the persistence layers distinguish.
 enum class PropertyKind {
-    Integer, Float, Boolean, String, Enumeration, Set, Persistent, ComponentRef, Other
+    Integer, Float, Boolean, String, Binary, Enumeration, Set, Persistent, ComponentRef, Other
 };
 PropertyKind KindOf(const QMetaProperty& property);
 

@@ -1,0 +1,31 @@
+#include "host/core/Band.h"
+#include "host/core/DataSet.h"
+#include "host/core/Report.h"
+#include "host/core/View.h"
+
+TfrxBand::TfrxBand(TfrxComponent* owner) : TfrxComponent(owner) {}
+
+QList<TfrxView*> TfrxBand::Views() const
+{
+    QList<TfrxView*> result;
+    for (auto* c : Objects())
+        if (auto* v = qobject_cast<TfrxView*>(c))
+            result.append(v);
+    return result;
+}
+
+TfrxDataBand::TfrxDataBand(TfrxComponent* owner) : TfrxBand(owner) {}
+
+TfrxDataSet* TfrxDataBand::DataSet() const
+{
+    if (m_dataSetName.isEmpty())
+        return nullptr;
+    if (auto* report = Report())
+        return report->FindDataSet(m_dataSetName);
+    return TfrxDataSet::FindGlobal(m_dataSetName);
+}
+
+void TfrxDataBand::SetDataSet(TfrxDataSet* value)
+{
+    m_dataSetName = value ? value->UserName() : QString();
+}

@@ -1,0 +1,40 @@
+#include "host/core/DataSet.h"
+
+namespace {
+QList<TfrxDataSet*>& Registry()
+{
+    static QList<TfrxDataSet*> list;
+    return list;
+}
+} // namespace
+
+TfrxDataSet::TfrxDataSet(TfrxComponent* owner) : TfrxComponent(owner)
+{
+    Registry().append(this);
+}
+
+TfrxDataSet::~TfrxDataSet()
+{
+    Registry().removeAll(this);
+}
+
+bool TfrxDataSet::HasField(const QString& name) const
+{
+    for (const QString& f : FieldNames())
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+const QList<TfrxDataSet*>& TfrxDataSet::AllDataSets()
+{
+    return Registry();
+}
+
+TfrxDataSet* TfrxDataSet::FindGlobal(const QString& userName)
+{
+    for (auto* ds : Registry())
+        if (ds->UserName().compare(userName, Qt::CaseInsensitive) == 0)
+            return ds;
+    return nullptr;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A data set as reports see it: a user name, a cursor over records, field
+// values by name.  host/data provides the database-backed ones; tests and the
+// engine may use any subclass.
+
+#include "host/core/Component.h"
+#include <QStringList>
+#include <QVariant>
+
+class TfrxDataSet : public TfrxComponent {
+    Q_OBJECT
+    Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
+    Q_CLASSINFO("Published", "Name,UserName")
+public:
+    explicit TfrxDataSet(TfrxComponent* owner = nullptr);
+    ~TfrxDataSet() override;
+
+    // The name reports use for the data set ("BioLife", "Biolife query").
+    QString UserName() const { return m_userName; }
+    void SetUserName(const QString& value) { m_userName = value; }
+
+    virtual void Open() {}
+    virtual void Close() {}
+    virtual void First() = 0;
+    virtual void Next() = 0;
+    virtual bool Eof() const = 0;
+    virtual int RecordCount() const = 0;
+    // Number of the current record, from 0.
+    virtual int RecNo() const = 0;
+    virtual QStringList FieldNames() const = 0;
+    virtual bool HasField(const QString& name) const;
+    // The current record's value of the field; throws Exception naming the
+    // data set and the field when the field does not exist.
+    virtual QVariant Value(const QString& fieldName) const = 0;
+
+    // Every data set of the process, in creation order; reports look data sets
+    // up by user name here when they hold none of that name themselves.
+    static const QList<TfrxDataSet*>& AllDataSets();
+    static TfrxDataSet* FindGlobal(const QString& userName);
+
+private:
+    QString m_userName;
+};

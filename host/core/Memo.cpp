@@ -1,0 +1,149 @@
+#include "host/core/Memo.h"
+#include "host/base/Rounding.h"
+#include "host/core/DataSet.h"
+#include "host/core/Report.h"
+#include <QRegularExpression>
+
+TfrxMemoView::TfrxMemoView(TfrxComponent* owner) : TfrxStretcheable(owner) {}
+
+void TfrxMemoView::SetDisplayText(const QString& value)
+{
+    m_displayText = value;
+    m_hasDisplayText = true;
+}
+
+QString TfrxMemoView::ExpandExpressions(const QString& text) const
+{
+    TfrxReport* report = Report();
+    QString result;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('[')) {
+            result.append(c);
+            ++i;
+            continue;
+        }
+        // Find the matching bracket; brackets inside the expression nest and
+        // quoted strings are skipped.
+        int depth = 0;
+        qsizetype j = i;
+        bool inQuote = false;
+        for (; j < text.size(); ++j) {
+            const QChar d = text.at(j);
+            if (d == QLatin1Char('\''))
+                inQuote = !inQuote;
+            else if (!inQuote && d == QLatin1Char('['))
+                ++depth;
+            else if (!inQuote && d == QLatin1Char(']') && --depth == 0)
+                break;
+        }
+        if (j >= text.size()) {
+            result.append(text.mid(i));
+            break;
+        }
+        const QString expression = text.mid(i + 1, j - i - 1);
+        QVariant value;
+        if (report && report->Engine())
+            value = report->Engine()->SystemVariable(expression.trimmed());
+        if (!value.isValid() && report)
+            value = report->Calc(expression);
+        result.append(value.toString());
+        i = j + 1;
+    }
+    return result;
+}
+
+void TfrxMemoView::FetchData()
+{
+    if (!DataField().isEmpty()) {
+        if (TfrxDataSet* ds = DataSet()) {
+            if (!ds->HasField(DataField()))
+                throw Exception(QStringLiteral("%1: unknown field \"%2\" in data set \"%3\"")
+                                    .arg(Name(), DataField(), ds->UserName()));
+            SetDisplayText(ds->Value(DataField()).toString());
+            return;
+        }
+    }
+    SetDisplayText(m_allowExpressions ? ExpandExpressions(m_text) : m_text);
+}
+
+unsigned TfrxMemoView::TextFlags() const
+{
+    unsigned flags = DT_LEFT;
+    if (m_hAlign == haRight)
+        flags = DT_RIGHT;
+    else if (m_hAlign == haCenter)
+        flags = DT_CENTER;
+    if (m_wordWrap)
+        flags |= DT_WORDBREAK;
+    return flags;
+}
+
+double TfrxMemoView::CalcHeight()
+{
+    if (StretchMode() == smDontStretch)
+        return Height();
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    scratch.setDotsPerMeterX(3780);
+    scratch.setDotsPerMeterY(3780);
+    QPainter painter(&scratch);
+    QFont font = Font()->ToQFont(96);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &scratch);
+    // Measure as DrawText would: the canvas owns the platform rules, but a
+    // measurement needs no target, so use a throwaway image canvas.
+    const int width = std::max(1, Round(Width() - 2 * kGapX));
+    QStringList lines = DisplayText().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    int count = 0;
+    for (const QString& line : lines) {
+        if (!m_wordWrap) {
+            ++count;
+            continue;
+        }
+        const QStringList words = line.split(QLatin1Char(' '));
+        int lineCount = 1;
+        QString current;
+        for (const QString& word : words) {
+            const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (!current.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+                ++lineCount;
+                current = word;
+            } else {
+                current = candidate;
+            }
+        }
+        count += lineCount;
+    }
+    return count * metrics.height() + 2 * kGapY;
+}
+
+void TfrxMemoView::DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
+                            double offsetY)
+{
+    BeginDrawing(canvas, scaleX, scaleY, offsetX, offsetY);
+    PaintBackground();
+    const QString text = DisplayText();
+    if (!text.isEmpty()) {
+        canvas->SetFont(Font());
+        const int height = Font()->Height() != 0 ? Font()->Height() : -13;
+        canvas->Font()->SetHeight(Round(height * scaleY));
+        QRect rect(QPoint(Round(PixelLeft() + kGapX * scaleX), Round(PixelTop() + kGapY * scaleY)),
+                   QPoint(Round(PixelRight() - kGapX * scaleX) - 1,
+                          Round(PixelBottom() - kGapY * scaleY) - 1));
+        unsigned flags = TextFlags();
+        if (m_vAlign != vaTop) {
+            QRect measured = rect;
+            canvas->DrawText(text, measured, flags | DT_CALCRECT);
+            const int free = rect.height() - measured.height();
+            rect.translate(0, m_vAlign == vaCenter ? free / 2 : free);
+        }
+        canvas->DrawText(text, rect, flags);
+    }
+    PaintFrame();
+}
+
+QString TfrxMemoView::Description() const
+{
+    return QStringLiteral("Текст");
+}

@@ -1,0 +1,136 @@
+#include "host/core/Report.h"
+#include "host/core/DataSet.h"
+#include "host/core/Page.h"
+
+TfrxReport::TfrxReport(TfrxComponent* owner) : TfrxComponent(owner) {}
+
+TfrxReport::~TfrxReport() = default;
+
+void TfrxReport::SetScriptText(const QString& value)
+{
+    if (value != m_scriptText) {
+        m_scriptText = value;
+        m_compiled = false;
+    }
+}
+
+QList<TfrxReportPage*> TfrxReport::Pages() const
+{
+    QList<TfrxReportPage*> result;
+    for (auto* c : Objects())
+        if (auto* page = qobject_cast<TfrxReportPage*>(c))
+            result.append(page);
+    return result;
+}
+
+void TfrxReport::Clear()
+{
+    const auto children = Objects();
+    for (auto* c : children)
+        delete c;
+    const TfrxReport fresh;
+    m_scriptLanguage = fresh.m_scriptLanguage;
+    SetScriptText(fresh.m_scriptText);
+    m_reportTitle.clear();
+}
+
+void TfrxReport::AddDataSet(TfrxDataSet* dataSet)
+{
+    if (dataSet && !DataSets().contains(dataSet))
+        m_dataSets.append(dataSet);
+}
+
+void TfrxReport::RemoveDataSet(TfrxDataSet* dataSet)
+{
+    m_dataSets.removeAll(dataSet);
+}
+
+QList<TfrxDataSet*> TfrxReport::DataSets() const
+{
+    QList<TfrxDataSet*> result;
+    for (const auto& ds : m_dataSets)
+        if (ds)
+            result.append(ds.data());
+    return result;
+}
+
+TfrxDataSet* TfrxReport::FindDataSet(const QString& userName) const
+{
+    for (auto* ds : DataSets())
+        if (ds->UserName().compare(userName, Qt::CaseInsensitive) == 0)
+            return ds;
+    for (auto* c : AllObjects())
+        if (auto* ds = qobject_cast<TfrxDataSet*>(c))
+            if (ds->UserName().compare(userName, Qt::CaseInsensitive) == 0)
+                return ds;
+    return TfrxDataSet::FindGlobal(userName);
+}
+
+IReportScript& TfrxReport::Script()
+{
+    if (!m_script) {
+        const auto& factory = GetReportScriptFactory();
+        if (!factory)
+            throw Exception(QStringLiteral("No script engine is installed"));
+        m_script = factory(*this);
+    }
+    return *m_script;
+}
+
+void TfrxReport::CompileScript()
+{
+    m_compiled = false;
+    Script().Compile(m_scriptText);
+    m_compiled = true;
+}
+
+void TfrxReport::CallScriptEvent(const QString& name, QVariantList& params, bool always)
+{
+    if (name.isEmpty() || !(always || EngineRunning()))
+        return;
+    if (!m_compiled)
+        CompileScript();
+    IReportScript& script = Script();
+    if (!script.HasProcedure(name))
+        return;
+    script.Call(name, params);
+}
+
+QVariant TfrxReport::Calc(const QString& expression)
+{
+    if (!m_compiled)
+        CompileScript();
+    return Script().Evaluate(expression);
+}
+
+void TfrxReport::RunScriptMain()
+{
+    if (!m_compiled)
+        CompileScript();
+    Script().RunMain();
+}
+
+double TfrxReport::EnginePageWidth() const
+{
+    return m_engine ? m_engine->PageWidth() : 0.0;
+}
+
+QObject* TfrxReport::FindScriptObject(const QString& name) const
+{
+    if (name.compare(QLatin1String("Report"), Qt::CaseInsensitive) == 0)
+        return const_cast<TfrxReport*>(this);
+    if (auto* c = FindObject(name))
+        return c;
+    return FindDataSet(name);
+}
+
+QVariant TfrxReport::FieldValue(const QString& dataSetName, const QString& fieldName) const
+{
+    TfrxDataSet* ds = FindDataSet(dataSetName);
+    if (!ds)
+        throw Exception(QStringLiteral("Unknown data set \"%1\"").arg(dataSetName));
+    if (!ds->HasField(fieldName))
+        throw Exception(QStringLiteral("Unknown field \"%1\" in data set \"%2\"")
+                            .arg(fieldName, dataSetName));
+    return ds->Value(fieldName);
+}

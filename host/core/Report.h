@@ -1,0 +1,101 @@
+#pragma once
+// The report: the root of the component tree (pages, bands, objects), its
+// script, the data sets it may use, and the services report objects call:
+// script events, expressions, the engine's state and the designer's repaint.
+
+#include "host/core/Component.h"
+#include "host/core/ScriptInterface.h"
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+class TfrxDataSet;
+class TfrxReportPage;
+
+// What the engine that is preparing the report tells its objects.
+class IReportEngine {
+public:
+    virtual ~IReportEngine() = default;
+    virtual bool Running() const = 0;
+    // Printable width of the current page, in report units.
+    virtual double PageWidth() const = 0;
+    // Engine variables such as "Page#" and "TotalPages#"; invalid when unknown.
+    virtual QVariant SystemVariable(const QString& name) const = 0;
+};
+
+// What an open designer offers the objects it edits.
+class IReportDesigner {
+public:
+    virtual ~IReportDesigner() = default;
+    virtual void RepaintWorkspace() = 0;
+    virtual void SetModified(bool modified) = 0;
+    // The cursor the workspace shows now.
+    virtual void SetWorkspaceCursor(int cursor) = 0;
+};
+
+class TfrxReport : public TfrxComponent, public IScriptContext {
+    Q_OBJECT
+    Q_PROPERTY(QString ScriptLanguage READ ScriptLanguage WRITE SetScriptLanguage)
+    Q_PROPERTY(QString ScriptText READ ScriptText WRITE SetScriptText)
+    Q_PROPERTY(QString ReportTitle READ ReportTitle WRITE SetReportTitle)
+    Q_CLASSINFO("Published", "Name,ScriptLanguage,ScriptText,ReportTitle")
+public:
+    explicit TfrxReport(TfrxComponent* owner = nullptr);
+    ~TfrxReport() override;
+
+    QString ScriptLanguage() const { return m_scriptLanguage; }
+    void SetScriptLanguage(const QString& value) { m_scriptLanguage = value; }
+    QString ScriptText() const { return m_scriptText; }
+    void SetScriptText(const QString& value);
+    QString ReportTitle() const { return m_reportTitle; }
+    void SetReportTitle(const QString& value) { m_reportTitle = value; }
+
+    QList<TfrxReportPage*> Pages() const;
+
+    // Removes every page and object and resets the report's own settings.
+    void Clear();
+
+    // Data sets the report may use besides the process-wide ones (not owned).
+    void AddDataSet(TfrxDataSet* dataSet);
+    void RemoveDataSet(TfrxDataSet* dataSet);
+    QList<TfrxDataSet*> DataSets() const;
+    // By user name: the report's own list, its child data sets, then the
+    // process-wide list.
+    TfrxDataSet* FindDataSet(const QString& userName) const;
+
+    // Script services.
+    // Parses and checks the script; throws EScriptError.
+    void CompileScript();
+    // Runs the named procedure when Name is not empty and Always is true or the
+    // engine is running.  A name the script does not define does nothing.
+    void CallScriptEvent(const QString& name, QVariantList& params, bool always);
+    // Evaluates an expression in the report's script context.
+    QVariant Calc(const QString& expression);
+    void RunScriptMain();
+
+    // Engine and designer services.
+    void SetEngine(IReportEngine* engine) { m_engine = engine; }
+    IReportEngine* Engine() const { return m_engine; }
+    bool EngineRunning() const { return m_engine && m_engine->Running(); }
+    double EnginePageWidth() const;
+    void SetDesigner(IReportDesigner* designer) { m_designer = designer; }
+    IReportDesigner* Designer() const { return m_designer; }
+
+    // IScriptContext
+    QObject* FindScriptObject(const QString& name) const override;
+    QVariant FieldValue(const QString& dataSetName, const QString& fieldName) const override;
+
+private:
+    IReportScript& Script();
+
+    QString m_scriptLanguage = QStringLiteral("PascalScript");
+    QString m_scriptText = QStringLiteral("begin\n\nend.");
+    QString m_reportTitle;
+    QList<QPointer<TfrxDataSet>> m_dataSets;
+    std::unique_ptr<IReportScript> m_script;
+    QString m_compiledText;
+    bool m_compiled = false;
+    IReportEngine* m_engine = nullptr;
+    IReportDesigner* m_designer = nullptr;
+};

@@ -1,0 +1,176 @@
+#include "host/core/Band.h"
+#include "host/core/Memo.h"
+#include "host/core/Page.h"
+#include "host/core/Picture.h"
+#include "host/core/Report.h"
+#include "host/core/ReportFile.h"
+#include "TestObjects.h"
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RegisterTestClasses {
+    RegisterTestClasses() { TfrxClassRegistry::Register<TTestLinkedView>(); }
+};
+const RegisterTestClasses registerTestClasses;
+
+// A report with nested settings, children, a reference and streamed data.
+void BuildSample(TfrxReport& report)
+{
+    report.SetName(QStringLiteral("Sample"));
+    report.SetScriptText(QStringLiteral("begin\n  // ничего\nend."));
+    auto* page = new TfrxReportPage(&report);
+    page->SetName(QStringLiteral("Page1"));
+    page->SetOrientation(poLandscape);
+    auto* band = new TfrxMasterData(page);
+    band->SetName(QStringLiteral("MasterData1"));
+    band->SetBounds(0, 40, 700, 37.8);
+    band->SetDataSetName(QStringLiteral("Biolife query"));
+    band->SetStretched(true);
+    auto* memo = new TfrxMemoView(band);
+    memo->SetName(QStringLiteral("Memo1"));
+    memo->SetBounds(4, 0, 976, 36);
+    memo->SetText(QStringLiteral("Выручка по месяцам\n[Page#]"));
+    memo->Font()->SetName(QStringLiteral("Times New Roman"));
+    memo->Font()->SetSize(18);
+    memo->Font()->SetStyle(fsBold | fsItalic);
+    memo->Frame()->SetTyp(ftLeft | ftRight | ftTop | ftBottom);
+    memo->SetHAlign(haCenter);
+    memo->SetColor(10218495);
+    auto* linked = new TTestLinkedView(band);
+    linked->SetName(QStringLiteral("Linked"));
+    linked->SetBuddy(memo);
+    linked->Sizes = {133.54, 0.1, -5};
+    linked->Note = QStringLiteral("заметка");
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto* picture = new TfrxPictureView(band);
+    picture->SetName(QStringLiteral("Picture1"));
+    picture->SetPictureData(png);
+}
+
+} // namespace
+
+TEST(ReportFile, LoadSaveLoadGivesAnIdenticalFile)
+{
+    TfrxReport original;
+    BuildSample(original);
+    const QByteArray first = SaveReportToXml(original);
+
+    TfrxReport loaded;
+    LoadReportFromXml(loaded, first);
+    const QByteArray second = SaveReportToXml(loaded);
+    EXPECT_EQ(QString::fromUtf8(first), QString::fromUtf8(second));
+
+    auto* memo = qobject_cast<TfrxMemoView*>(loaded.FindObject(QStringLiteral("Memo1")));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Text(), "Выручка по месяцам\n[Page#]");
+    EXPECT_EQ(memo->Font()->Size(), 18);
+    EXPECT_EQ(memo->Font()->Style(), fsBold | fsItalic);
+    EXPECT_EQ(memo->HAlign(), haCenter);
+    auto* linked = qobject_cast<TTestLinkedView*>(loaded.FindObject(QStringLiteral("Linked")));
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->Buddy(), memo);
+    EXPECT_EQ(linked->Sizes, (QList<double>{133.54, 0.1, -5}));
+    EXPECT_EQ(linked->Note, "заметка");
+    auto* picture = qobject_cast<TfrxPictureView*>(loaded.FindObject(QStringLiteral("Picture1")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Image().size(), QSize(4, 3));
+    EXPECT_EQ(loaded.Pages().first()->Orientation(), poLandscape);
+    EXPECT_EQ(loaded.ScriptText(), original.ScriptText());
+}
+
+TEST(ReportFile, DefaultsAreLeftOutAndNestedSettingsAreDotted)
+{
+    TfrxReport report;
+    auto* page = new TfrxReportPage(&report);
+    page->SetName(QStringLiteral("Page1"));
+    auto* band = new TfrxReportTitle(page);
+    band->SetName(QStringLiteral("ReportTitle1"));
+    auto* memo = new TfrxMemoView(band);
+    memo->SetName(QStringLiteral("Memo1"));
+    memo->Font()->SetName(QStringLiteral("Tahoma"));
+    const QString xml = QString::fromUtf8(SaveReportToXml(report));
+    EXPECT_TRUE(xml.contains(QStringLiteral("Font.Name=\"Tahoma\""))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("Font.Color"))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("HAlign"))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("PropData"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("Version=\"1\""))) << xml.toStdString();
+}
+
+TEST(ReportFile, BrokenInputFailsWithOneClearMessageAndLeavesTheReport)
+{
+    struct Case {
+        const char* what;
+        QByteArray xml;
+        const char* expected; // part of the message
+    };
+    const QByteArray ok = "<TfrxReport Version=\"1\"><TfrxReportPage Name=\"Page1\">";
+    const Case cases[] = {
+        {"bad xml", "<TfrxReport><TfrxReportPage Name=\"P\"></TfrxReport>", "line"},
+        {"not a report", "<Foo/>", "root element"},
+        {"future version", "<TfrxReport Version=\"99\"/>", "version"},
+        {"unknown class", ok + "<TNoSuchView Name=\"X\"/></TfrxReportPage></TfrxReport>", "unknown class TNoSuchView"},
+        {"unknown property", ok + "<TfrxReportTitle Name=\"B\" Bogus=\"1\"/></TfrxReportPage></TfrxReport>", "unknown property Bogus"},
+        {"unknown nested property", ok + "<TfrxReportTitle Name=\"B\"><TfrxMemoView Name=\"M\" Font.Bogus=\"1\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "Font.Bogus"},
+        {"bad number", ok + "<TfrxReportTitle Name=\"B\" Height=\"tall\"/></TfrxReportPage></TfrxReport>", "bad value \"tall\""},
+        {"bad enumeration", ok + "<TfrxReportTitle Name=\"B\"><TfrxMemoView Name=\"M\" HAlign=\"haSideways\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "haSideways"},
+        {"bad boolean", ok + "<TfrxReportTitle Name=\"B\" Stretched=\"maybe\"/></TfrxReportPage></TfrxReport>", "maybe"},
+        {"bad hex", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" PropData=\"0G\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "hexadecimal"},
+        {"odd hex", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" PropData=\"053\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "hexadecimal"},
+        {"bad stream", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" PropData=\"0453697A657301FF\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "offset"},
+        {"missing reference", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" Buddy=\"Ghost\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "missing object \"Ghost\""},
+    };
+    for (const Case& c : cases) {
+        TfrxReport report;
+        auto* page = new TfrxReportPage(&report);
+        page->SetName(QStringLiteral("Kept"));
+        try {
+            LoadReportFromXml(report, c.xml, QStringLiteral("broken.tbr"));
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("broken.tbr"))) << c.what << ": " << e.what();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << c.what << ": " << e.what();
+        }
+        ASSERT_EQ(report.Pages().size(), 1) << c.what;
+        EXPECT_EQ(report.Pages().first()->Name(), "Kept") << c.what;
+    }
+}
+
+TEST(ReportFile, SavingGoesThroughATemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.tbr"));
+    TfrxReport report;
+    BuildSample(report);
+    SaveReportToFile(report, path);
+    TfrxReport loaded;
+    LoadReportFromFile(loaded, path);
+    EXPECT_NE(loaded.FindObject(QStringLiteral("Memo1")), nullptr);
+    // A save that cannot happen reports the file and keeps the old one.
+    EXPECT_THROW(SaveReportToFile(report, dir.filePath(QStringLiteral("no/such/dir/r.tbr"))), Exception);
+    EXPECT_THROW(LoadReportFromFile(loaded, dir.filePath(QStringLiteral("missing.tbr"))), EReadError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.tbr")});
+}
+
+TEST(ReportFile, ComponentFragmentsResolveReferencesInTheTargetReport)
+{
+    TfrxReport report;
+    BuildSample(report);
+    auto* linked = report.FindObject(QStringLiteral("Linked"));
+    const QByteArray fragment = SaveComponentToXml(*linked);
+    auto* band = report.FindObject(QStringLiteral("MasterData1"));
+    auto* copy = qobject_cast<TTestLinkedView*>(LoadComponentFromXml(fragment, band));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), band);
+    EXPECT_EQ(copy->Buddy(), report.FindObject(QStringLiteral("Memo1")));
+    EXPECT_EQ(copy->Sizes, (QList<double>{133.54, 0.1, -5}));
+}
