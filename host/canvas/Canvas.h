@@ -6,14 +6,27 @@
 //  - FillRect excludes the right column and the bottom row;
 //  - DrawText follows the DT_* flag semantics below.
 // Subclasses bind it to a target (image, PDF, printer, widget).
+//
+// Pens: widths 0 and 1 draw 1-pixel lines; dashed styles use the platform's
+// patterns for 1-pixel pens (dot 3 on 3 off, dash 18/6, dash-dot 9,6,3,6,
+// dash-dot-dot 9,3,3,3,3,3, alternate 1/1), restarting at every LineTo and
+// running on round a Rectangle; wider pens draw solid, centred on the line
+// (psInsideFrame keeps a rectangle's outline inside its bounds).  Pen modes
+// apply to LineTo and Rectangle on raster targets.
+//
+// Background: while the brush is solid and the background is not transparent,
+// the gaps of dashed lines and the cells of text lines are painted in the
+// brush colour.  The gaps of hatched brushes show BackgroundColor() unless the
+// background is transparent.
 
 #include "host/canvas/Brush.h"
 #include "host/canvas/Font.h"
 #include "host/canvas/Pen.h"
 #include <QObject>
 #include <QPainter>
+#include <QFontMetrics>
 #include <QRect>
-#include <memory>
+#include <optional>
 
 // DrawText flags.
 enum : unsigned {
@@ -52,10 +65,19 @@ public:
     Q_INVOKABLE int TextWidth(const QString& text);
     Q_INVOKABLE int TextHeight(const QString& text);
 
-    // Formatted text in Rect with the DT_* flags.  With DT_CALCRECT nothing is
-    // drawn and Rect becomes the rectangle the text needs (left and top kept).
-    // Returns the height of the text.
+    // Formatted text in Rect with the DT_* flags.  Rect covers the pixels of
+    // the platform rectangle (left, top, right, bottom): its width is
+    // right - left.  Lines are fm.height() apart; DT_CENTER and DT_RIGHT place
+    // each line; DT_VCENTER and DT_BOTTOM only act with DT_SINGLELINE.  The
+    // output is clipped to Rect unless DT_NOCLIP.  With DT_CALCRECT nothing is
+    // drawn and Rect becomes the rectangle the text needs within its width
+    // (left and top kept; a word wider than that widens it).  Returns the
+    // height of the text (for DT_VCENTER and DT_BOTTOM the offset from the top
+    // of Rect to the bottom of the text).
     int DrawText(const QString& text, QRect& rect, unsigned flags);
+    // The same with the platform's (left, top, right, bottom) for scripts.
+    Q_INVOKABLE int DrawText(const QString& text, int left, int top, int right, int bottom,
+                             unsigned flags);
 
     // Vertical pixels per logical inch of the target device.
     virtual int PixelsPerInchY() const = 0;
@@ -65,7 +87,16 @@ public:
     // Hatched brushes leave the background under their gaps when true.
     void SetTransparentBackground(bool transparent) { m_transparentBackground = transparent; }
     bool TransparentBackground() const { return m_transparentBackground; }
+    // The colour under the gaps of hatched brushes while the background is
+    // opaque; white by default.
+    void SetBackgroundColor(TColor color) { m_backgroundColor = color; }
+    TColor BackgroundColor() const { return m_backgroundColor; }
 
+    // The current position: the end of the last MoveTo, LineTo or TextOut.
+    QPoint PenPos() const { return m_penPos; }
+
+    // The painter of the target; callers drawing on it directly restore its
+    // state (QPainter::save/restore) before using the canvas again.
     QPainter* Painter() const { return m_painter; }
 
 protected:
@@ -74,10 +105,31 @@ protected:
     void SetPainter(QPainter* painter);
 
 private:
+    class PenModeScope;
+
+    // The metrics of the current font on the target; also selects the font
+    // into the painter.
+    const QFontMetrics& Metrics();
+    bool Vector() const { return m_painter && IsVector(); }
+    int LineWidth() const;
+    // The colour behind dashed-line gaps and text, when the background shows.
+    std::optional<QColor> OpaqueBackground() const;
+    void FillWithBrush(const QRect& rect);
+    void FillRegion(const QRegion& region, const QColor& color);
+    // Paints Length pixels from Start in direction Step with the pen's dash
+    // pattern; Phase is the position in the pattern and carries on.
+    void StrokeRun(QPoint start, QPoint step, int length, int& phase);
+    void DrawDiagonal(QPoint from, QPoint to);
+    void DrawRectangleOutline(const QRect& pixels, const QRect& inner, int width);
+    void PaintTextLine(int x, int top, const QString& line, int width);
+
     TBrush* m_brush;
     TPen* m_pen;
     TFont* m_font;
     QPainter* m_painter = nullptr;
     QPoint m_penPos;
     bool m_transparentBackground = false;
+    TColor m_backgroundColor = clWhite;
+    QFont m_qfont;
+    std::optional<QFontMetrics> m_metrics;
 };

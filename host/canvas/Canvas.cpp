@@ -1,0 +1,368 @@
+#include "host/canvas/Canvas.h"
+#include "host/canvas/PaintStyles.h"
+#include "host/canvas/TextLayout.h"
+#include <QRegion>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// The pixels from A to B inclusive, in either order.
+QRect PixelSpan(QPoint a, QPoint b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+// Pixels of a QRect for the platform rectangle (left, top, right, bottom).
+QRect PixelRect(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+// Selects the raster operation of the pen mode for one drawing call; vector
+// targets keep a plain copy.
+class TCanvas::PenModeScope {
+public:
+    explicit PenModeScope(TCanvas& canvas) : m_painter(canvas.m_painter)
+    {
+        if (!canvas.IsVector())
+            m_painter->setCompositionMode(CompositionModeFor(canvas.m_pen->Mode()));
+    }
+    ~PenModeScope() { m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver); }
+    PenModeScope(const PenModeScope&) = delete;
+    PenModeScope& operator=(const PenModeScope&) = delete;
+
+private:
+    QPainter* m_painter;
+};
+
+TCanvas::TCanvas()
+    : m_brush(new TBrush(this)), m_pen(new TPen(this)), m_font(new TFont(this))
+{
+    connect(m_font, &TFont::Changed, this, [this] { m_metrics.reset(); });
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SetBrush(TBrush* value)
+{
+    if (value && value != m_brush)
+        m_brush->Assign(value);
+}
+
+void TCanvas::SetPen(TPen* value)
+{
+    if (value && value != m_pen)
+        m_pen->Assign(value);
+}
+
+void TCanvas::SetFont(TFont* value)
+{
+    if (value && value != m_font)
+        m_font->Assign(value);
+}
+
+void TCanvas::SetPainter(QPainter* painter)
+{
+    m_painter = painter;
+    m_metrics.reset();
+    if (!m_painter)
+        return;
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setBrushOrigin(0, 0);
+    // Hatch gaps are painted by the canvas itself where they show.
+    m_painter->setBackgroundMode(Qt::TransparentMode);
+}
+
+const QFontMetrics& TCanvas::Metrics()
+{
+    if (!m_metrics) {
+        m_qfont = m_font->ToQFont(m_painter ? PixelsPerInchY() : TFont::kPixelsPerInch);
+        if (m_painter)
+            m_metrics.emplace(m_qfont, m_painter->device());
+        else
+            m_metrics.emplace(m_qfont);
+    }
+    if (m_painter && m_painter->font() != m_qfont)
+        m_painter->setFont(m_qfont);
+    return *m_metrics;
+}
+
+int TCanvas::LineWidth() const
+{
+    return std::max(1, m_pen->Width());
+}
+
+std::optional<QColor> TCanvas::OpaqueBackground() const
+{
+    if (m_transparentBackground || m_brush->Style() != bsSolid)
+        return std::nullopt;
+    return ToQColor(m_brush->Color());
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    m_penPos = QPoint(x, y);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    const QPoint from = m_penPos;
+    const QPoint to(x, y);
+    m_penPos = to;
+    if (!m_painter || from == to || m_pen->Style() == psClear)
+        return;
+    PenModeScope mode(*this);
+    if (from.x() != to.x() && from.y() != to.y()) {
+        DrawDiagonal(from, to);
+        return;
+    }
+    const QPoint step(Sign(to.x() - from.x()), Sign(to.y() - from.y()));
+    const int length = std::abs(to.x() - from.x()) + std::abs(to.y() - from.y());
+    const int width = LineWidth();
+    if (width == 1) {
+        int phase = 0;
+        StrokeRun(from, step, length, phase);
+        return;
+    }
+    // A wide pen: solid, centred across the line, the end point left out.
+    const QRect along = PixelSpan(from, to - step);
+    const int offset = width / 2;
+    const QRect band = step.y() == 0
+                           ? QRect(along.left(), from.y() - offset, along.width(), width)
+                           : QRect(from.x() - offset, along.top(), width, along.height());
+    m_painter->fillRect(band, ToQColor(m_pen->Color()));
+}
+
+void TCanvas::StrokeRun(QPoint start, QPoint step, int length, int& phase)
+{
+    const QColor color = ToQColor(m_pen->Color());
+    const QList<int>& pattern = DashPattern(m_pen->Style());
+    const auto runRect = [&](int from, int count) {
+        return PixelSpan(start + step * from, start + step * (from + count - 1));
+    };
+    if (pattern.isEmpty()) {
+        m_painter->fillRect(runRect(0, length), color);
+        return;
+    }
+    const std::optional<QColor> gaps = OpaqueBackground();
+    int period = 0;
+    for (int run : pattern)
+        period += run;
+    int done = 0;
+    while (done < length) {
+        // Find the run of the pattern that phase lies in.
+        int position = phase % period;
+        qsizetype index = 0;
+        while (position >= pattern[index]) {
+            position -= pattern[index];
+            ++index;
+        }
+        const int count = std::min(int(pattern[index]) - position, length - done);
+        if (index % 2 == 0)
+            m_painter->fillRect(runRect(done, count), color);
+        else if (gaps)
+            m_painter->fillRect(runRect(done, count), *gaps);
+        done += count;
+        phase += count;
+    }
+}
+
+void TCanvas::DrawDiagonal(QPoint from, QPoint to)
+{
+    QPen pen(ToQColor(m_pen->Color()), LineWidth() == 1 && !Vector() ? 0 : LineWidth());
+    const QList<int>& pattern = DashPattern(m_pen->Style());
+    if (!pattern.isEmpty() && LineWidth() == 1) {
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern(QList<qreal>(pattern.begin(), pattern.end()));
+    }
+    m_painter->save();
+    m_painter->setPen(pen);
+    if (Vector()) {
+        // Pixel centres, as the raster target draws them.
+        m_painter->drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
+    } else {
+        // The end point is not painted: clip it out.
+        constexpr int huge = std::numeric_limits<int>::max() / 4;
+        const QRegion everywhere(-huge, -huge, 2 * huge, 2 * huge);
+        m_painter->setClipRegion(everywhere.subtracted(QRegion(to.x(), to.y(), 1, 1)),
+                                 Qt::IntersectClip);
+        m_painter->drawLine(from, to);
+    }
+    m_painter->restore();
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    if (!m_painter)
+        return;
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (right == left || bottom == top)
+        return;
+    PenModeScope mode(*this);
+    if (m_pen->Style() == psClear) {
+        // Without a pen the fill covers what the outline would have.
+        FillWithBrush(PixelRect(left, top, right - 1, bottom - 1));
+        return;
+    }
+    // The outline's pixel bands: centred on the first and last pixel rows and
+    // columns, or inside the bounds for psInsideFrame.
+    const int width = LineWidth();
+    const bool inside = m_pen->Style() == psInsideFrame;
+    const int outset = inside ? 0 : width / 2;
+    const int leftBand = left - outset;
+    const int topBand = top - outset;
+    const int rightBand = inside ? right - width : right - 1 - outset;
+    const int bottomBand = inside ? bottom - width : bottom - 1 - outset;
+    const QRect outer(QPoint(leftBand, topBand),
+                      QPoint(std::max(rightBand + width - 1, leftBand + width - 1),
+                             std::max(bottomBand + width - 1, topBand + width - 1)));
+    const QRect inner(QPoint(leftBand + width, topBand + width),
+                      QPoint(rightBand - 1, bottomBand - 1));
+    FillWithBrush(inner);
+    DrawRectangleOutline(outer, inner, width);
+}
+
+void TCanvas::DrawRectangleOutline(const QRect& pixels, const QRect& inner, int width)
+{
+    if (width > 1 || DashPattern(m_pen->Style()).isEmpty()) {
+        const QRegion frame = inner.isValid() ? QRegion(pixels).subtracted(QRegion(inner))
+                                              : QRegion(pixels);
+        FillRegion(frame, ToQColor(m_pen->Color()));
+        return;
+    }
+    // A dashed outline runs clockwise from the top-left corner, the pattern
+    // carrying on round the corners.
+    const int w = pixels.width();
+    const int h = pixels.height();
+    int phase = 0;
+    StrokeRun(pixels.topLeft(), QPoint(1, 0), w, phase);
+    if (h > 1)
+        StrokeRun(QPoint(pixels.right(), pixels.top() + 1), QPoint(0, 1), h - 1, phase);
+    if (h > 1 && w > 1)
+        StrokeRun(QPoint(pixels.right() - 1, pixels.bottom()), QPoint(-1, 0), w - 1, phase);
+    if (w > 1 && h > 2)
+        StrokeRun(QPoint(pixels.left(), pixels.bottom() - 1), QPoint(0, -1), h - 2, phase);
+}
+
+void TCanvas::FillRegion(const QRegion& region, const QColor& color)
+{
+    // Disjoint rectangles, so raster operations touch every pixel once.
+    for (const QRect& rect : region)
+        m_painter->fillRect(rect, color);
+}
+
+void TCanvas::FillRect(int left, int top, int right, int bottom)
+{
+    if (m_painter)
+        FillWithBrush(PixelRect(left, top, right, bottom));
+}
+
+void TCanvas::FillWithBrush(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    const TBrushStyle style = m_brush->Style();
+    if (style == bsClear)
+        return;
+    const QColor color = ToQColor(m_brush->Color());
+    if (style == bsSolid) {
+        m_painter->fillRect(rect, color);
+        return;
+    }
+    if (!m_transparentBackground)
+        m_painter->fillRect(rect, ToQColor(m_backgroundColor));
+    m_painter->fillRect(rect, HatchBrush(style, color, IsVector()));
+}
+
+void TCanvas::PaintTextLine(int x, int top, const QString& line, int width)
+{
+    const QFontMetrics& metrics = Metrics();
+    if (const std::optional<QColor> background = OpaqueBackground())
+        m_painter->fillRect(QRect(x, top, width, metrics.height()), *background);
+    m_painter->setPen(ToQColor(m_font->Color()));
+    m_painter->drawText(QPoint(x, top + metrics.ascent()), line);
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    const int width = TextWidth(text);
+    if (m_painter)
+        PaintTextLine(x, y, text, width);
+    m_penPos = QPoint(x + width, y);
+}
+
+int TCanvas::TextWidth(const QString& text)
+{
+    return Metrics().horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString&)
+{
+    return Metrics().height();
+}
+
+int TCanvas::DrawText(const QString& text, int left, int top, int right, int bottom,
+                      unsigned flags)
+{
+    QRect rect = PixelRect(left, top, right, bottom);
+    return DrawText(text, rect, flags);
+}
+
+int TCanvas::DrawText(const QString& text, QRect& rect, unsigned flags)
+{
+    const QFontMetrics& metrics = Metrics();
+    const int lineHeight = metrics.height();
+    const bool singleLine = flags & DT_SINGLELINE;
+    if (text.isEmpty()) {
+        if (flags & DT_CALCRECT)
+            rect.setSize(QSize(0, singleLine ? lineHeight : 0));
+        return 0;
+    }
+    const QList<TTextLine> lines =
+        BreakTextLines(text, metrics, rect.width(), flags & DT_WORDBREAK, singleLine);
+    const int textHeight = int(lines.size()) * lineHeight;
+    if (flags & DT_CALCRECT) {
+        int widest = 0;
+        for (const TTextLine& line : lines)
+            widest = std::max(widest, line.width);
+        rect.setSize(QSize(widest, textHeight));
+        return textHeight;
+    }
+    const int left = rect.left();
+    const int right = rect.left() + rect.width();
+    const int top = rect.top();
+    int y = top;
+    if (singleLine && (flags & DT_VCENTER))
+        y = top + rect.height() / 2 - lineHeight / 2;
+    else if (singleLine && (flags & DT_BOTTOM))
+        y = top + rect.height() - lineHeight;
+    if (!m_painter)
+        return y - top + textHeight;
+
+    m_painter->save();
+    if (!(flags & DT_NOCLIP))
+        m_painter->setClipRect(rect, Qt::IntersectClip);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TTextLine& line = lines[i];
+        int x = left;
+        if (flags & DT_CENTER)
+            x = (left + right - line.width) / 2;
+        else if (flags & DT_RIGHT)
+            x = right - line.width;
+        PaintTextLine(x, y + int(i) * lineHeight, line.text, line.width);
+    }
+    m_painter->restore();
+    return y - top + textHeight;
+}

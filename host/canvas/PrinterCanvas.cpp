@@ -1,0 +1,60 @@
+#include "host/canvas/PrinterCanvas.h"
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+
+TfrxPrinterCanvas::TfrxPrinterCanvas(const QString& pdfFileName, int resolution)
+    : m_ownWriter(std::make_unique<QPdfWriter>(pdfFileName)), m_device(m_ownWriter.get())
+{
+    m_ownWriter->setResolution(resolution);
+    m_ownWriter->setPageSize(QPageSize(QPageSize::A4));
+    m_ownWriter->setPageMargins(QMarginsF(0, 0, 0, 0));
+    m_ownWriter->setCreator(QStringLiteral("Tabella"));
+    Begin();
+}
+
+TfrxPrinterCanvas::TfrxPrinterCanvas(QPdfWriter* writer) : m_device(writer)
+{
+    Begin();
+}
+
+TfrxPrinterCanvas::TfrxPrinterCanvas(QPrinter* printer) : m_device(printer)
+{
+    Begin();
+}
+
+TfrxPrinterCanvas::~TfrxPrinterCanvas()
+{
+    EndDoc();
+}
+
+void TfrxPrinterCanvas::Begin()
+{
+    m_devicePainter = std::make_unique<QPainter>(m_device);
+    SetPainter(m_devicePainter.get());
+}
+
+void TfrxPrinterCanvas::NewPage()
+{
+    if (Painter())
+        m_device->newPage();
+}
+
+void TfrxPrinterCanvas::EndDoc()
+{
+    if (!m_devicePainter)
+        return;
+    SetPainter(nullptr);
+    m_devicePainter->end();
+    m_devicePainter.reset();
+}
+
+QSize TfrxPrinterCanvas::PageSize() const
+{
+    return QSize(m_device->width(), m_device->height());
+}
+
+int TfrxPrinterCanvas::PixelsPerInchY() const
+{
+    return m_device->logicalDpiY();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The canvas of printed and PDF output: a vector target over a PDF writer or
+// a printer.  Text stays text (selectable, fonts embedded in PDF); pen modes
+// other than a plain copy draw as pmCopy.  Report objects recognise it by
+// class (qobject_cast<TfrxPrinterCanvas*>) to scale fonts to the device.
+
+#include "host/canvas/Canvas.h"
+#include <QPagedPaintDevice>
+#include <memory>
+
+class QPdfWriter;
+class QPrinter;
+
+class TfrxPrinterCanvas : public TCanvas {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultResolution = 96;
+
+    // Writes a PDF file of A4 portrait pages at Resolution dots per inch.
+    explicit TfrxPrinterCanvas(const QString& pdfFileName, int resolution = kDefaultResolution);
+    // Draws on a PDF writer the caller set up (page size, resolution); the
+    // writer must outlive the canvas.
+    explicit TfrxPrinterCanvas(QPdfWriter* writer);
+    // Draws on a printer the caller set up; it must outlive the canvas.
+    explicit TfrxPrinterCanvas(QPrinter* printer);
+    ~TfrxPrinterCanvas() override;
+
+    // Starts the next page.
+    void NewPage();
+    // Finishes the document; the canvas draws nothing afterwards.
+    void EndDoc();
+
+    // The page's printable size in device pixels.
+    QSize PageSize() const;
+
+    int PixelsPerInchY() const override;
+    bool IsVector() const override { return true; }
+
+private:
+    void Begin();
+
+    std::unique_ptr<QPdfWriter> m_ownWriter;
+    QPagedPaintDevice* m_device;
+    std::unique_ptr<QPainter> m_devicePainter;
+};
