@@ -1,0 +1,203 @@
+#include "host/data/DBDataset.h"
+#include "host/base/Errors.h"
+#include "host/core/Registry.h"
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+QString NextOwnConnectionName()
+{
+    static quint64 counter = 0;
+    return QStringLiteral("tabella-dataset-%1").arg(++counter);
+}
+} // namespace
+
+bool IsValidTableName(const QString& name)
+{
+    if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_'))
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() || c == u'_'))
+            return false;
+    return true;
+}
+
+void RegisterDataClasses()
+{
+    TfrxClassRegistry::Register<TfrxDBDataset>();
+}
+
+TfrxDBDataset::TfrxDBDataset(TfrxComponent* owner)
+    : TfrxDataSet(owner), m_ownConnectionName(NextOwnConnectionName())
+{
+}
+
+TfrxDBDataset::~TfrxDBDataset()
+{
+    Close();
+}
+
+QString TfrxDBDataset::EffectiveConnectionName() const
+{
+    return m_connectionName.isEmpty() ? m_ownConnectionName : m_connectionName;
+}
+
+QString TfrxDBDataset::Title() const
+{
+    const QString name = UserName().isEmpty() ? Name() : UserName();
+    return QStringLiteral("Data set \"%1\"").arg(name);
+}
+
+void TfrxDBDataset::SetActive(bool value)
+{
+    if (IsLoading()) {
+        m_openWhenLoaded = value;
+        return;
+    }
+    if (value)
+        Open();
+    else
+        Close();
+}
+
+void TfrxDBDataset::Loaded()
+{
+    TfrxDataSet::Loaded();
+    if (m_openWhenLoaded) {
+        m_openWhenLoaded = false;
+        Open();
+    }
+}
+
+void TfrxDBDataset::CheckSource() const
+{
+    const bool hasTable = !m_tableName.isEmpty();
+    const bool hasSql = !m_sql.trimmed().isEmpty();
+    if (hasTable && hasSql)
+        throw Exception(QStringLiteral("%1: both a table and a SQL query are set; set one of them")
+                            .arg(Title()));
+    if (!hasTable && !hasSql)
+        throw Exception(QStringLiteral("%1: neither a table nor a SQL query is set").arg(Title()));
+    if (hasTable && !IsValidTableName(m_tableName))
+        throw Exception(QStringLiteral("%1: \"%2\" is not a valid table name").arg(Title(), m_tableName));
+}
+
+QString TfrxDBDataset::SelectStatement(const QSqlDatabase& database) const
+{
+    CheckSource();
+    if (m_tableName.isEmpty())
+        return m_sql;
+    if (!database.driver())
+        throw Exception(QStringLiteral("%1: the connection has no driver").arg(Title()));
+    return QStringLiteral("SELECT * FROM ")
+         + database.driver()->escapeIdentifier(m_tableName, QSqlDriver::TableName);
+}
+
+void TfrxDBDataset::Open()
+{
+    if (m_active)
+        return;
+    // Checked before any connection is made: a bad name never reaches a database.
+    CheckSource();
+    auto connection = std::make_unique<TfrxSqlConnection>(EffectiveConnectionName(), m_settings, Title());
+    ReadRows(connection->Database());
+    m_connection = std::move(connection);
+    m_active = true;
+    m_recNo = 0;
+    m_eof = m_rows.RowCount() == 0;
+}
+
+void TfrxDBDataset::ReadRows(const QSqlDatabase& database)
+{
+    TfrxRowStore rows;
+    {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(SelectStatement(database)))
+            throw Exception(QStringLiteral("%1: %2").arg(Title(), query.lastError().text()));
+        if (!query.isSelect())
+            throw Exception(QStringLiteral("%1: the SQL text is not a query that returns rows").arg(Title()));
+        const QSqlRecord record = query.record();
+        QStringList names;
+        for (int i = 0; i < record.count(); ++i)
+            names.append(record.fieldName(i));
+        rows = TfrxRowStore(names);
+        const int columns = record.count();
+        while (query.next())
+            for (int i = 0; i < columns; ++i)
+                rows.Append(query.value(i));
+        if (query.lastError().isValid())
+            throw Exception(QStringLiteral("%1: %2").arg(Title(), query.lastError().text()));
+    }
+    rows.Finish();
+    m_rows = std::move(rows);
+}
+
+void TfrxDBDataset::Close()
+{
+    m_active = false;
+    m_rows.Clear();
+    m_connection.reset();
+    m_recNo = 0;
+    m_eof = true;
+}
+
+void TfrxDBDataset::RequireActive() const
+{
+    if (!m_active)
+        throw Exception(QStringLiteral("%1 is not open").arg(Title()));
+}
+
+void TfrxDBDataset::First()
+{
+    Open();
+    m_recNo = 0;
+    m_eof = m_rows.RowCount() == 0;
+}
+
+void TfrxDBDataset::Next()
+{
+    RequireActive();
+    if (m_recNo + 1 < m_rows.RowCount())
+        ++m_recNo;
+    else
+        m_eof = true;
+}
+
+bool TfrxDBDataset::Eof() const
+{
+    return m_eof;
+}
+
+int TfrxDBDataset::RecordCount() const
+{
+    return m_rows.RowCount();
+}
+
+int TfrxDBDataset::RecNo() const
+{
+    return m_recNo;
+}
+
+QStringList TfrxDBDataset::FieldNames() const
+{
+    return m_rows.FieldNames();
+}
+
+bool TfrxDBDataset::HasField(const QString& name) const
+{
+    return m_rows.FieldIndex(name) >= 0;
+}
+
+QVariant TfrxDBDataset::Value(const QString& fieldName) const
+{
+    RequireActive();
+    const int column = m_rows.FieldIndex(fieldName);
+    if (column < 0)
+        throw Exception(QStringLiteral("%1: unknown field \"%2\"").arg(Title(), fieldName));
+    if (m_rows.RowCount() == 0)
+        return {};
+    return m_rows.At(m_recNo, column);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// A data set over a database table or a SQL query, through Qt SQL.  Opening
+// runs the query once and keeps its rows, so the record count is known and a
+// report may walk the data set as often as it needs.  Settings are read when
+// the data set opens; change them and reopen to see their effect.
+
+#include "host/core/DataSet.h"
+#include "host/data/RowStore.h"
+#include "host/data/SqlConnection.h"
+#include <memory>
+
+class TfrxDBDataset : public TfrxDataSet {
+    Q_OBJECT
+    Q_PROPERTY(QString DriverName READ DriverName WRITE SetDriverName)
+    Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
+    Q_PROPERTY(QString HostName READ HostName WRITE SetHostName)
+    Q_PROPERTY(int Port READ Port WRITE SetPort)
+    Q_PROPERTY(QString LoginName READ LoginName WRITE SetLoginName)
+    Q_PROPERTY(QString ConnectionName READ ConnectionName WRITE SetConnectionName)
+    Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
+    Q_PROPERTY(QString SQL READ SQL WRITE SetSQL)
+    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_CLASSINFO("Published", "Name,UserName,DriverName,DatabaseName,HostName,Port,LoginName,"
+                             "ConnectionName,TableName,SQL,Active")
+public:
+    explicit TfrxDBDataset(TfrxComponent* owner = nullptr);
+    ~TfrxDBDataset() override;
+
+    // The Qt SQL driver, "QSQLITE" unless set.
+    QString DriverName() const { return m_settings.driverName; }
+    void SetDriverName(const QString& value) { m_settings.driverName = value; }
+    // The database: a file for SQLite, a database name for server drivers.
+    QString DatabaseName() const { return m_settings.databaseName; }
+    void SetDatabaseName(const QString& value) { m_settings.databaseName = value; }
+    QString HostName() const { return m_settings.hostName; }
+    void SetHostName(const QString& value) { m_settings.hostName = value; }
+    int Port() const { return m_settings.port; }
+    void SetPort(int value) { m_settings.port = value; }
+    // The database account (UserName is the name reports use for the data set).
+    QString LoginName() const { return m_settings.userName; }
+    void SetLoginName(const QString& value) { m_settings.userName = value; }
+    // The password is not a property: it is never written to a report file.
+    void SetPassword(const QString& value) { m_settings.password = value; }
+
+    // Data sets with the same connection name share one connection; empty
+    // gives this data set a connection of its own.  A name that the program
+    // has already added to Qt SQL is used as that connection stands.
+    QString ConnectionName() const { return m_connectionName; }
+    void SetConnectionName(const QString& value) { m_connectionName = value; }
+    // The connection name in use: ConnectionName or this data set's own.
+    QString EffectiveConnectionName() const;
+
+    // Exactly one of the two is set: a table, read whole, or a SQL query
+    // that is run as written.
+    QString TableName() const { return m_tableName; }
+    void SetTableName(const QString& value) { m_tableName = value; }
+    QString SQL() const { return m_sql; }
+    void SetSQL(const QString& value) { m_sql = value; }
+
+    // Open while a report file is read waits until the whole file is read.
+    bool Active() const { return m_active; }
+    void SetActive(bool value);
+
+    // Throws Exception naming the data set, with the driver's message, when
+    // the database, the table or the query fails.  Opening an open data set
+    // does nothing; reopen to read the data again.
+    void Open() override;
+    void Close() override;
+    // Rewinds; a closed data set is opened first.
+    void First() override;
+    void Next() override;
+    bool Eof() const override;
+    int RecordCount() const override;
+    int RecNo() const override;
+    QStringList FieldNames() const override;
+    bool HasField(const QString& name) const override;
+    // BLOB fields come back as QByteArray, NULLs as a null QVariant.  After
+    // the last record the values stay those of the last one.
+    QVariant Value(const QString& fieldName) const override;
+
+    void Loaded() override;
+
+    // The SELECT statement Open runs; throws for an invalid table name.
+    QString SelectStatement(const QSqlDatabase& database) const;
+
+private:
+    QString Title() const;  // "Data set \"BioLife\"" for messages
+    // Throws unless exactly one of TableName and SQL is set and a table name is valid.
+    void CheckSource() const;
+    void RequireActive() const;
+    void ReadRows(const QSqlDatabase& database);
+
+    TfrxConnectionSettings m_settings;
+    QString m_connectionName;
+    QString m_ownConnectionName;
+    QString m_tableName;
+    QString m_sql;
+    bool m_active = false;
+    bool m_openWhenLoaded = false;
+    std::unique_ptr<TfrxSqlConnection> m_connection;
+    TfrxRowStore m_rows;
+    int m_recNo = 0;
+    bool m_eof = true;
+};
+
+// True for a plain table name: a letter or underscore, then letters, digits
+// and underscores.
+bool IsValidTableName(const QString& name);
+
+// Lets report files hold TfrxDBDataset components.
+void RegisterDataClasses();

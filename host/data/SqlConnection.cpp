@@ -1,0 +1,133 @@
+#include "host/data/SqlConnection.h"
+#include "host/base/Errors.h"
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+
+namespace {
+struct PoolEntry {
+    TfrxConnectionSettings settings;
+    int users = 0;
+};
+
+QHash<QString, PoolEntry>& Pool()
+{
+    static QHash<QString, PoolEntry> pool;
+    return pool;
+}
+
+bool IsSqlite(const TfrxConnectionSettings& s)
+{
+    return s.driverName.compare(QStringLiteral("QSQLITE"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsSqliteMemory(const TfrxConnectionSettings& s)
+{
+    return s.databaseName == QStringLiteral(":memory:");
+}
+
+// Opens a new Qt connection called Name; on failure the connection is removed
+// again and the driver's message thrown.
+void OpenNew(const QString& name, const TfrxConnectionSettings& s, const QString& owner)
+{
+    if (!QSqlDatabase::isDriverAvailable(s.driverName))
+        throw Exception(QStringLiteral("%1: the database driver \"%2\" is not available")
+                            .arg(owner, s.driverName));
+    if (IsSqlite(s) && !IsSqliteMemory(s) && !QFileInfo(s.databaseName).isFile())
+        // SQLite would create an empty file and fail later with "no such table".
+        throw Exception(QStringLiteral("%1: cannot open the database \"%2\": the file does not exist")
+                            .arg(owner, s.databaseName));
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(s.driverName, name);
+        db.setDatabaseName(s.databaseName);
+        if (!s.hostName.isEmpty())
+            db.setHostName(s.hostName);
+        if (s.port > 0)
+            db.setPort(s.port);
+        if (!s.userName.isEmpty())
+            db.setUserName(s.userName);
+        if (!s.password.isEmpty())
+            db.setPassword(s.password);
+        // Data sets only read: a report can never change a database file.
+        if (IsSqlite(s) && !IsSqliteMemory(s))
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open())
+            return;
+        error = db.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(name);
+    throw Exception(QStringLiteral("%1: cannot open the database %2: %3")
+                        .arg(owner, s.Describe(), error));
+}
+} // namespace
+
+bool TfrxConnectionSettings::SameTarget(const TfrxConnectionSettings& other) const
+{
+    return driverName.compare(other.driverName, Qt::CaseInsensitive) == 0
+        && databaseName == other.databaseName && hostName == other.hostName
+        && port == other.port && userName == other.userName;
+}
+
+QString TfrxConnectionSettings::Describe() const
+{
+    QString text = QStringLiteral("%1 \"%2\"").arg(driverName, databaseName);
+    if (!hostName.isEmpty()) {
+        text += QStringLiteral(" on ") + hostName;
+        if (port > 0)
+            text += QStringLiteral(":%1").arg(port);
+    }
+    return text;
+}
+
+TfrxSqlConnection::TfrxSqlConnection(const QString& name, const TfrxConnectionSettings& settings,
+                                     const QString& owner)
+    : m_name(name)
+{
+    auto& pool = Pool();
+    auto it = pool.find(name);
+    if (it != pool.end()) {
+        if (!it->settings.SameTarget(settings))
+            throw Exception(QStringLiteral("%1: the connection \"%2\" is already open on %3")
+                                .arg(owner, name, it->settings.Describe()));
+        ++it->users;
+        m_pooled = true;
+        return;
+    }
+    if (QSqlDatabase::contains(name)) {
+        // Set up by its creator; we only make sure it is open.
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen() && !db.open())
+            throw Exception(QStringLiteral("%1: cannot open the connection \"%2\": %3")
+                                .arg(owner, name, db.lastError().text()));
+        return;
+    }
+    OpenNew(name, settings, owner);
+    PoolEntry entry{settings, 1};
+    entry.settings.password.clear();  // the open connection keeps it; we need not
+    pool.insert(name, entry);
+    m_pooled = true;
+}
+
+TfrxSqlConnection::~TfrxSqlConnection()
+{
+    if (!m_pooled)
+        return;
+    auto& pool = Pool();
+    auto it = pool.find(m_name);
+    if (it == pool.end() || --it->users > 0)
+        return;
+    pool.erase(it);
+    QSqlDatabase::database(m_name, false).close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase TfrxSqlConnection::Database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+int TfrxSqlConnection::UseCount(const QString& name)
+{
+    return Pool().value(name).users;
+}

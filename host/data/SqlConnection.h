@@ -1,0 +1,45 @@
+#pragma once
+// Named Qt SQL connections shared by data sets.  A connection is opened by the
+// first data set that asks for its name and closed when the last one lets go;
+// a connection that someone else added to Qt under that name is used as it is
+// and left alone.
+
+#include <QSqlDatabase>
+#include <QString>
+
+struct TfrxConnectionSettings {
+    QString driverName = QStringLiteral("QSQLITE");
+    QString databaseName;  // a file for SQLite
+    QString hostName;
+    int port = 0;          // 0: the driver's default
+    QString userName;
+    QString password;      // held in memory only, never written or shown
+
+    bool SameTarget(const TfrxConnectionSettings& other) const;
+    // "driver database@host:port" for messages; the password never appears.
+    QString Describe() const;
+};
+
+class TfrxSqlConnection {
+public:
+    // Opens or joins the connection Name.  Owner names the caller in error
+    // messages ("Data set \"BioLife\"").  Throws Exception with the driver's
+    // message when the database cannot be opened, and when Name is already
+    // open on another database.
+    TfrxSqlConnection(const QString& name, const TfrxConnectionSettings& settings,
+                      const QString& owner);
+    ~TfrxSqlConnection();
+    TfrxSqlConnection(const TfrxSqlConnection&) = delete;
+    TfrxSqlConnection& operator=(const TfrxSqlConnection&) = delete;
+
+    QString Name() const { return m_name; }
+    QSqlDatabase Database() const;
+
+    // Number of holders of a connection this module opened (0 when closed or
+    // not ours).
+    static int UseCount(const QString& name);
+
+private:
+    QString m_name;
+    bool m_pooled = false;
+};
