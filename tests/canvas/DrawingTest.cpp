@@ -40,7 +40,7 @@ QRegion Diagonal(QPoint from, int count, QPoint step)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Canvas, LineTest,
+    canvas, LineTest,
     testing::Values(
         LineCase{"RightwardsHorizontal", {{2, 5}, {8, 5}}, QRegion(2, 5, 6, 1)},
         LineCase{"LeftwardsHorizontal", {{8, 5}, {2, 5}}, QRegion(3, 5, 6, 1)},
@@ -99,7 +99,7 @@ QRegion Frame(QRect outer, int width)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Canvas, RectangleTest,
+    canvas, RectangleTest,
     testing::Values(
         // Rectangle(2, 3, 10, 8): pixels 2..9 x 3..7, interior 3..8 x 4..6.
         RectangleCase{"Plain", {2, 3, 8, 5}, psSolid, 1, Frame({2, 3, 8, 5}, 1), QRegion(3, 4, 6, 3)},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Frame({2, 3, 12, 10}, 3), QRegion(5, 6, 6, 4)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CanvasRectangle, ReversedCornersDrawTheSameRectangle)
+TEST(canvasRectangle, ReversedCornersDrawTheSameRectangle)
 {
     TImageCanvas forward(kSize, kSize);
     forward.Rectangle(2, 3, 10, 8);
@@ -124,7 +124,7 @@ TEST(CanvasRectangle, ReversedCornersDrawTheSameRectangle)
     EXPECT_EQ(forward.Image(), reversed.Image());
 }
 
-TEST(CanvasRectangle, WidePenCentresOnTheEdges)
+TEST(canvasRectangle, WidePenCentresOnTheEdges)
 {
     // A 2-pixel pen centres on the outline's pixel rows and columns: on
     // (l, t, r, b) it covers l-1..l and r-2..r-1.
@@ -161,7 +161,7 @@ TEST_P(FillRectTest, ExcludesRightColumnAndBottomRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Canvas, FillRectTest,
+    canvas, FillRectTest,
     testing::Values(FillCase{"Plain", {2, 3, 8, 5}, bsSolid, QRegion(2, 3, 8, 5)},
                     FillCase{"OnePixel", {5, 5, 1, 1}, bsSolid, QRegion(5, 5, 1, 1)},
                     FillCase{"OnePixelWide", {5, 2, 1, 9}, bsSolid, QRegion(5, 2, 1, 9)},
@@ -199,7 +199,7 @@ TEST_P(PenPatternTest, UsesThePlatformDashes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Canvas, PenPatternTest,
+    canvas, PenPatternTest,
     testing::Values(PatternCase{"Dot", psDot, false, "###...###...###...##"},
                     PatternCase{"DotLeftwards", psDot, true, "##...###...###...###"},
                     PatternCase{"Dash", psDash, false, "##################.."},
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"Clear", psClear, false, "...................."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CanvasPenPattern, DottedRectangleCarriesThePatternRoundCorners)
+TEST(canvasPenPattern, DottedRectangleCarriesThePatternRoundCorners)
 {
     // Clockwise from the top-left: top row 0..5, right column 1..5, bottom
     // row 4..0, left column 4..1 -- 20 pixels, the dot pattern unbroken.
@@ -257,7 +257,7 @@ TEST_P(PenGapTest, GapsShowTheSolidBrushUnlessTransparent)
     EXPECT_EQ(canvas.Pixel(4, 2), clSilver);
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvas, PenGapTest,
+INSTANTIATE_TEST_SUITE_P(canvas, PenGapTest,
                          testing::Values(GapCase{"SolidBrush", bsSolid, false, clYellow},
                                          GapCase{"ClearBrush", bsClear, false, clSilver},
                                          GapCase{"Transparent", bsSolid, true, clSilver}),
@@ -287,7 +287,7 @@ TEST_P(PenModeTest, CombinesPenAndScreenBitwise)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Canvas, PenModeTest,
+    canvas, PenModeTest,
     testing::Values(
         ModeCase{"Black", pmBlack, [](auto, auto) { return 0u; }},
         ModeCase{"White", pmWhite, [](auto, auto) { return 0xFFFFFFu; }},
@@ -340,7 +340,7 @@ TEST_P(InvertingModeTest, DrawingTwiceRestoresTheImage)
     EXPECT_EQ(canvas.Image(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvas, InvertingModeTest,
+INSTANTIATE_TEST_SUITE_P(canvas, InvertingModeTest,
                          testing::Values(InvertingCase{"Xor", pmXor, psSolid},
                                          InvertingCase{"Not", pmNot, psSolid},
                                          InvertingCase{"XorDotted", pmXor, psDot}),
@@ -376,7 +376,7 @@ TEST_P(HatchTest, HatchOverColouredBackground)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Canvas, HatchTest,
+    canvas, HatchTest,
     testing::Values(
         HatchCase{"Horizontal", bsHorizontal, [](int, int y) { return y % 8 == 4; }},
         HatchCase{"Vertical", bsVertical, [](int x, int) { return x % 8 == 4; }},
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](int x, int y) { return x % 8 == y % 8 || x % 8 == 7 - y % 8; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CanvasBrush, SettingTheColourOfAClearBrushMakesItSolid)
+TEST(canvasBrush, SettingTheColourOfAClearBrushMakesItSolid)
 {
     TBrush brush;
     brush.SetStyle(bsClear);
@@ -398,7 +398,7 @@ TEST(CanvasBrush, SettingTheColourOfAClearBrushMakesItSolid)
     EXPECT_EQ(brush.Style(), bsCross);
 }
 
-TEST(CanvasObjects, AssigningCopiesIntoTheCanvasOwnObjects)
+TEST(canvasObjects, AssigningCopiesIntoTheCanvasOwnObjects)
 {
     TImageCanvas canvas(4, 4);
     TBrush* const ownBrush = canvas.Brush();
@@ -426,7 +426,7 @@ TEST(CanvasObjects, AssigningCopiesIntoTheCanvasOwnObjects)
 // What a report script does in a cell-drawing event, through the meta-object
 // system only: Brush.Color := clGreen; Rectangle(...); Font := Sender.Font;
 // TextOut(...).
-TEST(CanvasScripting, ScriptStatementsDrawThroughTheMetaObjectSystem)
+TEST(canvasScripting, ScriptStatementsDrawThroughTheMetaObjectSystem)
 {
     TImageCanvas canvas(80, 40);
     QObject* const script = &canvas;
@@ -459,7 +459,7 @@ TEST(CanvasScripting, ScriptStatementsDrawThroughTheMetaObjectSystem)
     EXPECT_GT(white, 10) << "white text on the green cell";
 }
 
-TEST(CanvasWidget, DrawsOnAnyPaintDeviceWithThePlatformRules)
+TEST(canvasWidget, DrawsOnAnyPaintDeviceWithThePlatformRules)
 {
     QImage image = TImageCanvas::MakeImage(kSize, kSize);
     {

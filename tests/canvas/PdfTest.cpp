@@ -1,0 +1,210 @@
+// The printer canvas: PDF output with selectable, embedded text, the device
+// resolution, and vector drawing read back through poppler's tools.
+
+#include "CanvasTestSupport.h"
+#include "host/canvas/PrinterCanvas.h"
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs a poppler tool and returns what it printed; fails the test when the
+// tool is missing or fails (scripts/setup installs poppler-utils).
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: "
+                      << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The first page of a PDF at 96 pixels per inch, without antialiasing, so
+// that device pixels and page pixels coincide.
+QImage RenderFirstPage(const QString& pdfPath)
+{
+    const QString prefix = pdfPath + QStringLiteral(".render");
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-aa"), QStringLiteral("no"),
+             QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"),
+             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdfPath, prefix});
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+class canvasPdf : public testing::Test {
+protected:
+    QString PdfPath() const { return m_dir.filePath(QStringLiteral("page.pdf")); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(canvasPdf, CyrillicTextIsSelectableAndItsFontsEmbedded)
+{
+    {
+        TfrxPrinterCanvas canvas(PdfPath());
+        canvas.TextOut(40, 40, QStringLiteral("Таблица отчёта: Итого 1 234,50"));
+        canvas.Font()->SetName(QStringLiteral("Tahoma"));
+        QRect rect(40, 100, 300, 100);
+        canvas.DrawText(QStringLiteral("Съешь же ещё этих мягких французских булок"), rect,
+                        DT_WORDBREAK | DT_CENTER);
+        canvas.NewPage();
+        canvas.Font()->SetName(QStringLiteral("Times New Roman"));
+        canvas.TextOut(40, 40, QStringLiteral("Вторая страница"));
+    }
+    const QString text = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), PdfPath(), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Таблица отчёта: Итого 1 234,50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Съешь же ещё"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Вторая страница"))) << text.toStdString();
+    EXPECT_EQ(text.count(u'\f'), 2) << "two pages";
+
+    const QString fonts = RunTool(QStringLiteral("pdffonts"), {PdfPath()});
+    for (const char* face : {"LiberationSans", "DejaVuSans", "LiberationSerif"})
+        EXPECT_TRUE(fonts.contains(QString::fromLatin1(face))) << fonts.toStdString();
+    for (const QString& line : fonts.split(u'\n').mid(2, 3)) {
+        const QStringList columns = line.simplified().split(u' ');
+        ASSERT_GE(columns.size(), 5) << line.toStdString();
+        EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes"))
+            << "embedded: " << line.toStdString();
+    }
+}
+
+struct DeviceCase {
+    const char* name;
+    // Makes the canvas; a device it draws on is kept alive in Device.
+    std::function<std::unique_ptr<TCanvas>(const QString& path, std::shared_ptr<void>& device)> make;
+    int pixelsPerInch;
+    bool printerCanvas;
+};
+
+class CanvasDeviceTest : public testing::TestWithParam<DeviceCase> {
+protected:
+    QTemporaryDir m_dir;
+};
+
+TEST_P(CanvasDeviceTest, ReportsItsClassAndVerticalResolution)
+{
+    const DeviceCase& c = GetParam();
+    std::shared_ptr<void> device;
+    std::unique_ptr<TCanvas> canvas = c.make(m_dir.filePath(QStringLiteral("out.pdf")), device);
+    EXPECT_EQ(canvas->PixelsPerInchY(), c.pixelsPerInch);
+    EXPECT_EQ(qobject_cast<TfrxPrinterCanvas*>(canvas.get()) != nullptr, c.printerCanvas);
+    EXPECT_EQ(canvas->IsVector(), c.printerCanvas);
+    EXPECT_EQ(canvas->Painter()->device()->logicalDpiY(), c.pixelsPerInch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    canvas, CanvasDeviceTest,
+    testing::Values(
+        DeviceCase{"PdfFile",
+                   [](const QString& path, auto&) { return std::make_unique<TfrxPrinterCanvas>(path); },
+                   96, true},
+        DeviceCase{"PdfFileAt300",
+                   [](const QString& path, auto&) {
+                       return std::make_unique<TfrxPrinterCanvas>(path, 300);
+                   },
+                   300, true},
+        DeviceCase{"PdfWriter",
+                   [](const QString& path, std::shared_ptr<void>& device) {
+                       auto writer = std::make_shared<QPdfWriter>(path);
+                       writer->setResolution(600);
+                       device = writer;
+                       return std::make_unique<TfrxPrinterCanvas>(writer.get());
+                   },
+                   600, true},
+        DeviceCase{"Printer",
+                   [](const QString& path, std::shared_ptr<void>& device) {
+                       auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+                       printer->setOutputFormat(QPrinter::PdfFormat);
+                       printer->setOutputFileName(path);
+                       printer->setResolution(1200);
+                       device = printer;
+                       return std::make_unique<TfrxPrinterCanvas>(printer.get());
+                   },
+                   1200, true},
+        DeviceCase{"Image", [](const QString&, auto&) { return std::make_unique<TImageCanvas>(10, 10); },
+                   96, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(canvasPdf, A4At96PerInchIsTheReportPage)
+{
+    TfrxPrinterCanvas canvas(PdfPath());
+    EXPECT_EQ(canvas.PageSize(), QSize(793, 1123));
+    canvas.EndDoc();
+    canvas.Rectangle(0, 0, 10, 10); // after the end: ignored, no crash
+}
+
+struct VectorModeCase {
+    const char* name;
+    TPenMode mode;
+};
+
+class VectorPenModeTest : public testing::TestWithParam<VectorModeCase> {
+protected:
+    QTemporaryDir m_dir;
+};
+
+// PDF has no raster operations: every pen mode draws a plain copy, and a
+// cosmetic pen still draws a whole pixel.
+TEST_P(VectorPenModeTest, DrawsAsCopy)
+{
+    const VectorModeCase& c = GetParam();
+    const QString path = m_dir.filePath(QStringLiteral("mode.pdf"));
+    {
+        TfrxPrinterCanvas canvas(path);
+        canvas.Brush()->SetColor(clBlue);
+        canvas.FillRect(0, 0, 100, 100);
+        canvas.Pen()->SetColor(clRed);
+        canvas.Pen()->SetMode(c.mode);
+        canvas.Pen()->SetWidth(0);
+        canvas.MoveTo(10, 20);
+        canvas.LineTo(90, 20);
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.Rectangle(20, 40, 60, 70);
+    }
+    const QImage page = RenderFirstPage(path);
+    ASSERT_FALSE(page.isNull());
+    const auto at = [&](int x, int y) { return FromQColor(page.pixelColor(x, y)); };
+    EXPECT_EQ(at(10, 20), clRed);
+    EXPECT_EQ(at(89, 20), clRed);
+    EXPECT_EQ(at(90, 20), clBlue) << "end point";
+    EXPECT_EQ(at(50, 19), clBlue);
+    EXPECT_EQ(at(50, 21), clBlue);
+    EXPECT_EQ(at(20, 40), clRed);
+    EXPECT_EQ(at(59, 69), clRed);
+    EXPECT_EQ(at(60, 70), clBlue);
+    EXPECT_EQ(at(40, 55), clBlue) << "clear brush";
+}
+
+INSTANTIATE_TEST_SUITE_P(canvas, VectorPenModeTest,
+                         testing::Values(VectorModeCase{"Copy", pmCopy}, VectorModeCase{"Xor", pmXor},
+                                         VectorModeCase{"Not", pmNot}, VectorModeCase{"Nop", pmNop},
+                                         VectorModeCase{"NotXor", pmNotXor}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(canvasPdf, DottedLinesKeepTheirPattern)
+{
+    {
+        TfrxPrinterCanvas canvas(PdfPath());
+        canvas.Pen()->SetStyle(psDot);
+        canvas.MoveTo(0, 10);
+        canvas.LineTo(20, 10);
+    }
+    const QImage page = RenderFirstPage(PdfPath());
+    ASSERT_FALSE(page.isNull());
+    QString row;
+    for (int x = 0; x < 20; ++x)
+        row += FromQColor(page.pixelColor(x, 10)) == clBlack ? u'#' : u'.';
+    EXPECT_EQ(row.toStdString(), "###...###...###...##");
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+// Formatted text output and measurement: line breaking, alignment, vertical
+// centring, clipping, the calculate-rectangle mode, font resolution and
+// Cyrillic text.
+
+#include "CanvasTestSupport.h"
+#include "host/canvas/TextLayout.h"
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Texts(const QList<TTextLine>& lines)
+{
+    QStringList texts;
+    for (const TTextLine& line : lines)
+        texts << line.text;
+    return texts;
+}
+
+std::string Joined(const QStringList& lines)
+{
+    return lines.join(QStringLiteral(" | ")).toStdString();
+}
+
+struct BreakCase {
+    const char* name;
+    QString text;
+    QString fits; // the line width is this text's width; empty: unlimited
+    unsigned flags;
+    QStringList lines;
+};
+
+class LineBreakTest : public testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreakTest, BreaksAsThePlatformDoes)
+{
+    const BreakCase& c = GetParam();
+    TImageCanvas canvas(10, 10);
+    const QFontMetrics metrics(canvas.Font()->ToQFont(), &const_cast<QImage&>(canvas.Image()));
+    const int width = c.fits.isEmpty() ? 100000 : metrics.horizontalAdvance(c.fits);
+    const QList<TTextLine> lines = BreakTextLines(c.text, metrics, width, c.flags & DT_WORDBREAK,
+                                                  c.flags & DT_SINGLELINE);
+    EXPECT_EQ(Joined(Texts(lines)), Joined(c.lines));
+    for (const TTextLine& line : lines)
+        EXPECT_EQ(line.width, metrics.horizontalAdvance(line.text)) << line.text.toStdString();
+
+    // Measuring gives the same lines: their count times the line height,
+    // the widest of them across.
+    QRect rect(5, 7, width, 1);
+    const int height = canvas.DrawText(c.text, rect, c.flags | DT_CALCRECT);
+    int widest = 0;
+    for (const TTextLine& line : lines)
+        widest = std::max(widest, line.width);
+    EXPECT_EQ(height, int(c.lines.size()) * metrics.height());
+    EXPECT_EQ(rect, QRect(5, 7, widest, height));
+}
+
+const QString kLong = QStringLiteral("Supercalifragilistic");
+
+INSTANTIATE_TEST_SUITE_P(
+    canvas, LineBreakTest,
+    testing::Values(
+        BreakCase{"WordsFillTheLine", QStringLiteral("one two three"), QStringLiteral("one two"),
+                  DT_WORDBREAK, {QStringLiteral("one two"), QStringLiteral("three")}},
+        BreakCase{"EveryWordAlone", QStringLiteral("one two three"), QStringLiteral("three"),
+                  DT_WORDBREAK, {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}},
+        BreakCase{"LongWordStaysWhole", QStringLiteral("x ") + kLong + QStringLiteral(" y"),
+                  QStringLiteral("x y"), DT_WORDBREAK, {QStringLiteral("x"), kLong, QStringLiteral("y")}},
+        BreakCase{"LongFirstWord", kLong + QStringLiteral(" y"), QStringLiteral("Super"),
+                  DT_WORDBREAK, {kLong, QStringLiteral("y")}},
+        BreakCase{"HyphenIsNoBreak", QStringLiteral("well-known fact"), QStringLiteral("well-kno"),
+                  DT_WORDBREAK, {QStringLiteral("well-known"), QStringLiteral("fact")}},
+        BreakCase{"SpacesAtBreakDropped", QStringLiteral("one    two"), QStringLiteral("one  "),
+                  DT_WORDBREAK, {QStringLiteral("one"), QStringLiteral("two")}},
+        BreakCase{"LeadingSpacesKept", QStringLiteral("  one"), {}, DT_WORDBREAK,
+                  {QStringLiteral("  one")}},
+        BreakCase{"AllLineBreaks", QStringLiteral("a\r\nb\rc\nd"), {}, DT_LEFT,
+                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        BreakCase{"EmptyLineKept", QStringLiteral("a\n\nb"), {}, DT_LEFT,
+                  {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        BreakCase{"TrailingBreakAddsNoLine", QStringLiteral("a\r\n"), {}, DT_LEFT,
+                  {QStringLiteral("a")}},
+        BreakCase{"LineBreaksAndWordBreaks", QStringLiteral("one two\r\nthree"),
+                  QStringLiteral("one"), DT_WORDBREAK,
+                  {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}},
+        BreakCase{"NoWordBreakKeepsLongLines", QStringLiteral("one two three"),
+                  QStringLiteral("one"), DT_LEFT, {QStringLiteral("one two three")}},
+        BreakCase{"SingleLineIgnoresBreaks", QStringLiteral("a\r\nb c"), QStringLiteral("a"),
+                  DT_SINGLELINE | DT_WORDBREAK, {QStringLiteral("ab c")}},
+        BreakCase{"AmpersandIsLiteral", QStringLiteral("R&D"), {}, DT_LEFT, {QStringLiteral("R&D")}},
+        BreakCase{"Cyrillic", QStringLiteral("Съешь же ещё этих булок"),
+                  QStringLiteral("Съешь же ещё"), DT_WORDBREAK,
+                  {QStringLiteral("Съешь же ещё"), QStringLiteral("этих булок")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(canvasMeasure, EmptyTextNeedsNoRoom)
+{
+    TImageCanvas canvas(10, 10);
+    for (const unsigned flags : {unsigned(DT_WORDBREAK), unsigned(DT_LEFT)}) {
+        QRect rect(3, 4, 50, 20);
+        EXPECT_EQ(canvas.DrawText(QString(), rect, flags | DT_CALCRECT), 0);
+        EXPECT_EQ(rect, QRect(3, 4, 0, 0));
+    }
+}
+
+TEST(canvasMeasure, MeasuringDrawsNothing)
+{
+    TImageCanvas canvas(120, 60);
+    QRect rect(0, 0, 120, 60);
+    canvas.DrawText(QStringLiteral("Alpha Beta"), rect, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_TRUE(PaintedRegion(canvas.Image(), clWhite).isEmpty());
+}
+
+enum class HPos { Left, Center, Right };
+enum class VPos { Top, Center, Bottom };
+
+struct AlignCase {
+    const char* name;
+    unsigned flags;
+    HPos h;
+    VPos v; // where the text block lands
+};
+
+class AlignmentTest : public testing::TestWithParam<AlignCase> {};
+
+// Drawing with the flags gives exactly the image of TextOut calls at the
+// platform's positions: lines one font height apart, each placed on its own.
+TEST_P(AlignmentTest, PlacesEveryLineAsThePlatformDoes)
+{
+    const AlignCase& c = GetParam();
+    const QString text = QStringLiteral("Alpha Beta Gamma");
+    TImageCanvas drawn(240, 120);
+    TImageCanvas expected(240, 120);
+    for (TCanvas* canvas : {static_cast<TCanvas*>(&drawn), static_cast<TCanvas*>(&expected)}) {
+        canvas->Brush()->SetStyle(bsClear);
+        canvas->Font()->SetHeight(-16);
+    }
+    const bool wrap = c.flags & DT_WORDBREAK;
+    const int width = wrap ? expected.TextWidth(QStringLiteral("Alpha Beta")) + 3 : 200;
+    const QRect bounds(20, 10, width, 90);
+    QRect rect = bounds;
+    // Unclipped, as TextOut is: glyphs may reach a pixel past their advance.
+    drawn.DrawText(text, rect, c.flags | DT_NOCLIP);
+    EXPECT_EQ(rect, bounds) << "drawing leaves the rectangle alone";
+
+    const QStringList lines = wrap ? QStringList{QStringLiteral("Alpha Beta"), QStringLiteral("Gamma")}
+                                   : QStringList{text};
+    const int lineHeight = expected.TextHeight(text);
+    const int right = bounds.left() + bounds.width();
+    int top = bounds.top();
+    if (c.v == VPos::Center)
+        top = bounds.top() + bounds.height() / 2 - lineHeight / 2;
+    else if (c.v == VPos::Bottom)
+        top = bounds.top() + bounds.height() - lineHeight;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int lineWidth = expected.TextWidth(lines[i]);
+        const int x = c.h == HPos::Left ? bounds.left()
+                      : c.h == HPos::Right ? right - lineWidth
+                                           : (bounds.left() + right - lineWidth) / 2;
+        expected.TextOut(x, top + int(i) * lineHeight, lines[i]);
+    }
+    EXPECT_FALSE(PaintedRegion(drawn.Image(), clWhite).isEmpty());
+    EXPECT_TRUE(drawn.Image() == expected.Image())
+        << "drawn: " << Describe(PaintedRegion(drawn.Image(), clWhite).boundingRect())
+        << "\nexpected: " << Describe(PaintedRegion(expected.Image(), clWhite).boundingRect());
+}
+
+constexpr unsigned kSingle = DT_SINGLELINE;
+
+INSTANTIATE_TEST_SUITE_P(
+    canvas, AlignmentTest,
+    testing::Values(
+        AlignCase{"TopLeft", DT_LEFT, HPos::Left, VPos::Top},
+        AlignCase{"TopCenter", DT_CENTER, HPos::Center, VPos::Top},
+        AlignCase{"TopRight", DT_RIGHT, HPos::Right, VPos::Top},
+        AlignCase{"SingleTopLeft", kSingle, HPos::Left, VPos::Top},
+        AlignCase{"SingleCenterLeft", kSingle | DT_VCENTER, HPos::Left, VPos::Center},
+        AlignCase{"SingleCenterCenter", kSingle | DT_VCENTER | DT_CENTER, HPos::Center, VPos::Center},
+        AlignCase{"SingleCenterRight", kSingle | DT_VCENTER | DT_RIGHT, HPos::Right, VPos::Center},
+        AlignCase{"SingleBottomLeft", kSingle | DT_BOTTOM, HPos::Left, VPos::Bottom},
+        AlignCase{"SingleBottomCenter", kSingle | DT_BOTTOM | DT_CENTER, HPos::Center, VPos::Bottom},
+        AlignCase{"SingleBottomRight", kSingle | DT_BOTTOM | DT_RIGHT, HPos::Right, VPos::Bottom},
+        // Without DT_SINGLELINE the vertical flags have no effect.
+        AlignCase{"MultiLineIgnoresVCenter", DT_VCENTER | DT_CENTER, HPos::Center, VPos::Top},
+        AlignCase{"MultiLineIgnoresBottom", DT_BOTTOM | DT_RIGHT, HPos::Right, VPos::Top},
+        AlignCase{"WrapLeft", DT_WORDBREAK, HPos::Left, VPos::Top},
+        AlignCase{"WrapCenter", DT_WORDBREAK | DT_CENTER, HPos::Center, VPos::Top},
+        AlignCase{"WrapRight", DT_WORDBREAK | DT_RIGHT, HPos::Right, VPos::Top},
+        AlignCase{"WrapIgnoresVCenter", DT_WORDBREAK | DT_VCENTER, HPos::Left, VPos::Top},
+        AlignCase{"WrapIgnoresBottom", DT_WORDBREAK | DT_BOTTOM | DT_CENTER, HPos::Center, VPos::Top}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct VCenterCase {
+    int rectHeight;
+    int expectedTop; // offset of the line's top from the rectangle's top
+};
+
+class VerticalCentreTest : public testing::TestWithParam<VCenterCase> {};
+
+// Single-line centring puts the line's top at H/2 - h/2 (each half rounded
+// down); the return value reaches the bottom of the text.
+TEST_P(VerticalCentreTest, CentresOneLine)
+{
+    const VCenterCase& c = GetParam();
+    TImageCanvas canvas(100, 100);
+    ASSERT_EQ(canvas.TextHeight(QStringLiteral("X")), 15) << "Arial at -13 is 15 pixels high";
+    QRect rect(0, 10, 100, c.rectHeight);
+    const int result = canvas.DrawText(QStringLiteral("X"), rect, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+    EXPECT_EQ(result, c.expectedTop + 15);
+    TImageCanvas reference(100, 100);
+    reference.TextOut(0, 10 + c.expectedTop, QStringLiteral("X"));
+    EXPECT_TRUE(canvas.Image() == reference.Image());
+}
+
+INSTANTIATE_TEST_SUITE_P(canvas, VerticalCentreTest,
+                         testing::Values(VCenterCase{40, 13}, VCenterCase{41, 13}, VCenterCase{15, 0},
+                                         VCenterCase{16, 1}, VCenterCase{10, -2}),
+                         [](const auto& info) {
+                             return "Height" + std::to_string(info.param.rectHeight);
+                         });
+
+struct ClipCase {
+    const char* name;
+    unsigned flags;
+    bool inkOutside;
+};
+
+class ClipTest : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipTest, ClipsToTheRectangleUnlessNoClip)
+{
+    const ClipCase& c = GetParam();
+    TImageCanvas canvas(200, 60);
+    canvas.Brush()->SetStyle(bsClear);
+    const QRect bounds(10, 10, 30, 8); // narrower and lower than the text
+    QRect rect = bounds;
+    canvas.DrawText(QStringLiteral("Clipped text"), rect, c.flags);
+    const QRegion painted = PaintedRegion(canvas.Image(), clWhite);
+    EXPECT_FALSE(painted.isEmpty());
+    EXPECT_EQ(!painted.subtracted(QRegion(bounds)).isEmpty(), c.inkOutside) << Describe(painted);
+}
+
+INSTANTIATE_TEST_SUITE_P(canvas, ClipTest,
+                         testing::Values(ClipCase{"Clipped", DT_LEFT, false},
+                                         ClipCase{"ClippedWrapped", DT_WORDBREAK, false},
+                                         ClipCase{"NoClip", DT_NOCLIP, true},
+                                         ClipCase{"NoClipWrapped", DT_NOCLIP | DT_WORDBREAK, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BackgroundCase {
+    const char* name;
+    TBrushStyle brush;
+    bool transparent;
+    bool cellFilled;
+};
+
+class TextBackgroundTest : public testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(TextBackgroundTest, SolidBrushFillsTheTextCell)
+{
+    const BackgroundCase& c = GetParam();
+    TImageCanvas canvas(100, 40);
+    canvas.Brush()->SetColor(clYellow);
+    canvas.Brush()->SetStyle(c.brush);
+    canvas.SetTransparentBackground(c.transparent);
+    canvas.TextOut(5, 5, QStringLiteral("Text"));
+    const QRect cell(5, 5, canvas.TextWidth(QStringLiteral("Text")), canvas.TextHeight(QStringLiteral("T")));
+    int yellow = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool isYellow = canvas.Pixel(x, y) == clYellow;
+            yellow += isYellow;
+            if (isYellow) {
+                EXPECT_TRUE(cell.contains(x, y)) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(yellow > 0, c.cellFilled);
+    EXPECT_EQ(canvas.Pixel(cell.right(), cell.bottom()), c.cellFilled ? clYellow : clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(canvas, TextBackgroundTest,
+                         testing::Values(BackgroundCase{"Solid", bsSolid, false, true},
+                                         BackgroundCase{"Clear", bsClear, false, false},
+                                         BackgroundCase{"Hatched", bsCross, false, false},
+                                         BackgroundCase{"Transparent", bsSolid, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FontCase {
+    const char* name;
+    const char* family; // what fontconfig resolves the name to
+};
+
+class FontResolutionTest : public testing::TestWithParam<FontCase> {};
+
+TEST_P(FontResolutionTest, ResolvesToAnInstalledFaceWithCyrillic)
+{
+    const FontCase& c = GetParam();
+    TFont font;
+    font.SetName(QString::fromLatin1(c.name));
+    const QFont qfont = font.ToQFont();
+    EXPECT_EQ(QFontInfo(qfont).family().toStdString(), c.family);
+    EXPECT_EQ(QFontInfo(qfont).pixelSize(), 13);
+    const QFontMetrics metrics(qfont);
+    const QString pangram = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. ЁЖЩЪ");
+    for (const QChar ch : pangram)
+        EXPECT_TRUE(metrics.inFont(ch)) << c.name << " lacks U+" << std::hex << int(ch.unicode());
+    EXPECT_EQ(metrics.horizontalAdvance(pangram), metrics.horizontalAdvance(pangram.left(40)) +
+                                                      metrics.horizontalAdvance(pangram.mid(40)))
+        << "measured glyph by glyph, without fallback shaping";
+}
+
+INSTANTIATE_TEST_SUITE_P(canvas, FontResolutionTest,
+                         testing::Values(FontCase{"Arial", "Liberation Sans"},
+                                         FontCase{"Times New Roman", "Liberation Serif"},
+                                         FontCase{"Tahoma", "DejaVu Sans"}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+TEST(canvasCyrillic, RendersAndMeasuresLikeLatinText)
+{
+    TImageCanvas canvas(300, 40);
+    const QString word = QStringLiteral("Таблица");
+    const int width = canvas.TextWidth(word);
+    // Each letter takes room of its own: a missing glyph would measure as
+    // the same box for every letter.
+    EXPECT_NE(canvas.TextWidth(QStringLiteral("Ш")), canvas.TextWidth(QStringLiteral("г")));
+    EXPECT_GT(width, 7 * 4);
+    canvas.TextOut(10, 10, word);
+    const QRect ink = PaintedRegion(canvas.Image(), clWhite).boundingRect();
+    EXPECT_GE(ink.left(), 10);
+    EXPECT_LE(ink.right(), 10 + width);
+    EXPECT_GT(ink.width(), width - 4);
+    QRect rect(0, 0, canvas.TextWidth(QStringLiteral("Таблица и")), 1);
+    EXPECT_EQ(canvas.DrawText(QStringLiteral("Таблица и отчёт"), rect, DT_CALCRECT | DT_WORDBREAK),
+              2 * canvas.TextHeight(word));
+}
+
+struct SizeCase {
+    int points;
+    int height;
+};
+
+class FontSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(FontSizeTest, PointsAndPixelsAgreeAt96PerInch)
+{
+    const SizeCase& c = GetParam();
+    TFont font;
+    font.SetSize(c.points);
+    EXPECT_EQ(font.Height(), c.height);
+    EXPECT_EQ(font.Size(), c.points);
+    EXPECT_EQ(font.ToQFont().pixelSize(), -c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(canvas, FontSizeTest,
+                         testing::Values(SizeCase{8, -11}, SizeCase{9, -12}, SizeCase{10, -13},
+                                         SizeCase{11, -15}, SizeCase{12, -16}, SizeCase{14, -19},
+                                         SizeCase{20, -27}),
+                         [](const auto& info) { return std::to_string(info.param.points) + "pt"; });
+
+TEST(canvasFont, ZeroHeightIsTheDefaultTenPoints)
+{
+    TFont font;
+    font.SetHeight(0);
+    EXPECT_EQ(font.ToQFont(96).pixelSize(), 13);
+    EXPECT_EQ(font.ToQFont(300).pixelSize(), 42);
+    TImageCanvas canvas(10, 10);
+    canvas.Font()->SetHeight(0);
+    EXPECT_GT(canvas.TextWidth(QStringLiteral("visible")), 20);
+}
+
+TEST(canvasFont, PositiveHeightIsTheCellHeight)
+{
+    TImageCanvas canvas(10, 10);
+    canvas.Font()->SetHeight(20);
+    EXPECT_NEAR(canvas.TextHeight(QStringLiteral("X")), 20, 1);
+}
+
+TEST(canvasFont, ChangesReachTheCanvas)
+{
+    TImageCanvas canvas(10, 10);
+    const int normal = canvas.TextWidth(QStringLiteral("Width"));
+    canvas.Font()->SetSize(20);
+    const int large = canvas.TextWidth(QStringLiteral("Width"));
+    EXPECT_GT(large, normal * 3 / 2);
+    canvas.Font()->SetStyle(fsBold);
+    EXPECT_NE(canvas.TextWidth(QStringLiteral("Width")), large);
+}
+
+TEST(canvasFont, SignalsOnlyRealChanges)
+{
+    TFont font;
+    int changes = 0;
+    QObject::connect(&font, &TFont::Changed, [&] { ++changes; });
+    font.SetName(QStringLiteral("Arial"));
+    font.SetHeight(-13);
+    EXPECT_EQ(changes, 0);
+    font.SetName(QStringLiteral("Tahoma"));
+    font.SetStyle(fsItalic);
+    TFont copy;
+    copy.Assign(&font);
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(copy == font);
+}
+
+} // namespace
