@@ -1,0 +1,615 @@
+#include "host/script/Nodes.h"
+#include "host/core/ScriptInterface.h"
+#include <cmath>
+
+namespace pscript {
+
+namespace {
+
+constexpr int kInlineArgs = 8;
+constexpr qint64 kMaxBracketElements = 65536;
+
+[[noreturn]] void Incompatible(const Value& a, const Value& b)
+{
+    throw ERuntimeFault(QStringLiteral("несовместимые типы: %1 и %2").arg(TypeName(a.type), TypeName(b.type)));
+}
+
+[[noreturn]] void DivisionByZero() { throw ERuntimeFault(QStringLiteral("деление на ноль")); }
+
+// Argument storage of one call: on the stack for the usual few arguments.
+class ArgBuffer {
+public:
+    explicit ArgBuffer(size_t count)
+    {
+        if (count > kInlineArgs) {
+            m_heap = std::make_unique<Value[]>(count);
+            m_data = m_heap.get();
+        }
+    }
+    Value* Data() { return m_data; }
+
+private:
+    Value m_inline[kInlineArgs];
+    std::unique_ptr<Value[]> m_heap;
+    Value* m_data = m_inline;
+};
+
+bool IsSetLike(const Value& v) { return v.type == ValueType::Set; }
+
+// -1, 0, 1; raises for values that have no order between them.
+int Compare(const Value& a, const Value& b)
+{
+    if (a.type == ValueType::Integer && b.type == ValueType::Integer)
+        return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+    if (a.IsNumber() && b.IsNumber()) {
+        const double x = ToFloat(a), y = ToFloat(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (a.type == ValueType::String && b.type == ValueType::String) {
+        const int c = a.s.compare(b.s);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (a.type == ValueType::Boolean && b.type == ValueType::Boolean)
+        return int(a.b) - int(b.b);
+    if ((a.type == ValueType::String && b.IsNumber()) || (a.IsNumber() && b.type == ValueType::String)) {
+        const double x = ToFloat(a), y = ToFloat(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    Incompatible(a, b);
+}
+
+qint64 Ordinal(const Value& v)
+{
+    if (v.type == ValueType::String && v.s.size() == 1)
+        return v.s[0].unicode();
+    return ToInteger(v);
+}
+
+Value Arithmetic(BinaryOp op, const Value& a, const Value& b)
+{
+    if (a.type == ValueType::Integer && b.type == ValueType::Integer) {
+        const auto x = quint64(a.i), y = quint64(b.i); // wrap instead of overflowing
+        switch (op) {
+        case BinaryOp::Add: return Value::Integer(qint64(x + y));
+        case BinaryOp::Subtract: return Value::Integer(qint64(x - y));
+        case BinaryOp::Multiply: return Value::Integer(qint64(x * y));
+        case BinaryOp::Divide:
+            if (b.i == 0)
+                DivisionByZero();
+            return Value::Float(double(a.i) / double(b.i));
+        case BinaryOp::IntDiv:
+        case BinaryOp::Mod:
+            if (b.i == 0)
+                DivisionByZero();
+            if (b.i == -1)
+                return Value::Integer(op == BinaryOp::Mod ? 0 : qint64(0 - x));
+            return Value::Integer(op == BinaryOp::IntDiv ? a.i / b.i : a.i % b.i);
+        case BinaryOp::And: return Value::Integer(a.i & b.i);
+        case BinaryOp::Or: return Value::Integer(a.i | b.i);
+        case BinaryOp::Xor: return Value::Integer(a.i ^ b.i);
+        case BinaryOp::Shl: return Value::Integer(b.i >= 64 || b.i < 0 ? 0 : qint64(x << b.i));
+        case BinaryOp::Shr: return Value::Integer(b.i >= 64 || b.i < 0 ? 0 : qint64(x >> b.i));
+        default: break;
+        }
+    }
+    if (op == BinaryOp::Add && a.type == ValueType::String && b.type == ValueType::String)
+        return Value::String(a.s + b.s);
+    if (IsSetLike(a) || IsSetLike(b)) {
+        const quint64 x = ToSet(a), y = ToSet(b);
+        switch (op) {
+        case BinaryOp::Add: return Value::Set(x | y);
+        case BinaryOp::Subtract: return Value::Set(x & ~y);
+        case BinaryOp::Multiply: return Value::Set(x & y);
+        default: break;
+        }
+    }
+    if (a.type == ValueType::Boolean && b.type == ValueType::Boolean && op == BinaryOp::Xor)
+        return Value::Boolean(a.b != b.b);
+    if (a.IsNumber() && b.IsNumber()) {
+        const double x = ToFloat(a), y = ToFloat(b);
+        switch (op) {
+        case BinaryOp::Add: return Value::Float(x + y);
+        case BinaryOp::Subtract: return Value::Float(x - y);
+        case BinaryOp::Multiply: return Value::Float(x * y);
+        case BinaryOp::Divide:
+            if (y == 0)
+                DivisionByZero();
+            return Value::Float(x / y);
+        default: break;
+        }
+    }
+    Incompatible(a, b);
+}
+
+bool Contains(const Value& element, const Value& collection)
+{
+    if (collection.type == ValueType::Array) {
+        for (const Value& item : collection.arr->items)
+            if (ValuesEqual(element, item))
+                return true;
+        return false;
+    }
+    const qint64 ordinal = Ordinal(element);
+    if (ordinal < 0 || ordinal > 63)
+        return false;
+    return (ToSet(collection) >> ordinal) & 1u;
+}
+
+Value RequireArrayOrString(const Value& v)
+{
+    if (v.type != ValueType::Array && v.type != ValueType::String)
+        throw ERuntimeFault(QStringLiteral("индексирование невозможно для значения типа %1").arg(TypeName(v.type)));
+    return v;
+}
+
+[[noreturn]] void IndexOutOfRange(qint64 index, qint64 low, qint64 high)
+{
+    throw ERuntimeFault(QStringLiteral("индекс %1 вне диапазона %2..%3").arg(index).arg(low).arg(high));
+}
+
+} // namespace
+
+// ---- types ------------------------------------------------------------------
+
+Value DefaultValue(const TypeSpec& type)
+{
+    switch (type.kind) {
+    case TypeKind::Variant: return {};
+    case TypeKind::Integer: return Value::Integer(0);
+    case TypeKind::Float: return Value::Float(0);
+    case TypeKind::String: return Value::String(QString());
+    case TypeKind::Boolean: return Value::Boolean(false);
+    case TypeKind::Set: return Value::Set(0);
+    case TypeKind::Array: {
+        auto data = std::make_shared<ArrayData>();
+        if (type.isStatic) {
+            data->low = type.low;
+            const TypeSpec element = type.element ? *type.element : TypeSpec{};
+            for (qint64 i = type.low; i <= type.high; ++i)
+                data->items.push_back(DefaultValue(element));
+        }
+        return Value::Array(std::move(data));
+    }
+    }
+    return {};
+}
+
+Value Coerce(Value value, const TypeSpec& type)
+{
+    switch (type.kind) {
+    case TypeKind::Variant: return value;
+    case TypeKind::Integer:
+        if (value.type == ValueType::Integer)
+            return value;
+        if (value.type == ValueType::String)
+            return Value::Integer(ToInteger(value));
+        Incompatible(value, Value::Integer(0));
+    case TypeKind::Float:
+        if (value.type == ValueType::Float)
+            return value;
+        return Value::Float(ToFloat(value));
+    case TypeKind::String:
+        if (value.type == ValueType::String)
+            return value;
+        return Value::String(ToString(value));
+    case TypeKind::Boolean: return Value::Boolean(ToBoolean(value));
+    case TypeKind::Set: return Value::Set(ToSet(value));
+    case TypeKind::Array:
+        if (value.type == ValueType::Array)
+            return value;
+        if (value.type == ValueType::Empty)
+            return DefaultValue(type);
+        Incompatible(value, DefaultValue(type));
+    }
+    return value;
+}
+
+// ---- machine ------------------------------------------------------------------
+
+void Machine::StepBudgetExceeded() const
+{
+    throw ERuntimeFault(QStringLiteral("превышен лимит шагов выполнения (%1): сценарий остановлен").arg(maxSteps));
+}
+
+Value Machine::Invoke(const Procedure& callee, Value* args)
+{
+    if (depth >= maxDepth)
+        throw ERuntimeFault(QStringLiteral("превышена глубина вложенности вызовов (%1)").arg(maxDepth));
+    Value* frame = callee.AcquireFrame();
+    const size_t paramCount = callee.parameters.size();
+    for (size_t i = 0; i < paramCount; ++i)
+        frame[i] = std::move(args[i]);
+    Value* const savedLocals = locals;
+    const Procedure* const savedProcedure = procedure;
+    const int savedLine = line;
+    locals = frame;
+    procedure = &callee;
+    ++depth;
+    try {
+        for (const LocalInit& local : callee.locals)
+            frame[local.slot] = local.initializer ? Coerce(local.initializer->Eval(*this), local.type)
+                                                  : DefaultValue(local.type);
+        callee.body->Exec(*this);
+    } catch (...) {
+        if (!faultLocated) {
+            faultLocated = true;
+            faultProcedure = procedure;
+            faultLine = line;
+        }
+        locals = savedLocals;
+        procedure = savedProcedure;
+        line = savedLine;
+        --depth;
+        callee.ReleaseFrame(frame);
+        throw;
+    }
+    Value result;
+    if (callee.resultSlot >= 0)
+        result = std::move(frame[callee.resultSlot]);
+    for (size_t i = 0; i < paramCount; ++i)
+        if (callee.parameters[i].byReference)
+            args[i] = std::move(frame[i]);
+    locals = savedLocals;
+    procedure = savedProcedure;
+    line = savedLine;
+    --depth;
+    callee.ReleaseFrame(frame);
+    return result;
+}
+
+Value* Procedure::AcquireFrame() const
+{
+    if (m_freeFrames.empty())
+        return new Value[size_t(std::max(frameSize, 1))];
+    Value* frame = m_freeFrames.back().release();
+    m_freeFrames.pop_back();
+    return frame;
+}
+
+void Procedure::ReleaseFrame(Value* frame) const
+{
+    for (int i = 0; i < frameSize; ++i)
+        frame[i] = Value();
+    m_freeFrames.emplace_back(frame);
+}
+
+// ---- expressions ----------------------------------------------------------------
+
+void Expr::Assign(Machine&, Value) const
+{
+    throw ERuntimeFault(QStringLiteral("выражению нельзя присвоить значение"));
+}
+
+Value FieldExpr::Eval(Machine& m) const
+{
+    if (!m.context)
+        throw ERuntimeFault(QStringLiteral("неизвестный набор данных '%1'").arg(m_dataSet));
+    return FromVariant(m.context->FieldValue(m_dataSet, m_field));
+}
+
+Value NamedObjectExpr::Eval(Machine& m) const
+{
+    QObject* object = m.context ? m.context->FindScriptObject(m_name) : nullptr;
+    if (!object)
+        throw ERuntimeFault(QStringLiteral("неизвестный идентификатор '%1'").arg(m_name));
+    return Value::Object(object);
+}
+
+Value UnaryExpr::Eval(Machine& m) const
+{
+    Value v = m_operand->Eval(m);
+    if (m_op == UnaryOp::Negate) {
+        if (v.type == ValueType::Integer)
+            return Value::Integer(qint64(0 - quint64(v.i)));
+        if (v.type == ValueType::Float)
+            return Value::Float(-v.f);
+        Incompatible(v, Value::Integer(0));
+    }
+    if (v.type == ValueType::Boolean)
+        return Value::Boolean(!v.b);
+    if (v.type == ValueType::Integer)
+        return Value::Integer(~v.i);
+    Incompatible(v, Value::Boolean(false));
+}
+
+Value BinaryExpr::Eval(Machine& m) const
+{
+    Value a = m_left->Eval(m);
+    if ((m_op == BinaryOp::And || m_op == BinaryOp::Or) && a.type == ValueType::Boolean) {
+        // Boolean and/or stop as soon as the result is known.
+        if (m_op == BinaryOp::And ? !a.b : a.b)
+            return a;
+        return Value::Boolean(ToBoolean(m_right->Eval(m)));
+    }
+    const Value b = m_right->Eval(m);
+    switch (m_op) {
+    case BinaryOp::Equal: return Value::Boolean(ValuesEqual(a, b));
+    case BinaryOp::NotEqual: return Value::Boolean(!ValuesEqual(a, b));
+    case BinaryOp::Less: return Value::Boolean(Compare(a, b) < 0);
+    case BinaryOp::Greater: return Value::Boolean(Compare(a, b) > 0);
+    case BinaryOp::LessEqual: return Value::Boolean(Compare(a, b) <= 0);
+    case BinaryOp::GreaterEqual: return Value::Boolean(Compare(a, b) >= 0);
+    case BinaryOp::In: return Value::Boolean(Contains(a, b));
+    default: return Arithmetic(m_op, a, b);
+    }
+}
+
+bool ValuesEqual(const Value& a, const Value& b)
+{
+    if (a.type == b.type) {
+        switch (a.type) {
+        case ValueType::Empty: return true;
+        case ValueType::Integer: return a.i == b.i;
+        case ValueType::Float: return a.f == b.f;
+        case ValueType::Boolean: return a.b == b.b;
+        case ValueType::String: return a.s == b.s;
+        case ValueType::Object: return a.obj.data() == b.obj.data();
+        case ValueType::Set: return a.set == b.set;
+        case ValueType::Array: return a.arr == b.arr;
+        }
+    }
+    if (a.IsNumber() && b.IsNumber())
+        return ToFloat(a) == ToFloat(b);
+    if (a.IsNil() && b.IsNil())
+        return true;
+    if ((a.type == ValueType::Object && b.IsNil()) || (a.IsNil() && b.type == ValueType::Object))
+        return false;
+    if (IsSetLike(a) || IsSetLike(b))
+        return ToSet(a) == ToSet(b);
+    if ((a.type == ValueType::String && b.IsNumber()) || (a.IsNumber() && b.type == ValueType::String))
+        return Compare(a, b) == 0;
+    Incompatible(a, b);
+}
+
+Value BracketExpr::Eval(Machine& m) const
+{
+    auto data = std::make_shared<ArrayData>();
+    for (const Element& element : m_elements) {
+        Value first = element.first->Eval(m);
+        if (!element.last) {
+            data->items.push_back(std::move(first));
+            continue;
+        }
+        const Value last = element.last->Eval(m);
+        const bool chars = first.type == ValueType::String;
+        const qint64 from = Ordinal(first), to = Ordinal(last);
+        if (to - from >= kMaxBracketElements)
+            throw ERuntimeFault(QStringLiteral("слишком большой диапазон %1..%2").arg(from).arg(to));
+        for (qint64 v = from; v <= to; ++v)
+            data->items.push_back(chars ? Value::String(QString(QChar(char16_t(v)))) : Value::Integer(v));
+    }
+    return Value::Array(std::move(data));
+}
+
+Value* IndexExpr::Element(Machine&, Value& array, qint64 index) const
+{
+    auto& items = array.arr->items;
+    const qint64 position = index - array.arr->low;
+    if (position < 0 || position >= qint64(items.size()))
+        IndexOutOfRange(index, array.arr->low, array.arr->low + qint64(items.size()) - 1);
+    return &items[size_t(position)];
+}
+
+Value IndexExpr::Eval(Machine& m) const
+{
+    Value base = RequireArrayOrString(m_base->Eval(m));
+    const qint64 index = ToInteger(m_index->Eval(m));
+    if (base.type == ValueType::String) {
+        if (index < 1 || index > base.s.size())
+            IndexOutOfRange(index, 1, base.s.size());
+        return Value::String(QString(base.s[qsizetype(index - 1)]));
+    }
+    return *Element(m, base, index);
+}
+
+void IndexExpr::Assign(Machine& m, Value value) const
+{
+    Value base = RequireArrayOrString(m_base->Eval(m));
+    const qint64 index = ToInteger(m_index->Eval(m));
+    if (base.type == ValueType::String) {
+        if (index < 1 || index > base.s.size())
+            IndexOutOfRange(index, 1, base.s.size());
+        const QString text = ToString(value);
+        if (text.size() != 1)
+            throw ERuntimeFault(QStringLiteral("элементу строки присваивается не один символ"));
+        base.s[qsizetype(index - 1)] = text[0];
+        m_base->Assign(m, std::move(base));
+        return;
+    }
+    *Element(m, base, index) = std::move(value); // arrays are shared: the variable sees the change
+}
+
+MemberExpr::MemberExpr(int line, ExprPtr object, QString name, ExprList args, bool hasArgs)
+    : Expr(line), m_object(std::move(object)), m_name{name, name.toUpper()}, m_args(std::move(args)),
+      m_hasArgs(hasArgs)
+{
+}
+
+QObject* MemberExpr::Target(Machine& m) const
+{
+    const Value v = m_object->Eval(m);
+    if (v.type != ValueType::Object && v.type != ValueType::Empty)
+        throw ERuntimeFault(QStringLiteral("'.%1' применимо только к объекту, а не к значению типа %2")
+                                .arg(m_name.text, TypeName(v.type)));
+    QObject* object = v.obj.data();
+    if (!object)
+        throw ERuntimeFault(QStringLiteral("обращение к '%1' у пустого объекта (nil)").arg(m_name.text));
+    return object;
+}
+
+Value MemberExpr::Eval(Machine& m) const
+{
+    QObject* object = Target(m);
+    if (!m_hasArgs)
+        return ReadMember(m.classes, object, m_name, m_cache);
+    ArgBuffer args(m_args.size());
+    for (size_t i = 0; i < m_args.size(); ++i)
+        args.Data()[i] = m_args[i]->Eval(m);
+    return CallMember(m.classes, object, m_name, m_cache, args.Data(), int(m_args.size()));
+}
+
+void MemberExpr::Assign(Machine& m, Value value) const
+{
+    WriteMember(m.classes, Target(m), m_name, m_cache, value);
+}
+
+Value CallExpr::Eval(Machine& m) const
+{
+    const auto& params = m_callee->parameters;
+    ArgBuffer args(params.size());
+    for (size_t i = 0; i < params.size(); ++i)
+        args.Data()[i] = Coerce(m_args[i]->Eval(m), params[i].type);
+    Value result = m.Invoke(*m_callee, args.Data());
+    for (size_t i = 0; i < params.size(); ++i)
+        if (params[i].byReference)
+            m_args[i]->Assign(m, std::move(args.Data()[i]));
+    return result;
+}
+
+Value BuiltinExpr::Eval(Machine& m) const
+{
+    ArgBuffer args(m_args.size());
+    for (size_t i = 0; i < m_args.size(); ++i)
+        args.Data()[i] = m_args[i]->Eval(m);
+    return m_fn(m, args.Data(), int(m_args.size()));
+}
+
+// ---- statements ---------------------------------------------------------------
+
+Flow BlockStmt::Exec(Machine& m) const
+{
+    for (const StmtPtr& stmt : m_body) {
+        const Flow flow = stmt->Exec(m);
+        if (flow != Flow::Normal)
+            return flow;
+    }
+    return Flow::Normal;
+}
+
+Flow AssignStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    m_target->Assign(m, m_value->Eval(m));
+    return Flow::Normal;
+}
+
+Flow ExprStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    m_expr->Eval(m);
+    return Flow::Normal;
+}
+
+Flow IfStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    if (ToBoolean(m_condition->Eval(m)))
+        return m_then ? m_then->Exec(m) : Flow::Normal;
+    return m_else ? m_else->Exec(m) : Flow::Normal;
+}
+
+Flow CaseStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    const Value selector = m_selector->Eval(m);
+    for (const Branch& branch : m_branches) {
+        for (const Label& label : branch.labels) {
+            const Value first = label.first->Eval(m);
+            const bool hit = label.last ? Compare(selector, first) >= 0 && Compare(selector, label.last->Eval(m)) <= 0
+                                        : ValuesEqual(selector, first);
+            if (hit)
+                return branch.body ? branch.body->Exec(m) : Flow::Normal;
+        }
+    }
+    return m_else ? m_else->Exec(m) : Flow::Normal;
+}
+
+Flow ForStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    const qint64 from = Ordinal(m_from->Eval(m));
+    const qint64 to = Ordinal(m_to->Eval(m));
+    for (qint64 v = from; m_down ? v >= to : v <= to; m_down ? --v : ++v) {
+        m.Step(Line());
+        m_variable->Assign(m, Value::Integer(v));
+        const Flow flow = m_body ? m_body->Exec(m) : Flow::Normal;
+        if (flow == Flow::Break)
+            break;
+        if (flow == Flow::Exit)
+            return flow;
+        if (v == (m_down ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()))
+            break;
+    }
+    return Flow::Normal;
+}
+
+Flow WhileStmt::Exec(Machine& m) const
+{
+    for (;;) {
+        m.Step(Line());
+        if (!ToBoolean(m_condition->Eval(m)))
+            return Flow::Normal;
+        const Flow flow = m_body ? m_body->Exec(m) : Flow::Normal;
+        if (flow == Flow::Break)
+            return Flow::Normal;
+        if (flow == Flow::Exit)
+            return flow;
+    }
+}
+
+Flow RepeatStmt::Exec(Machine& m) const
+{
+    for (;;) {
+        m.Step(Line());
+        Flow flow = Flow::Normal;
+        for (const StmtPtr& stmt : m_body) {
+            flow = stmt->Exec(m);
+            if (flow != Flow::Normal)
+                break;
+        }
+        if (flow == Flow::Break)
+            return Flow::Normal;
+        if (flow == Flow::Exit)
+            return flow;
+        if (ToBoolean(m_condition->Eval(m)))
+            return Flow::Normal;
+    }
+}
+
+Flow JumpStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    if (m_result)
+        m.locals[m_resultSlot] = Coerce(m_result->Eval(m), m_resultType);
+    return m_flow;
+}
+
+Flow IncStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    const qint64 amount = m_amount ? ToInteger(m_amount->Eval(m)) : 1;
+    const qint64 current = ToInteger(m_target->Eval(m));
+    m_target->Assign(m, Value::Integer(qint64(m_decrement ? quint64(current) - quint64(amount)
+                                                          : quint64(current) + quint64(amount))));
+    return Flow::Normal;
+}
+
+Flow SetLengthStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    const qint64 length = ToInteger(m_length->Eval(m));
+    if (length < 0 || length > 10'000'000)
+        throw ERuntimeFault(QStringLiteral("недопустимая длина массива %1").arg(length));
+    Value array = m_target->Eval(m);
+    if (array.type != ValueType::Array)
+        array = Value::Array(std::make_shared<ArrayData>());
+    auto& items = array.arr->items;
+    if (qint64(items.size()) > length)
+        items.resize(size_t(length));
+    while (qint64(items.size()) < length)
+        items.push_back(DefaultValue(m_elementType));
+    m_target->Assign(m, std::move(array));
+    return Flow::Normal;
+}
+
+} // namespace pscript

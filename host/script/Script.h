@@ -1,0 +1,63 @@
+#pragma once
+// The PascalScript engine of a report: compiles the report's script once,
+// runs its event procedures and evaluates expressions in its context.
+// Registration modules (RTTIModule.h) add enumerations and classes to it.
+
+#include "host/core/ScriptInterface.h"
+#include "host/script/ClassRegistry.h"
+#include "host/script/Nodes.h"
+#include "host/script/Parser.h"
+#include "host/script/RTTIModule.h"
+#include <QHash>
+#include <QMetaEnum>
+#include <QSet>
+#include <unordered_map>
+
+class TfsScript : public IReportScript, private pscript::SymbolEnvironment {
+public:
+    explicit TfsScript(IScriptContext& context);
+    ~TfsScript() override;
+
+    // IReportScript
+    void Compile(const QString& source) override;
+    void RunMain() override;
+    bool HasProcedure(const QString& name) const override;
+    void Call(const QString& name, QVariantList& params) override;
+    QVariant Evaluate(const QString& expression) override;
+
+    // Registration, for modules.  Enumeration values are numbered from 0 in
+    // the order given ("a, b, c").
+    void AddEnum(const QString& typeName, const QString& names);
+    // Every enumeration of the class, its ancestors and the classes of its
+    // object properties becomes known too.
+    TfsClassVariable* AddClass(const QMetaObject* meta, const QString& ancestorName);
+    void AddConst(const QString& name, const QVariant& value);
+    const TfsClassRegistry& Classes() const { return m_classes; }
+
+    // Budgets of one top-level call.
+    void SetStepBudget(qint64 steps) { m_machine.maxSteps = steps; }
+    void SetDepthBudget(int depth) { m_machine.maxDepth = depth; }
+
+private:
+    const pscript::Value* FindConstant(const QString& upperName) const override;
+    const pscript::TypeSpec* FindType(const QString& upperName) const override;
+
+    void AddMetaEnum(const QMetaEnum& enumeration);
+    void AddReachableEnums(const QMetaObject* meta, QSet<const QMetaObject*>& visited);
+    const pscript::Procedure* FindProcedure(const QString& name) const;
+    // Runs Body as a top-level call: fresh budgets, errors turned into EScriptError.
+    template <class Body>
+    void RunTopLevel(const pscript::Procedure* where, Body&& body);
+
+    IScriptContext& m_context;
+    TfsClassRegistry m_classes;
+    QHash<QString, pscript::Value> m_constants;
+    QHash<QString, pscript::TypeSpec> m_types;
+    std::unique_ptr<pscript::CompiledProgram> m_program;
+    std::vector<pscript::Value> m_globals;
+    std::unordered_map<QString, pscript::ExprPtr> m_expressions;
+    mutable QString m_lastName;
+    mutable const pscript::Procedure* m_lastProcedure = nullptr;
+    pscript::Machine m_machine;
+    std::vector<std::unique_ptr<TfsRTTIModule>> m_modules; // last: they may refer to the rest
+};

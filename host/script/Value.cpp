@@ -1,0 +1,231 @@
+#include "host/script/Value.h"
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QTime>
+#include <cmath>
+#include <cstring>
+
+namespace pscript {
+
+namespace {
+
+const QDate kDateOrigin(1899, 12, 30);
+
+[[noreturn]] void Mismatch(const Value& v, const char* wanted)
+{
+    throw ERuntimeFault(QStringLiteral("несовместимые типы: %1 и %2")
+                            .arg(TypeName(v.type), QString::fromLatin1(wanted)));
+}
+
+qint64 RawEnumValue(const QVariant& v)
+{
+    qint64 result = 0;
+    const auto size = std::min<qsizetype>(v.metaType().sizeOf(), sizeof(qint32));
+    std::int32_t raw = 0;
+    std::memcpy(&raw, v.constData(), size_t(size));
+    result = size == 1 ? qint64(std::int8_t(raw)) : size == 2 ? qint64(std::int16_t(raw)) : raw;
+    return result;
+}
+
+} // namespace
+
+QString TypeName(ValueType type)
+{
+    switch (type) {
+    case ValueType::Empty: return QStringLiteral("Null");
+    case ValueType::Integer: return QStringLiteral("Integer");
+    case ValueType::Float: return QStringLiteral("Extended");
+    case ValueType::Boolean: return QStringLiteral("Boolean");
+    case ValueType::String: return QStringLiteral("String");
+    case ValueType::Object: return QStringLiteral("Object");
+    case ValueType::Array: return QStringLiteral("Array");
+    case ValueType::Set: return QStringLiteral("Set");
+    }
+    return {};
+}
+
+qint64 ToInteger(const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Integer: return v.i;
+    case ValueType::String: {
+        bool ok = false;
+        const QString text = v.s.trimmed();
+        const qint64 r = text.startsWith(u'$') ? text.mid(1).toLongLong(&ok, 16) : text.toLongLong(&ok);
+        if (!ok)
+            throw ERuntimeFault(QStringLiteral("'%1' не является целым числом").arg(v.s));
+        return r;
+    }
+    default: Mismatch(v, "Integer");
+    }
+}
+
+double ToFloat(const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Integer: return double(v.i);
+    case ValueType::Float: return v.f;
+    case ValueType::String: {
+        bool ok = false;
+        const double r = v.s.trimmed().toDouble(&ok);
+        if (!ok)
+            throw ERuntimeFault(QStringLiteral("'%1' не является числом").arg(v.s));
+        return r;
+    }
+    default: Mismatch(v, "Extended");
+    }
+}
+
+bool ToBoolean(const Value& v)
+{
+    if (v.type == ValueType::Boolean)
+        return v.b;
+    if (v.type == ValueType::String) {
+        if (v.s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (v.s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    Mismatch(v, "Boolean");
+}
+
+QString FloatToText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QString text = QString::number(value, 'g', 15);
+    const auto e = text.indexOf(u'e');
+    if (e < 0)
+        return text;
+    QString mantissa = text.left(e);
+    QString exponent = text.mid(e + 1);
+    QString sign;
+    if (exponent.startsWith(u'+') || exponent.startsWith(u'-')) {
+        if (exponent[0] == u'-')
+            sign = QStringLiteral("-");
+        exponent.remove(0, 1);
+    }
+    while (exponent.size() > 1 && exponent[0] == u'0')
+        exponent.remove(0, 1);
+    return mantissa + u'E' + sign + exponent;
+}
+
+QString ToString(const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Empty: return {};
+    case ValueType::Integer: return QString::number(v.i);
+    case ValueType::Float: return FloatToText(v.f);
+    case ValueType::Boolean: return v.b ? QStringLiteral("True") : QStringLiteral("False");
+    case ValueType::String: return v.s;
+    default: Mismatch(v, "String");
+    }
+}
+
+QObject* ToObject(const Value& v)
+{
+    if (v.type == ValueType::Object)
+        return v.obj.data();
+    if (v.type == ValueType::Empty)
+        return nullptr;
+    Mismatch(v, "Object");
+}
+
+quint64 ToSet(const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Set: return v.set;
+    case ValueType::Integer: return quint64(v.i); // a set read from the host as its mask
+    case ValueType::Empty: return 0;
+    case ValueType::Array: {
+        quint64 mask = 0;
+        for (const Value& item : v.arr->items) {
+            const qint64 ordinal = ToInteger(item);
+            if (ordinal < 0 || ordinal > 63)
+                throw ERuntimeFault(QStringLiteral("элемент множества %1 вне диапазона 0..63").arg(ordinal));
+            mask |= quint64(1) << ordinal;
+        }
+        return mask;
+    }
+    default: Mismatch(v, "Set");
+    }
+}
+
+Value FromVariant(const QVariant& v)
+{
+    const QMetaType type = v.metaType();
+    switch (type.id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+    case QMetaType::Void: return {};
+    case QMetaType::Bool: return Value::Boolean(v.toBool());
+    case QMetaType::Int: return Value::Integer(*static_cast<const int*>(v.constData()));
+    case QMetaType::UChar: return Value::Integer(*static_cast<const uchar*>(v.constData()));
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: return Value::Integer(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return Value::Float(v.toDouble());
+    case QMetaType::QString: return Value::String(v.toString());
+    case QMetaType::QChar: return Value::String(QString(v.toChar()));
+    case QMetaType::QByteArray: return Value::String(QString::fromUtf8(v.toByteArray()));
+    case QMetaType::QDate: return Value::Float(double(kDateOrigin.daysTo(v.toDate())));
+    case QMetaType::QTime: return Value::Float(v.toTime().msecsSinceStartOfDay() / 86400000.0);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return Value::Float(double(kDateOrigin.daysTo(dt.date())) +
+                            dt.time().msecsSinceStartOfDay() / 86400000.0);
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        auto data = std::make_shared<ArrayData>();
+        for (const QVariant& item : v.toList())
+            data->items.push_back(FromVariant(item));
+        return Value::Array(std::move(data));
+    }
+    default: break;
+    }
+    if (type.flags() & QMetaType::PointerToQObject)
+        return Value::Object(*static_cast<QObject* const*>(v.constData()));
+    if (type.flags() & QMetaType::IsEnumeration)
+        return Value::Integer(RawEnumValue(v));
+    if (v.canConvert<QString>())
+        return Value::String(v.toString());
+    throw ERuntimeFault(QStringLiteral("значение типа %1 недоступно сценарию")
+                            .arg(QString::fromLatin1(type.name())));
+}
+
+QVariant ToVariant(const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Empty: return {};
+    case ValueType::Integer:
+        if (v.i >= std::numeric_limits<int>::min() && v.i <= std::numeric_limits<int>::max())
+            return QVariant(int(v.i));
+        return QVariant(v.i);
+    case ValueType::Float: return QVariant(v.f);
+    case ValueType::Boolean: return QVariant(v.b);
+    case ValueType::String: return QVariant(v.s);
+    case ValueType::Object: return QVariant::fromValue<QObject*>(v.obj.data());
+    case ValueType::Set: return QVariant(int(v.set));
+    case ValueType::Array: {
+        QVariantList list;
+        list.reserve(qsizetype(v.arr->items.size()));
+        for (const Value& item : v.arr->items)
+            list.push_back(ToVariant(item));
+        return list;
+    }
+    }
+    return {};
+}
+
+} // namespace pscript
