@@ -273,7 +273,11 @@ void WritePublishedProperties(TWriter& writer, const QObject& object, const QObj
             && value == property.read(defaults))
             continue;
         writer.WritePropName(name);
-        WritePropertyValue(writer, object, property, value);
+        try {
+            WritePropertyValue(writer, object, property, value);
+        } catch (const EWriteError& error) {
+            throw EWriteError(QStringLiteral("Error writing property \"%1\": %2").arg(name, error.Message()));
+        }
     }
 }
 

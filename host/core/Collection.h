@@ -9,6 +9,10 @@
 // called with nullptr to make a free-standing item whose property values are
 // the defaults a stream leaves out; an item class must accept that (its
 // constructor may not reach into its collection).
+//
+// ~TCollection frees the items while the object is still a TCollection; a
+// derived collection whose items call into it while they are destroyed
+// clears itself in its own destructor.
 
 #include "host/base/Persistent.h"
 

@@ -24,12 +24,6 @@ bool IsNameCharacter(char c, bool first)
     return first ? letter : letter || (c >= '0' && c <= '9') || c == '.';
 }
 
-bool FitsShortString(const QString& text, bool asciiOnly)
-{
-    const char16_t limit = asciiOnly ? 0x80 : 0x100;
-    return std::all_of(text.cbegin(), text.cend(), [limit](QChar c) { return c.unicode() < limit; });
-}
-
 } // namespace
 
 const char* ValueKindName(TValueType type)
@@ -128,15 +122,13 @@ void TWriter::WriteString(const QString& value)
     m_target.append(bytes);
 }
 
-void TWriter::WriteShortString(const QString& text, const char* what, bool asciiOnly)
+void TWriter::WriteShortString(const QString& text, const char* what)
 {
     if (text.size() > 255)
         throw EWriteError(QStringLiteral("%1 \"%2\" is longer than 255 characters")
                               .arg(QLatin1String(what), text.left(40) + QStringLiteral("...")));
-    if (!FitsShortString(text, asciiOnly))
-        throw EWriteError(QStringLiteral("%1 \"%2\" has characters outside %3")
-                              .arg(QLatin1String(what), text,
-                                   asciiOnly ? QStringLiteral("ASCII") : QStringLiteral("Latin-1")));
+    if (!IsPlainAscii(text))
+        throw EWriteError(QStringLiteral("%1 \"%2\" has characters outside ASCII").arg(QLatin1String(what), text));
     m_target.append(char(quint8(text.size())));
     m_target.append(text.toLatin1());
 }
@@ -145,19 +137,31 @@ void TWriter::WriteIdent(const QString& name)
 {
     if (name.isEmpty())
         throw EWriteError(QStringLiteral("An identifier must not be empty"));
-    WriteValueType(TValueType::vaIdent);
-    WriteShortString(name, "The identifier", true);
+    const qsizetype start = m_target.size();
+    try {
+        WriteValueType(TValueType::vaIdent);
+        WriteShortString(name, "The identifier");
+    } catch (...) {
+        m_target.truncate(start); // a refused value leaves no partial bytes
+        throw;
+    }
 }
 
 void TWriter::WriteSet(const QStringList& elements)
 {
-    WriteValueType(TValueType::vaSet);
-    for (const QString& element : elements) {
-        if (element.isEmpty())
-            throw EWriteError(QStringLiteral("A set element must not be empty"));
-        WriteShortString(element, "The set element", true);
+    const qsizetype start = m_target.size();
+    try {
+        WriteValueType(TValueType::vaSet);
+        for (const QString& element : elements) {
+            if (element.isEmpty())
+                throw EWriteError(QStringLiteral("A set element must not be empty"));
+            WriteShortString(element, "The set element");
+        }
+        m_target.append('\0');
+    } catch (...) {
+        m_target.truncate(start);
+        throw;
     }
-    m_target.append('\0');
 }
 
 void TWriter::WriteBinary(QByteArrayView data)
@@ -184,7 +188,12 @@ void TWriter::WriteCollection(const TCollection& collection)
 
 void TWriter::WritePropName(const QString& name)
 {
-    WriteShortString(name, "The property name", false);
+    // Readers tell a property name from stray value bytes by its identifier
+    // syntax (TReader::AtPropertyBoundary), so only identifiers are written.
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (name[i].unicode() >= 0x80 || !IsNameCharacter(char(name[i].unicode()), i == 0))
+            throw EWriteError(QStringLiteral("The property name \"%1\" is not an identifier").arg(name));
+    WriteShortString(name, "The property name");
 }
 
 // ---------------------------------------------------------------- TReader

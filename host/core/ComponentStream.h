@@ -43,13 +43,15 @@ public:
     void WriteListEnd();
     // The collection value (Collection.h).
     void WriteCollection(const TCollection& collection);
-    // A property name as a short string: up to 255 Latin-1 characters.
+    // A property name as a short string: an identifier of up to 255 ASCII
+    // characters (letters, digits, '_' and the '.' of nested names); the
+    // empty name ends a property sequence.
     void WritePropName(const QString& name);
 
     qsizetype Position() const { return m_target.size(); }
 
 private:
-    void WriteShortString(const QString& text, const char* what, bool asciiOnly);
+    void WriteShortString(const QString& text, const char* what);
     void WriteLength(qsizetype length);
     template <typename T> void WriteLittleEndian(T value);
 

@@ -145,6 +145,8 @@ TEST(StreamEncoding, NamesAndIdentsOutsideTheShortStringAreRefused)
     const std::function<void(TWriter&)> refused[] = {
         [](TWriter& w) { w.WritePropName(QString(256, QLatin1Char('N'))); },
         [](TWriter& w) { w.WritePropName(QStringLiteral("Ширина")); },
+        [](TWriter& w) { w.WritePropName(QStringLiteral("Font Size")); },
+        [](TWriter& w) { w.WritePropName(QStringLiteral("2Rows")); },
         [](TWriter& w) { w.WriteIdent(QString()); },
         [](TWriter& w) { w.WriteIdent(QStringLiteral("ps\u00e9")); },
         [](TWriter& w) { w.WriteSet({QStringLiteral("fsBold"), QString()}); },
@@ -153,6 +155,7 @@ TEST(StreamEncoding, NamesAndIdentsOutsideTheShortStringAreRefused)
         QByteArray bytes;
         TWriter writer(bytes);
         EXPECT_THROW(write(writer), EWriteError);
+        EXPECT_TRUE(bytes.isEmpty()) << bytes.toHex(' ').constData();
     }
 }
 
