@@ -1,0 +1,73 @@
+#pragma once
+// Captured cell texts of one table copy, and the list of them a table keeps
+// (one value set per copy, in copy order), so that a prepared page can be
+// drawn again without the data or the script.
+//
+// Positions are keyed by the text "Column Row".  Keys are kept sorted in
+// plain character order; each holds the entry number (order of adding) that
+// addresses its text.  Marks are addressed by the key's rank in the sorted
+// keys, as the stored form has always had it.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TReader;
+class TWriter;
+
+class TCellValues {
+public:
+    struct KeyEntry {
+        QString key;
+        int entry;
+    };
+
+    static QString ValueKey(int column, int row);
+
+    // Adds a position that is not present yet; a present one raises EListError.
+    void AddValue(int column, int row, const QString& text);
+    // The text at the position, empty when there is none.
+    QString GetText(int column, int row) const;
+    // Replaces the text of a present position, else adds it.
+    void SetText(int column, int row, const QString& text);
+    // The mark at the position, 0 when there is none.
+    qint32 GetData(int column, int row) const;
+    // Sets the mark of a present position (an absent one raises EListError).
+    void SetData(int column, int row, qint32 value);
+
+    int Count() const { return int(m_texts.size()); }
+    const std::vector<KeyEntry>& Keys() const { return m_keys; }
+    const QStringList& Texts() const { return m_texts; }
+    const std::vector<qint32>& Data() const { return m_data; }
+
+    // Texts, marks and key pairs as three lists; reading replaces all three.
+    void WriteValues(TWriter& writer) const;
+    void ReadValues(TReader& reader);
+
+private:
+    // Rank of Key in the sorted keys, or -1.
+    int Find(const QString& key) const;
+
+    std::vector<KeyEntry> m_keys;
+    QStringList m_texts;
+    std::vector<qint32> m_data;
+};
+
+class TCellValuesList {
+public:
+    TCellValues* AddValues();
+    // Raises EListError for an index outside the list.
+    TCellValues* Items(int index) const;
+    int Count() const { return int(m_items.size()); }
+    void Clear() { m_items.clear(); }
+
+    // The "CellValues" property: the number of sets, then each set's lists.
+    // Reading empties the list first.
+    void WriteCellValues(TWriter& writer) const;
+    void ReadCellValues(TReader& reader);
+
+private:
+    std::vector<std::unique_ptr<TCellValues>> m_items;
+};
