@@ -1,0 +1,318 @@
+// The engine's contract with the objects it prints: hook order, SplitPart
+// heights and stored parts, bands moving to the next page, page footers,
+// data bands over a data set, memo texts, errors and cancellation.
+
+#include "EngineTestSupport.h"
+#include "host/engine/EngineErrors.h"
+#include "host/engine/HostInit.h"
+#include "host/engine/PreparedReport.h"
+#include "host/engine/ReportEngine.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitializeHost();
+        RegisterEngineTestClasses();
+        TStepView::Log().clear();
+    }
+
+    static QList<TfrxMemoView*> Memos(const TfrxPreparedPage& page)
+    {
+        QList<TfrxMemoView*> result;
+        for (TfrxView* view : page.Views())
+            if (auto* memo = qobject_cast<TfrxMemoView*>(view))
+                result.append(memo);
+        return result;
+    }
+
+    static QList<TStepView*> Parts(const TfrxPreparedReport& prepared)
+    {
+        QList<TStepView*> result;
+        for (int i = 0; i < prepared.PageCount(); ++i)
+            for (TfrxView* view : prepared.Page(i)->Views())
+                if (auto* part = qobject_cast<TStepView*>(view))
+                    result.append(part);
+        return result;
+    }
+
+    TestReport t;
+};
+
+TEST_F(EngineTest, HooksRunInOrderAndAnObjectThatFitsIsNotSplit)
+{
+    auto* title = t.AddBand<TfrxReportTitle>(QStringLiteral("Title"), 0, 50);
+    title->SetStretched(true);
+    TestReport::AddStepView(title, QStringLiteral("A"), 5, 120, 40);
+    TestReport::AddStepView(title, QStringLiteral("B"), 0, 30, 30);
+
+    const auto prepared = PrepareReport(*t.report);
+
+    EXPECT_EQ(TStepView::Log(),
+              QStringList({"A.PrepareForPrint", "A.FetchData", "A.CalcHeight", "B.PrepareForPrint",
+                           "B.FetchData", "B.CalcHeight"}));
+    ASSERT_EQ(prepared->PageCount(), 1);
+    const auto parts = Parts(*prepared);
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_DOUBLE_EQ(parts[0]->Top(), 5);
+    EXPECT_DOUBLE_EQ(parts[0]->Height(), 120);  // stretched to its needed height
+    EXPECT_EQ(parts[0]->CurrentPart, -1);
+    // The design object keeps its own geometry.
+    EXPECT_DOUBLE_EQ(static_cast<TStepView*>(title->Views()[0])->Height(), 40);
+}
+
+// An object taller than the page on a band that may split: the first
+// SplitPart gets the space below its top, the middle ones a whole page, the
+// last one exactly what is left; each part is stored right after its split.
+TEST_F(EngineTest, SplitPartGetsTheSpaceLeftAndEveryPartIsStored)
+{
+    struct Case {
+        double titleHeight;  // space used above the splitting band
+        double needed;
+        double step;
+    };
+    const Case cases[] = {{100, 2500, 100}, {333.3, 1500, 70}, {0, 900, 45}, {1000, 300, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.needed);
+        TestReport r;
+        TStepView::Log().clear();
+        r.AddBand<TfrxReportTitle>(QStringLiteral("Title"), 0, c.titleHeight);
+        auto* data = r.AddBand<TfrxMasterData>(QStringLiteral("Data"), 200, c.step);
+        data->SetRowCount(1);
+        data->SetStretched(true);
+        data->SetAllowSplit(true);
+        TestReport::AddStepView(data, QStringLiteral("S"), 0, c.needed, c.step);
+
+        const auto prepared = PrepareReport(*r.report);
+        const double pageHeight = r.page->PrintableHeight();
+
+        // What the engine asked for, and what each stored part remembers.
+        const auto parts = Parts(*prepared);
+        ASSERT_FALSE(parts.isEmpty());
+        QList<double> expected;
+        double remaining = c.needed;
+        double space = pageHeight - c.titleHeight;
+        int pages = 1;
+        while (remaining > space) {
+            const double fitted = Trunc(space / c.step) * c.step;
+            if (fitted > 0) {
+                expected.append(space);
+                remaining -= fitted;
+            }
+            space = pageHeight;
+            ++pages;
+        }
+        if (!expected.isEmpty())
+            expected.append(remaining);
+        EXPECT_EQ(parts.last()->SplitHeights, expected);
+        EXPECT_EQ(prepared->PageCount(), pages);
+        ASSERT_EQ(parts.size(), std::max<qsizetype>(1, expected.size()));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i]->CurrentPart, expected.isEmpty() ? -1 : int(i));
+            EXPECT_EQ(parts[i]->SplitHeights, expected.mid(0, i + 1));
+            EXPECT_LE(parts[i]->Top() + parts[i]->Height(), pageHeight + 1e-9);
+        }
+        // The hooks before the splits run once, in order.
+        EXPECT_EQ(TStepView::Log().mid(0, 3), QStringList({"S.PrepareForPrint", "S.FetchData", "S.CalcHeight"}));
+        EXPECT_EQ(TStepView::Log().size(), 3 + expected.size());
+    }
+}
+
+TEST_F(EngineTest, ObjectThatDoesNotSplitMovesToTheNextPageWithoutAPart)
+{
+    t.AddBand<TfrxReportTitle>(QStringLiteral("Title"), 0, 1000);
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 1100, 30);
+    data->SetRowCount(1);
+    data->SetStretched(true);
+    data->SetAllowSplit(true);
+    // Nothing of a 60-unit step fits in the few units left on the first page.
+    TestReport::AddStepView(data, QStringLiteral("S"), 0, 60, 60);
+
+    const auto prepared = PrepareReport(*t.report);
+
+    ASSERT_EQ(prepared->PageCount(), 2);
+    const auto parts = Parts(*prepared);
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts[0]->Page(), prepared->Page(1));
+    EXPECT_DOUBLE_EQ(parts[0]->Top(), 0);
+    EXPECT_DOUBLE_EQ(parts[0]->Height(), 60);
+}
+
+TEST_F(EngineTest, BandsThatDoNotFitGoToTheNextPageBelowThePageHeader)
+{
+    auto* header = t.AddBand<TfrxPageHeader>(QStringLiteral("PageHeader"), 0, 40);
+    TestReport::AddMemo(header, QStringLiteral("HeaderMemo"), QStringLiteral("Header [Page#]"));
+    auto* footer = t.AddBand<TfrxPageFooter>(QStringLiteral("PageFooter"), 500, 30);
+    TestReport::AddMemo(footer, QStringLiteral("FooterMemo"), QStringLiteral("[Page#] of [TotalPages#]"), 5);
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 100, 50);
+    data->SetRowCount(60);
+    TestReport::AddMemo(data, QStringLiteral("LineMemo"), QStringLiteral("Line [Line#]"));
+
+    const auto prepared = PrepareReport(*t.report);
+
+    const double pageHeight = t.page->PrintableHeight();
+    const int perPage = int((pageHeight - 40 - 30) / 50);
+    const int pages = (60 + perPage - 1) / perPage;
+    ASSERT_EQ(prepared->PageCount(), pages);
+    int line = 0;
+    for (int p = 0; p < pages; ++p) {
+        SCOPED_TRACE(p);
+        const auto memos = Memos(*prepared->Page(p));
+        ASSERT_GE(memos.size(), 2);
+        EXPECT_EQ(memos.first()->Text(), QStringLiteral("Header %1").arg(p + 1));
+        EXPECT_DOUBLE_EQ(memos.first()->Top(), 0);
+        // The page footer stands at the bottom of the printable area.
+        EXPECT_EQ(memos.last()->Text(), QStringLiteral("%1 of %2").arg(p + 1).arg(pages));
+        EXPECT_DOUBLE_EQ(memos.last()->Top(), pageHeight - 30 + 5);
+        for (qsizetype i = 1; i + 1 < memos.size(); ++i) {
+            ++line;
+            EXPECT_EQ(memos[i]->Text(), QStringLiteral("Line %1").arg(line));
+            EXPECT_DOUBLE_EQ(memos[i]->Top(), 40 + 50 * (i - 1));
+            EXPECT_LE(memos[i]->Top() + 50, pageHeight - 30);
+            EXPECT_FALSE(memos[i]->AllowExpressions());
+        }
+    }
+    EXPECT_EQ(line, 60);
+}
+
+TEST_F(EngineTest, MasterDataPrintsEveryRecordAfterItsHeaderAndStretches)
+{
+    TMemoryDataSet fish(QStringLiteral("Fish"), {"Name", "Notes"},
+                        {{"Angelfish", "Short."},
+                         {"Barracuda", QString(QStringLiteral("Long notes that wrap. ")).repeated(20)},
+                         {"Cod", "Short."}});
+    t.report->AddDataSet(&fish);
+    auto* header = t.AddBand<TfrxHeader>(QStringLiteral("Header"), 50, 25);
+    TestReport::AddMemo(header, QStringLiteral("Caption"), QStringLiteral("Fish list"));
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 100, 20);
+    data->SetDataSetName(QStringLiteral("Fish"));
+    data->SetStretched(true);
+    auto* name = TestReport::AddMemo(data, QStringLiteral("NameMemo"), {});
+    name->SetDataSetName(QStringLiteral("Fish"));
+    name->SetDataField(QStringLiteral("Name"));
+    auto* notes = TestReport::AddMemo(data, QStringLiteral("NotesMemo"), {}, 0, 20, 310, 200);
+    notes->SetDataSetName(QStringLiteral("Fish"));
+    notes->SetDataField(QStringLiteral("Notes"));
+    notes->SetStretchMode(smActualHeight);
+
+    const auto prepared = PrepareReport(*t.report);
+
+    ASSERT_EQ(prepared->PageCount(), 1);
+    const auto memos = Memos(*prepared->Page(0));
+    ASSERT_EQ(memos.size(), 7);
+    EXPECT_EQ(memos[0]->Text(), QStringLiteral("Fish list"));
+    const QStringList names = {"Angelfish", "Barracuda", "Cod"};
+    double top = 25;
+    for (int i = 0; i < 3; ++i) {
+        TfrxMemoView* nameCopy = memos[1 + 2 * i];
+        TfrxMemoView* notesCopy = memos[2 + 2 * i];
+        EXPECT_EQ(nameCopy->Text(), names[i]);
+        EXPECT_DOUBLE_EQ(nameCopy->Top(), top);
+        EXPECT_DOUBLE_EQ(notesCopy->Top(), top);
+        EXPECT_DOUBLE_EQ(notesCopy->Left(), 310);
+        top += std::max(20.0, notesCopy->Height());
+    }
+    // The long notes made their band taller than the design height.
+    EXPECT_GT(memos[4]->Height(), 60);
+    EXPECT_DOUBLE_EQ(memos[5]->Top(), 25 + 20 + memos[4]->Height());
+}
+
+TEST_F(EngineTest, ReferencesOutsideACopiedObjectAreDroppedAndDefinedPropertiesKept)
+{
+    auto* title = t.AddBand<TfrxReportTitle>(QStringLiteral("Title"), 0, 100);
+    auto* other = TestReport::AddMemo(title, QStringLiteral("Other"), QStringLiteral("x"));
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 200, 60);
+    data->SetRowCount(1);
+    data->SetAllowSplit(true);
+    data->SetStretched(true);
+    auto* view = TestReport::AddStepView(data, QStringLiteral("S"), 0, 2000, 100);
+    view->SetBuddy(other);
+
+    const auto prepared = PrepareReport(*t.report);
+
+    const auto parts = Parts(*prepared);
+    ASSERT_GE(parts.size(), 2);
+    for (TStepView* part : parts) {
+        EXPECT_EQ(part->Buddy(), nullptr);
+        EXPECT_FALSE(part->SplitHeights.isEmpty());
+    }
+    EXPECT_EQ(view->Buddy(), other);
+}
+
+TEST_F(EngineTest, EngineStateIsVisibleToObjectsOnlyWhilePreparing)
+{
+    struct Probe : TfrxView {
+        using TfrxView::TfrxView;
+        void FetchData() override
+        {
+            running = Report()->EngineRunning();
+            width = Report()->EnginePageWidth();
+        }
+        bool running = false;
+        double width = 0;
+    };
+    auto* title = t.AddBand<TfrxReportTitle>(QStringLiteral("Title"), 0, 40);
+    auto* probe = new Probe(title);
+    probe->SetName(QStringLiteral("Probe"));
+    TfrxClassRegistry::Register(&TfrxView::staticMetaObject, [](TfrxComponent* o) { return new TfrxView(o); });
+
+    const auto prepared = PrepareReport(*t.report);
+
+    EXPECT_TRUE(probe->running);
+    EXPECT_DOUBLE_EQ(probe->width, t.page->PrintableWidth());
+    EXPECT_FALSE(t.report->EngineRunning());
+    EXPECT_EQ(t.report->Engine(), nullptr);
+}
+
+TEST_F(EngineTest, ErrorsNameTheObject)
+{
+    struct Case {
+        const char* dataSetOfBand;
+        const char* fieldOfMemo;
+        const char* objectName;
+    };
+    const Case cases[] = {{"Missing", "Name", "Data"}, {"Fish", "Missing", "NameMemo"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objectName);
+        TestReport r;
+        TMemoryDataSet fish(QStringLiteral("Fish"), {"Name"}, {{"Angelfish"}});
+        r.report->AddDataSet(&fish);
+        auto* data = r.AddBand<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
+        data->SetDataSetName(QString::fromLatin1(c.dataSetOfBand));
+        auto* memo = TestReport::AddMemo(data, QStringLiteral("NameMemo"), {});
+        memo->SetDataSetName(QStringLiteral("Fish"));
+        memo->SetDataField(QString::fromLatin1(c.fieldOfMemo));
+        try {
+            PrepareReport(*r.report);
+            ADD_FAILURE() << "no error";
+        } catch (const EReportError& e) {
+            EXPECT_EQ(e.ObjectName(), QString::fromLatin1(c.objectName));
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Missing"))) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(r.report->EngineRunning());
+    }
+}
+
+TEST_F(EngineTest, ProgressCountsPagesAndCancellingKeepsThePagesMade)
+{
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 0, 500);
+    data->SetRowCount(20);
+    TestReport::AddMemo(data, QStringLiteral("M"), QStringLiteral("[Line#]"));
+
+    QList<int> progress;
+    TfrxPrepareOptions options;
+    options.progress = [&](int pages) { progress.append(pages); };
+    options.cancelRequested = [&] { return progress.size() >= 3; };
+    const auto prepared = PrepareReport(*t.report, options);
+
+    EXPECT_TRUE(prepared->Cancelled());
+    EXPECT_EQ(progress, QList<int>({1, 2, 3}));
+    EXPECT_GE(prepared->PageCount(), 3);
+    EXPECT_LT(prepared->PageCount(), 10);
+    EXPECT_FALSE(t.report->EngineRunning());
+}
+
+} // namespace
