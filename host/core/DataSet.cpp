@@ -3,8 +3,10 @@
 namespace {
 QList<TfrxDataSet*>& Registry()
 {
-    static QList<TfrxDataSet*> list;
-    return list;
+    // Never destroyed: data sets that outlive main (the class registry's
+    // prototypes) still take themselves off it at exit.
+    static auto* list = new QList<TfrxDataSet*>;
+    return *list;
 }
 } // namespace
 
