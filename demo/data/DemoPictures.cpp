@@ -192,7 +192,7 @@ void PaintRay(QPainter& p, const FishShape& s, QColor bodyColour, QColor markCol
 QByteArray DrawFishPicture(const FishRecord& fish, int index)
 {
     const FishShape shape = ShapeFor(fish.category);
-    const int hue = (index * 53 + fish.speciesNo / 10) % 360;
+    const int hue = (index * 97) % 360;  // 97 is prime to 360: no two fish alike
     const QColor body = shape.outline == Outline::Shark ? QColor::fromHsv(hue, 40, 175)
                                                         : QColor::fromHsv(hue, 190, 235);
     const QColor marks = QColor::fromHsv((hue + 170) % 360, 170, 120);
