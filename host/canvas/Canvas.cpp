@@ -351,18 +351,29 @@ int TCanvas::DrawText(const QString& text, QRect& rect, unsigned flags)
     if (!m_painter)
         return y - top + textHeight;
 
-    m_painter->save();
-    if (!(flags & DT_NOCLIP))
-        m_painter->setClipRect(rect, Qt::IntersectClip);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const TTextLine& line = lines[i];
+    QList<int> xs;
+    xs.reserve(lines.size());
+    bool inside = y >= top && y + textHeight <= top + rect.height();
+    for (const TTextLine& line : lines) {
         int x = left;
         if (flags & DT_CENTER)
             x = (left + right - line.width) / 2;
         else if (flags & DT_RIGHT)
             x = right - line.width;
-        PaintTextLine(x, y + int(i) * lineHeight, line.text, line.width);
+        xs.append(x);
+        // Glyphs may overhang their advance by the font's bearings.
+        inside = inside && x + std::min(0, metrics.minLeftBearing()) >= left &&
+                 x + line.width - std::min(0, metrics.minRightBearing()) <= right;
     }
-    m_painter->restore();
+    // Text well inside the rectangle needs no clip (PDF output stays lean).
+    const bool clip = !(flags & DT_NOCLIP) && !inside;
+    if (clip) {
+        m_painter->save();
+        m_painter->setClipRect(rect, Qt::IntersectClip);
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        PaintTextLine(xs[i], y + int(i) * lineHeight, lines[i].text, lines[i].width);
+    if (clip)
+        m_painter->restore();
     return y - top + textHeight;
 }
