@@ -1,6 +1,7 @@
 #include "host/data/SqliteDataSets.h"
 #include "host/base/Errors.h"
 #include <QFileInfo>
+#include <QSqlDatabase>
 
 QString SqliteConnectionName(const QString& databaseFile)
 {
@@ -26,6 +27,24 @@ std::unique_ptr<TfrxDBDataset> OpenSqliteQuery(const QString& userName, const QS
     auto dataSet = CreateSqliteDataSet(userName, databaseFile, QString(), sql);
     dataSet->Open();
     return dataSet;
+}
+
+QStringList SqliteTableNames(const QString& databaseFile)
+{
+    TfrxConnectionSettings settings;
+    settings.databaseName = QFileInfo(databaseFile).absoluteFilePath();
+    const TfrxSqlConnection connection(SqliteConnectionName(databaseFile), settings,
+                                       QStringLiteral("Database file"));
+    return connection.Database().tables(QSql::Tables);
+}
+
+std::vector<std::unique_ptr<TfrxDBDataset>> CreateSqliteTableDataSets(const QString& databaseFile)
+{
+    std::vector<std::unique_ptr<TfrxDBDataset>> result;
+    for (const QString& table : SqliteTableNames(databaseFile))
+        if (IsValidTableName(table))
+            result.push_back(CreateSqliteDataSet(table, databaseFile, table, QString()));
+    return result;
 }
 
 TfrxDataSetOption ParseDataSetOption(const QString& text)

@@ -5,6 +5,7 @@
 
 #include "host/data/DBDataset.h"
 #include <memory>
+#include <vector>
 
 // The connection that data sets over one SQLite file share.
 QString SqliteConnectionName(const QString& databaseFile);
@@ -17,6 +18,12 @@ std::unique_ptr<TfrxDBDataset> CreateSqliteDataSet(const QString& userName, cons
 // naming the data set when the file or the query fails.
 std::unique_ptr<TfrxDBDataset> OpenSqliteQuery(const QString& userName, const QString& databaseFile,
                                                const QString& sql);
+
+// The tables of the file; throws Exception when it cannot be opened.
+QStringList SqliteTableNames(const QString& databaseFile);
+// A closed data set per table of the file whose name is a valid table name,
+// each called by its table's name (a bare --db FILE).
+std::vector<std::unique_ptr<TfrxDBDataset>> CreateSqliteTableDataSets(const QString& databaseFile);
 
 // "NAME=SQL" split at the first '='; throws Exception for a missing name or
 // SQL text.

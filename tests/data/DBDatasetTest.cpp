@@ -294,4 +294,21 @@ TEST(DataSetOption, OpenedQueryRunsTheUsersSqlAsWritten)
     EXPECT_GT(ds->RecordCount(), 0);
     EXPECT_LT(ds->RecordCount(), CountRows(QStringLiteral("BioLife")));
 }
+TEST(DataSetOption, BareDatabaseOffersEveryTable)
+{
+    QStringList tables = SqliteTableNames(DemoDatabase());
+    tables.sort();
+    EXPECT_EQ(tables, (QStringList{"BioLife", "Customer", "Events"}));
+    const auto dataSets = CreateSqliteTableDataSets(DemoDatabase());
+    ASSERT_EQ(dataSets.size(), 3u);
+    for (const auto& ds : dataSets) {
+        SCOPED_TRACE(ds->UserName().toStdString());
+        EXPECT_EQ(ds->UserName(), ds->TableName());
+        EXPECT_FALSE(ds->Active());
+        ds->First();
+        EXPECT_EQ(ds->RecordCount(), CountRows(ds->TableName()));
+    }
+    EXPECT_TRUE(ErrorOf([] { SqliteTableNames(QStringLiteral("/nonexistent/x.db")); })
+                    .contains(QStringLiteral("/nonexistent/x.db")));
+}
 } // namespace
