@@ -152,7 +152,7 @@ Token Lexer::ReadNumber(Token token)
         bool ok = false;
         token.integer = m_source.mid(start + 1, m_pos - start - 1).toLongLong(&ok, 16);
         if (!ok)
-            Fail(QStringLiteral("ожидалось шестнадцатеричное число"), token.line, token.column);
+            Fail(QStringLiteral("ожидается шестнадцатеричное число"), token.line, token.column);
         token.kind = Tok::Integer;
         return token;
     }
@@ -227,7 +227,7 @@ Token Lexer::ReadString(Token token)
                 code = m_source.mid(start, m_pos - start).toUInt(&ok);
             }
             if (!ok || code > 0x10FFFF)
-                Fail(QStringLiteral("ожидался код символа после '#'"), line, column);
+                Fail(QStringLiteral("ожидается код символа после '#'"), line, column);
             value += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
         } else {
             break;
@@ -322,7 +322,7 @@ void Lexer::ReadFieldReference(int offset, QString& dataSet, QString& field)
     bool inQuotes = false;
     for (;;) {
         if (m_pos >= m_source.size() || Peek() == u'\n')
-            Fail(QStringLiteral("ожидалось '>' в конце ссылки на поле"), line, column);
+            Fail(QStringLiteral("ожидается '>' в конце ссылки на поле"), line, column);
         const QChar ch = Peek();
         Advance();
         if (ch == u'"')
@@ -339,12 +339,12 @@ void Lexer::ReadFieldReference(int offset, QString& dataSet, QString& field)
     } else {
         const auto dot = text.lastIndexOf(u'.');
         if (dot < 0)
-            Fail(QStringLiteral("ожидалась ссылка на поле <Набор данных.\"Поле\">"), line, column);
+            Fail(QStringLiteral("ожидается ссылка на поле <Набор данных.\"Поле\">"), line, column);
         dataSet = text.left(dot).trimmed();
         field = text.mid(dot + 1).trimmed();
     }
     if (dataSet.isEmpty() || field.isEmpty())
-        Fail(QStringLiteral("ожидалась ссылка на поле <Набор данных.\"Поле\">"), line, column);
+        Fail(QStringLiteral("ожидается ссылка на поле <Набор данных.\"Поле\">"), line, column);
 }
 
 } // namespace pscript

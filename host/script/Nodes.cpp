@@ -345,7 +345,18 @@ bool ValuesEqual(const Value& a, const Value& b)
         case ValueType::String: return a.s == b.s;
         case ValueType::Object: return a.obj.data() == b.obj.data();
         case ValueType::Set: return a.set == b.set;
-        case ValueType::Array: return a.arr == b.arr;
+        case ValueType::Array: {
+            // Bracket lists compare as sets: the same members in any order.
+            if (a.arr == b.arr)
+                return true;
+            for (const Value& item : a.arr->items)
+                if (!Contains(item, b))
+                    return false;
+            for (const Value& item : b.arr->items)
+                if (!Contains(item, a))
+                    return false;
+            return true;
+        }
         }
     }
     if (a.IsNumber() && b.IsNumber())

@@ -7,7 +7,7 @@ namespace pscript {
 
 namespace {
 
-constexpr int kMaxNesting = 200;
+constexpr int kMaxNesting = 500;
 
 struct LocalSymbol {
     bool isConstant = false;
@@ -46,6 +46,20 @@ const QHash<QString, TypeKind>& BasicTypes()
         return t;
     }();
     return types;
+}
+
+bool StartsStatement(Tok kind)
+{
+    switch (kind) {
+    case Tok::Identifier:
+    case Tok::Begin:
+    case Tok::If:
+    case Tok::Case:
+    case Tok::For:
+    case Tok::While:
+    case Tok::Repeat: return true;
+    default: return false;
+    }
 }
 
 class Parser {
@@ -325,7 +339,7 @@ TypeSpec Parser::ParseType()
             auto bound = [this]() {
                 ExprPtr e = ParseSimple();
                 if (!e->Constant() || e->Constant()->type != ValueType::Integer)
-                    Fail(QStringLiteral("ожидалась целая константа"));
+                    Fail(QStringLiteral("ожидается целая константа"));
                 return e->Constant()->i;
             };
             type.isStatic = true;
@@ -457,7 +471,7 @@ std::vector<StmtPtr> Parser::ParseSequence(Tok terminator)
             continue;
         }
         if (m_tok.kind != terminator)
-            FailExpected(Describe(Tok::Semicolon));
+            FailExpected(Describe(StartsStatement(m_tok.kind) ? Tok::Semicolon : terminator));
         return body;
     }
 }
@@ -480,7 +494,8 @@ StmtPtr Parser::ParseStatement()
     case Tok::Semicolon:
     case Tok::EndKw:
     case Tok::Else:
-    case Tok::Until: return nullptr; // empty statement
+    case Tok::Until:
+    case Tok::End: return nullptr; // empty statement; the caller names what it expected
     case Tok::Identifier: break;
     default: FailExpected(QStringLiteral("оператор"));
     }
@@ -617,7 +632,7 @@ StmtPtr Parser::ParseFor()
     const Token name = ExpectIdentifier();
     ExprPtr variable = ParseBase(name);
     if (!dynamic_cast<LocalExpr*>(variable.get()) && !dynamic_cast<GlobalExpr*>(variable.get()))
-        FailAt(QStringLiteral("ожидалась переменная цикла"), name.line, name.column);
+        FailAt(QStringLiteral("ожидается переменная цикла"), name.line, name.column);
     Expect(Tok::Assign);
     ExprPtr from = ParseExpression();
     bool down = false;

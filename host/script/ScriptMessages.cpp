@@ -17,7 +17,7 @@ EScriptError RuntimeError(const QString& procedure, int line, const QString& cau
 
 QString ExpectedText(const QString& expected, const QString& found)
 {
-    return QStringLiteral("ожидалось %1, найдено %2").arg(expected, found);
+    return QStringLiteral("ожидается %1, найдено %2").arg(expected, found);
 }
 
 } // namespace pscript

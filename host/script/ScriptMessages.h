@@ -6,11 +6,11 @@
 
 namespace pscript {
 
-// "Строка 3, столбец 7: ожидалось ';'"
+// "Строка 3, столбец 7: ожидается ';', найдено 'end'"
 EScriptError SyntaxError(const QString& what, int line, int column);
 // "Ошибка в процедуре Foo, строка 3: деление на ноль"
 EScriptError RuntimeError(const QString& procedure, int line, const QString& cause);
-// "ожидалось ';', найдено 'end'"
+// "ожидается ';', найдено 'end'"
 QString ExpectedText(const QString& expected, const QString& found);
 
 } // namespace pscript
