@@ -4,9 +4,21 @@ TBrush::TBrush(QObject* parent) : TPersistent(parent) {}
 
 void TBrush::SetColor(TColor value)
 {
-    m_color = value;
-    if (m_style == bsClear)
-        m_style = bsSolid;
+    Set(value, m_style == bsClear ? bsSolid : m_style);
+}
+
+void TBrush::SetStyle(TBrushStyle value)
+{
+    Set(m_color, value);
+}
+
+void TBrush::Set(TColor color, TBrushStyle style)
+{
+    if (color == m_color && style == m_style)
+        return;
+    m_color = color;
+    m_style = style;
+    Q_EMIT Changed();
 }
 
 void TBrush::Assign(const TPersistent* source)
@@ -16,6 +28,5 @@ void TBrush::Assign(const TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
-    m_color = brush->m_color;
-    m_style = brush->m_style;
+    Set(brush->m_color, brush->m_style);
 }

@@ -16,11 +16,17 @@ public:
     // Setting a colour while the style is bsClear makes the brush solid.
     void SetColor(TColor value);
     TBrushStyle Style() const { return m_style; }
-    void SetStyle(TBrushStyle value) { m_style = value; }
+    void SetStyle(TBrushStyle value);
 
     void Assign(const TPersistent* source) override;
 
+Q_SIGNALS:
+    // Emitted when the colour or the style takes a new value.
+    void Changed();
+
 private:
+    void Set(TColor color, TBrushStyle style);
+
     TColor m_color = clWhite;
     TBrushStyle m_style = bsSolid;
 };

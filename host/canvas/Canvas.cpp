@@ -48,6 +48,10 @@ TCanvas::TCanvas()
     : m_brush(new TBrush(this)), m_pen(new TPen(this)), m_font(new TFont(this))
 {
     connect(m_font, &TFont::Changed, this, [this] { m_metrics.reset(); });
+    // As on the platform's canvas, a new brush brings its background mode:
+    // opaque in the brush colour when solid, transparent otherwise.
+    connect(m_brush, &TBrush::Changed, this,
+            [this] { m_transparentBackground = m_brush->Style() != bsSolid; });
 }
 
 TCanvas::~TCanvas() = default;

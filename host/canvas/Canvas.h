@@ -17,7 +17,9 @@
 // Background: while the brush is solid and the background is not transparent,
 // the gaps of dashed lines and the cells of text lines are painted in the
 // brush colour.  The gaps of hatched brushes show BackgroundColor() unless the
-// background is transparent.
+// background is transparent.  Every change of the brush resets the mode, as
+// the platform's canvas does: opaque for a solid brush, transparent for any
+// other; SetTransparentBackground overrides it until the brush changes again.
 
 #include "host/canvas/Brush.h"
 #include "host/canvas/Font.h"
@@ -84,7 +86,8 @@ public:
     // True for vector targets (PDF, printer), where pen modes other than a
     // plain copy draw as pmCopy.
     virtual bool IsVector() const = 0;
-    // Hatched brushes leave the background under their gaps when true.
+    // Hatched brushes leave the background under their gaps when true (see
+    // the note on the background above).
     void SetTransparentBackground(bool transparent) { m_transparentBackground = transparent; }
     bool TransparentBackground() const { return m_transparentBackground; }
     // The colour under the gaps of hatched brushes while the background is

@@ -360,10 +360,10 @@ TEST_P(HatchTest, HatchOverColouredBackground)
     for (const bool transparent : {true, false}) {
         SCOPED_TRACE(transparent ? "transparent" : "opaque");
         TImageCanvas canvas(kSize, kSize, clYellow);
-        canvas.SetTransparentBackground(transparent);
         canvas.Brush()->SetStyle(c.style);
         canvas.Brush()->SetColor(clBlue);
         ASSERT_EQ(canvas.Brush()->Style(), c.style);
+        canvas.SetTransparentBackground(transparent);
         canvas.FillRect(3, 5, 21, 22);
         const TColor gap = transparent ? clYellow : canvas.BackgroundColor();
         for (int y = 0; y < kSize; ++y)
@@ -385,6 +385,45 @@ INSTANTIATE_TEST_SUITE_P(
         HatchCase{"Cross", bsCross, [](int x, int y) { return x % 8 == 4 || y % 8 == 4; }},
         HatchCase{"DiagCross", bsDiagCross,
                   [](int x, int y) { return x % 8 == y % 8 || x % 8 == 7 - y % 8; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ModeResetCase {
+    const char* name;
+    std::function<void(TBrush&)> change;
+    bool transparent; // the background mode afterwards
+};
+
+class BackgroundModeTest : public testing::TestWithParam<ModeResetCase> {};
+
+TEST_P(BackgroundModeTest, BrushChangesResetTheBackgroundMode)
+{
+    const ModeResetCase& c = GetParam();
+    for (const bool before : {false, true}) {
+        TImageCanvas canvas(4, 4);
+        canvas.SetTransparentBackground(before);
+        c.change(*canvas.Brush());
+        EXPECT_EQ(canvas.TransparentBackground(), c.transparent) << "was " << before;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    canvas, BackgroundModeTest,
+    testing::Values(ModeResetCase{"SolidColour", [](TBrush& b) { b.SetColor(clRed); }, false},
+                    ModeResetCase{"Hatch", [](TBrush& b) { b.SetStyle(bsCross); }, true},
+                    ModeResetCase{"Clear", [](TBrush& b) { b.SetStyle(bsClear); }, true},
+                    ModeResetCase{"ClearThenColour",
+                                  [](TBrush& b) {
+                                      b.SetStyle(bsClear);
+                                      b.SetColor(clRed);
+                                  },
+                                  false},
+                    ModeResetCase{"AssignedHatch",
+                                  [](TBrush& b) {
+                                      TBrush hatch;
+                                      hatch.SetStyle(bsDiagCross);
+                                      b.Assign(&hatch);
+                                  },
+                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(canvasBrush, SettingTheColourOfAClearBrushMakesItSolid)
