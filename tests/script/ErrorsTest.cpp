@@ -45,15 +45,11 @@ TEST(ScriptErrors, SyntaxErrorsNameLineColumnAndWhatWasExpected)
     for (const SyntaxCase& c : cases) {
         SCOPED_TRACE(c.source);
         auto script = CreatePascalScript(context);
-        try {
-            script->Compile(QString::fromUtf8(c.source));
-            ADD_FAILURE() << "no error";
-        } catch (const EScriptError& error) {
-            EXPECT_EQ(error.Line(), c.line);
-            EXPECT_EQ(error.Column(), c.column);
-            EXPECT_EQ(error.Message(), QStringLiteral("Строка %1, столбец %2: %3")
-                                           .arg(c.line).arg(c.column).arg(QString::fromUtf8(c.message)));
-        }
+        const EScriptError error = ExpectScriptError([&] { script->Compile(QString::fromUtf8(c.source)); });
+        EXPECT_EQ(error.Line(), c.line);
+        EXPECT_EQ(error.Column(), c.column);
+        EXPECT_EQ(error.Message(), QStringLiteral("Строка %1, столбец %2: %3")
+                                       .arg(c.line).arg(c.column).arg(QString::fromUtf8(c.message)));
         EXPECT_FALSE(script->HasProcedure(QStringLiteral("P")));
     }
 }
@@ -121,17 +117,13 @@ TEST_F(RuntimeErrors, NameTheProcedureTheLineAndTheCause)
         auto script = CreatePascalScript(context);
         script->Compile(QString::fromUtf8(c.source) + QStringLiteral("\nbegin end."));
         QVariantList params = Params(c.paramsKind);
-        try {
-            script->Call(QString::fromLatin1(c.procedure), params);
-            ADD_FAILURE() << "no error";
-        } catch (const EScriptError& error) {
-            EXPECT_EQ(error.Procedure(), QString::fromLatin1(c.failingProcedure));
-            EXPECT_EQ(error.Line(), c.line);
-            EXPECT_EQ(error.Message(), QStringLiteral("Ошибка в процедуре %1, строка %2: %3")
-                                           .arg(QString::fromLatin1(c.failingProcedure))
-                                           .arg(c.line)
-                                           .arg(QString::fromUtf8(c.cause)));
-        }
+        const EScriptError error = ExpectScriptError([&] { script->Call(QString::fromLatin1(c.procedure), params); });
+        EXPECT_EQ(error.Procedure(), QString::fromLatin1(c.failingProcedure));
+        EXPECT_EQ(error.Line(), c.line);
+        EXPECT_EQ(error.Message(), QStringLiteral("Ошибка в процедуре %1, строка %2: %3")
+                                       .arg(QString::fromLatin1(c.failingProcedure))
+                                       .arg(c.line)
+                                       .arg(QString::fromUtf8(c.cause)));
     }
 }
 
@@ -141,12 +133,8 @@ TEST_F(RuntimeErrors, UnknownProcedureAndBrokenExpressionsAreReported)
     script->Compile(QStringLiteral("begin end."));
     QVariantList params;
     EXPECT_FALSE(script->HasProcedure(QStringLiteral("Nope")));
-    try {
-        script->Call(QStringLiteral("Nope"), params);
-        ADD_FAILURE() << "no error";
-    } catch (const EScriptError& error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("В сценарии нет процедуры 'Nope'"));
-    }
+    EXPECT_EQ(ExpectScriptError([&] { script->Call(QStringLiteral("Nope"), params); }).Message(),
+              QStringLiteral("В сценарии нет процедуры 'Nope'"));
     const struct {
         const char* expression;
         const char* message;
@@ -155,14 +143,9 @@ TEST_F(RuntimeErrors, UnknownProcedureAndBrokenExpressionsAreReported)
         {"1 +", "Ошибка в выражении «1 +»: Строка 1, столбец 4: ожидается выражение, найдено конец текста"},
         {"<Orders.\"Total\">", "Ошибка в выражении «<Orders.\"Total\">»: Неизвестное поле \"Total\" набора данных \"Orders\""},
     };
-    for (const auto& e : expressions) {
-        try {
-            script->Evaluate(QString::fromUtf8(e.expression));
-            ADD_FAILURE() << e.expression;
-        } catch (const EScriptError& error) {
-            EXPECT_EQ(error.Message(), QString::fromUtf8(e.message));
-        }
-    }
+    for (const auto& e : expressions)
+        EXPECT_EQ(ExpectScriptError([&] { script->Evaluate(QString::fromUtf8(e.expression)); }).Message(),
+                  QString::fromUtf8(e.message));
 }
 
 TEST_F(RuntimeErrors, BudgetsStopRunawayScriptsAndResetPerCall)
@@ -174,21 +157,12 @@ TEST_F(RuntimeErrors, BudgetsStopRunawayScriptsAndResetPerCall)
         "procedure Fine(var N: Integer);\nvar I: Integer;\nbegin\n  for I := 1 to 1000 do N := N + 1;\nend;\n"
         "begin end."));
     QVariantList none;
-    try {
-        script->Call(QStringLiteral("Loop"), none);
-        ADD_FAILURE() << "the loop was not stopped";
-    } catch (const EScriptError& error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Ошибка в процедуре Loop, строка 3: превышен лимит шагов "
-                                                  "выполнения (100000000): сценарий остановлен"));
-    }
+    EXPECT_EQ(ExpectScriptError([&] { script->Call(QStringLiteral("Loop"), none); }).Message(),
+              QStringLiteral("Ошибка в процедуре Loop, строка 3: превышен лимит шагов "
+                             "выполнения (100000000): сценарий остановлен"));
     QVariantList one{0};
-    try {
-        script->Call(QStringLiteral("Deep"), one);
-        ADD_FAILURE() << "the recursion was not stopped";
-    } catch (const EScriptError& error) {
-        EXPECT_EQ(error.Message(),
-                  QStringLiteral("Ошибка в процедуре Deep, строка 7: превышена глубина вложенности вызовов (1000)"));
-    }
+    EXPECT_EQ(ExpectScriptError([&] { script->Call(QStringLiteral("Deep"), one); }).Message(),
+              QStringLiteral("Ошибка в процедуре Deep, строка 7: превышена глубина вложенности вызовов (1000)"));
     // Each top-level call starts with a fresh budget, and the engine keeps working.
     static_cast<TfsScript*>(script.get())->SetStepBudget(5000);
     for (int i = 0; i < 20; ++i)

@@ -147,9 +147,34 @@ QVariantList DrawCellTextParams(QObject* sender, int column, int row, const QStr
 QVariantList PageCountParams(QObject* sender, int part, int pageIndex, int count);
 
 // Readable failure messages for Qt values.
+#include <gtest/gtest.h>
 #include <ostream>
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QVariant& value, std::ostream* os)
 {
     *os << value.metaType().name() << '(' << value.toString().toStdString() << ')';
+}
+
+// The script error Action raises; a test failure when it raises none.
+template <class Action>
+EScriptError ExpectScriptError(Action&& action)
+{
+    try {
+        action();
+    } catch (const EScriptError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no script error";
+    return EScriptError(QStringLiteral("(none)"));
+}
+
+// The value of an expression; an engine error becomes a test failure.
+inline QVariant EvaluateOrFail(IReportScript& script, const char* expression)
+{
+    try {
+        return script.Evaluate(QString::fromUtf8(expression));
+    } catch (const Exception& error) {
+        ADD_FAILURE() << error.Message().toStdString();
+        return QStringLiteral("(failed)");
+    }
 }

@@ -59,18 +59,9 @@ TEST(ScriptExpressions, EvaluateToTheirPascalValues)
     auto script = CreatePascalScript(context);
     for (const ExpressionCase& c : cases) {
         SCOPED_TRACE(c.expression);
-        QVariant result;
-        try {
-            result = script->Evaluate(QString::fromUtf8(c.expression));
-        } catch (const Exception& error) {
-            ADD_FAILURE() << error.Message().toStdString();
-            continue;
-        }
-        const QVariant expected = c.expected.metaType().id() == QMetaType::QString
-                                      ? QVariant(QString::fromUtf8(c.expected.toByteArray()))
-                                      : c.expected;
-        EXPECT_EQ(result.metaType(), expected.metaType());
-        EXPECT_EQ(result, expected);
+        const QVariant result = EvaluateOrFail(*script, c.expression);
+        EXPECT_EQ(result.metaType(), c.expected.metaType());
+        EXPECT_EQ(result, c.expected);
     }
 }
 
