@@ -10,14 +10,6 @@
 
 namespace {
 
-QByteArray Written(const TCollection& collection)
-{
-    QByteArray bytes;
-    TWriter writer(bytes);
-    WriteCollection(writer, collection);
-    return bytes;
-}
-
 void Read(TCollection& collection, const QByteArray& bytes)
 {
     TReader reader(bytes);
@@ -103,7 +95,7 @@ TEST(Collection, AssignCopiesEveryItemThroughItsAssign)
     EXPECT_EQ(target.Item(0)->TextMargins()->Top, 4);
     EXPECT_EQ(target.Item(0)->Marks, (QList<int>{1, 2}));
     EXPECT_EQ(target.Item(1)->Style, bsCross);
-    EXPECT_EQ(Written(target), Written(source));
+    EXPECT_EQ(CollectionBytes(target), CollectionBytes(source));
 
     TTestMargins unrelated;
     EXPECT_THROW(target.Assign(&unrelated), EConvertError);
@@ -131,7 +123,7 @@ TEST(CollectionStream, ItemsWritePropertiesThatDifferFromAFreshItem)
         + Name("fsBold") + Name("fsStrikeOut") + Bytes({0}) + Name("Visible") + Bytes({8})           //
         + Name("Column") + Bytes({2, 0xFF}) + Name("Marks") + Bytes({1, 2, 0xFF, 3, 0x2C, 0x01, 0, 0}) //
         + Bytes({0});
-    EXPECT_EQ(Written(collection).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(CollectionBytes(collection).toHex(' '), expected.toHex(' '));
 }
 
 TEST(CollectionStream, ReadIntoAFreshCollectionAndWrittenAgainIdentically)
@@ -151,7 +143,7 @@ TEST(CollectionStream, ReadIntoAFreshCollectionAndWrittenAgainIdentically)
     rich->Marks = {4, 8, 15};
     source.Add();
     static_cast<TTestItem*>(source.Add())->Text = QString(400, QLatin1Char('x'));
-    const QByteArray bytes = Written(source);
+    const QByteArray bytes = CollectionBytes(source);
 
     TTestCollection target;
     target.Add();
@@ -174,7 +166,7 @@ TEST(CollectionStream, ReadIntoAFreshCollectionAndWrittenAgainIdentically)
     EXPECT_EQ(read->Marks, (QList<int>{4, 8, 15}));
     EXPECT_EQ(target.Item(1)->Column, -1);
     EXPECT_EQ(target.Item(2)->Text.size(), 400);
-    EXPECT_EQ(Written(target), bytes);
+    EXPECT_EQ(CollectionBytes(target), bytes);
 }
 
 TEST(CollectionStream, EmptyStoredCollectionsKeepItemsAndIndexPrefixesAreSkipped)

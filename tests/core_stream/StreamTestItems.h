@@ -182,3 +182,19 @@ public:
             [this](TWriter& writer) { WriteCollection(writer, Items); }, Items.Count() > 0);
     }
 };
+
+// The collection value of Collection.
+inline QByteArray CollectionBytes(const TCollection& collection)
+{
+    QByteArray bytes;
+    TWriter writer(bytes);
+    WriteCollection(writer, collection);
+    return bytes;
+}
+
+// Reads a collection value from Bytes into Collection.
+inline void ReadCollectionBytes(TCollection& collection, QByteArrayView bytes)
+{
+    TReader reader(bytes);
+    ReadCollection(reader, collection);
+}
