@@ -15,7 +15,14 @@
 #include "host/core/View.h"
 #include <QStringList>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// Readable test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 class TMemoryDataSet : public TfrxDataSet {
     Q_OBJECT

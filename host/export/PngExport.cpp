@@ -1,0 +1,57 @@
+#include "host/export/PngExport.h"
+#include "host/base/Errors.h"
+#include "host/canvas/ImageCanvas.h"
+#include "host/engine/PreparedReport.h"
+#include <QSaveFile>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxResolution = 2400;
+constexpr double kUnitsPerInch = 96.0;
+
+} // namespace
+
+QImage RenderPageImage(const TfrxPreparedReport& prepared, int index, int dpi)
+{
+    const double scale = dpi / kUnitsPerInch;
+    const QSize size = prepared.PagePixelSize(index, scale);
+    QImage image = TImageCanvas::MakeImage(size.width(), size.height(), clWhite);
+    {
+        TImageCanvas canvas(&image);
+        prepared.DrawPage(index, canvas, scale, 0, 0);
+    }
+    // The canvas draws at its own resolution with scaled coordinates; the
+    // file records the resolution asked for.
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+QStringList PngFileNames(const QString& path, int pageCount)
+{
+    if (pageCount == 1)
+        return {path};
+    QString stem = path;
+    if (stem.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        stem.chop(4);
+    QStringList names;
+    for (int i = 1; i <= pageCount; ++i)
+        names.append(QStringLiteral("%1-%2.png").arg(stem).arg(i));
+    return names;
+}
+
+QStringList ExportToPng(const TfrxPreparedReport& prepared, const QString& path, int dpi)
+{
+    if (dpi < 1 || dpi > kMaxResolution)
+        throw Exception(QStringLiteral("Resolution %1 dpi is outside 1..%2").arg(dpi).arg(kMaxResolution));
+    const QStringList names = PngFileNames(path, prepared.PageCount());
+    for (int i = 0; i < prepared.PageCount(); ++i) {
+        const QImage image = RenderPageImage(prepared, i, dpi);
+        QSaveFile file(names[i]);
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+            throw Exception(QStringLiteral("Cannot write %1: %2").arg(names[i], file.errorString()));
+    }
+    return names;
+}

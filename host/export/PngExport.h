@@ -1,0 +1,21 @@
+#pragma once
+// PNG export: one image per prepared page at a chosen resolution.
+
+#include <QImage>
+#include <QStringList>
+
+class TfrxPreparedReport;
+
+constexpr int kDefaultPngResolution = 96;
+
+// Page Index drawn on a white image at Dpi dots per inch.
+QImage RenderPageImage(const TfrxPreparedReport& prepared, int index, int dpi = kDefaultPngResolution);
+
+// The file names the pages get: Path itself for a single page, otherwise
+// Path with "-1", "-2", ... before its ".png" suffix.
+QStringList PngFileNames(const QString& path, int pageCount);
+
+// Writes every page; returns the files written.  Throws Exception naming the
+// file that cannot be written, and for a resolution outside 1..2400.
+QStringList ExportToPng(const TfrxPreparedReport& prepared, const QString& path,
+                        int dpi = kDefaultPngResolution);

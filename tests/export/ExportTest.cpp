@@ -1,0 +1,222 @@
+// Exports of prepared reports: the file round trip of prepared pages, the
+// text dump, PNG pages and a PDF whose text is read back with pdftotext.
+
+#include "../engine/EngineTestSupport.h"
+#include "host/data/DemoDataSets.h"
+#include "host/engine/HostInit.h"
+#include "host/engine/PreparedReport.h"
+#include "host/engine/ReportEngine.h"
+#include "host/export/PdfExport.h"
+#include "host/export/PngExport.h"
+#include "host/export/TextExport.h"
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitializeHost();
+        RegisterEngineTestClasses();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    // A footer with the page number, a title memo, a split object and rows of
+    // lines: several pages of everything the exports draw.
+    void BuildMixedReport(int rows)
+    {
+        auto* title = t.AddBand<TfrxReportTitle>(QStringLiteral("Title"), 0, 30);
+        auto* caption = TestReport::AddMemo(title, QStringLiteral("Caption"), QStringLiteral("Каталог \"рыб\""));
+        caption->SetColor(clYellow);
+        auto* footer = t.AddBand<TfrxPageFooter>(QStringLiteral("Footer"), 900, 25);
+        TestReport::AddMemo(footer, QStringLiteral("PageMemo"), QStringLiteral("Page [Page#] of [TotalPages#]"));
+        auto* split = t.AddBand<TfrxMasterData>(QStringLiteral("SplitBand"), 40, 50);
+        split->SetRowCount(1);
+        split->SetStretched(true);
+        split->SetAllowSplit(true);
+        TestReport::AddStepView(split, QStringLiteral("Steps"), 0, 1500, 100);
+        auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Rows"), 100, 40);
+        data->SetRowCount(rows);
+        TestReport::AddMemo(data, QStringLiteral("RowMemo"), QStringLiteral("Row [Line#]"));
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    TestReport t;
+};
+
+TEST_F(ExportTest, PreparedReportSurvivesItsFileAndDrawsTheSame)
+{
+    BuildMixedReport(30);
+    const auto prepared = PrepareReport(*t.report);
+    ASSERT_GE(prepared->PageCount(), 3);
+    prepared->SaveToFile(Path(QStringLiteral("out.tbp")));
+    // The report that made the pages is not needed to draw them again.
+    t.report.reset();
+
+    TfrxPreparedReport loaded;
+    loaded.LoadFromFile(Path(QStringLiteral("out.tbp")));
+
+    ASSERT_EQ(loaded.PageCount(), prepared->PageCount());
+    EXPECT_EQ(PreparedReportToText(loaded), PreparedReportToText(*prepared));
+    for (int i = 0; i < loaded.PageCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(RenderPageImage(loaded, i), RenderPageImage(*prepared, i));
+        const auto views = loaded.Page(i)->Views();
+        ASSERT_EQ(views.size(), prepared->Page(i)->Views().size());
+        for (qsizetype v = 0; v < views.size(); ++v) {
+            if (auto* part = qobject_cast<TStepView*>(views[v])) {
+                EXPECT_EQ(part->SplitHeights, static_cast<TStepView*>(prepared->Page(i)->Views()[v])->SplitHeights);
+            }
+        }
+    }
+}
+
+TEST_F(ExportTest, LoadingABrokenFileKeepsThePages)
+{
+    BuildMixedReport(3);
+    const auto prepared = PrepareReport(*t.report);
+    const QByteArray good = prepared->SaveToXml();
+    TfrxPreparedReport target;
+    target.LoadFromXml(good);
+    const int pages = target.PageCount();
+
+    const QByteArray broken[] = {
+        good.left(good.size() / 2),
+        QByteArray(good).replace("TfrxMemoView", "TNoSuchView"),
+        QByteArray(good).replace("<TfrxPreparedReport", "<TfrxReport"),
+        QByteArray(good).replace("Version=\"1\"", "Version=\"99\""),
+    };
+    for (const QByteArray& xml : broken) {
+        EXPECT_THROW(target.LoadFromXml(xml), EReadError);
+        EXPECT_EQ(target.PageCount(), pages);
+    }
+}
+
+TEST_F(ExportTest, TextDumpListsObjectsAndTheirTextsInDrawingOrder)
+{
+    BuildMixedReport(2);
+    const auto prepared = PrepareReport(*t.report);
+    const QStringList lines = PreparedReportToText(*prepared).split(QLatin1Char('\n'));
+
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Page 1 793.70 x 1122.52"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("  TfrxMemoView Caption 0.00 0.00 300.00 20.00"));
+    EXPECT_EQ(lines[2], QStringLiteral("    \"Каталог \\\"рыб\\\"\""));
+    EXPECT_EQ(lines[3], QStringLiteral("  TStepView Steps 10.00 30.00 200.00 %1")
+                            .arg(QString::number(t.page->PrintableHeight() - 25 - 30, 'f', 2)));
+    EXPECT_EQ(lines[4], QStringLiteral("    \"Steps part 0\""));
+    const qsizetype lastPage = lines.lastIndexOf(QRegularExpression(QStringLiteral("^Page \\d+ ")));
+    EXPECT_TRUE(lines.mid(lastPage).contains(QStringLiteral("    \"Row 2\"")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("    \"Page %1 of %1\"").arg(prepared->PageCount())));
+}
+
+TEST_F(ExportTest, PngWritesOneImagePerPageAtTheResolutionAskedFor)
+{
+    BuildMixedReport(2);
+    const auto prepared = PrepareReport(*t.report);
+    const int pages = prepared->PageCount();
+    ASSERT_GE(pages, 2);
+
+    for (const int dpi : {96, 48, 192}) {
+        SCOPED_TRACE(dpi);
+        const QString base = Path(QStringLiteral("page%1.png").arg(dpi));
+        const QStringList files = ExportToPng(*prepared, base, dpi);
+        ASSERT_EQ(files.size(), pages);
+        for (int i = 0; i < pages; ++i) {
+            EXPECT_EQ(files[i], Path(QStringLiteral("page%1-%2.png").arg(dpi).arg(i + 1)));
+            QImageReader reader(files[i]);
+            const QImage image = reader.read();
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.size(), prepared->PagePixelSize(i, dpi / 96.0));
+            EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, dpi, 0.5);
+        }
+    }
+    EXPECT_EQ(PngFileNames(QStringLiteral("one.png"), 1), QStringList({"one.png"}));
+    EXPECT_THROW(ExportToPng(*prepared, Path(QStringLiteral("x.png")), 0), Exception);
+}
+
+QString PdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The sample fish printed one per record: the PDF's text lists every record in
+// order, and every page ends with its number.
+TEST_F(ExportTest, BioLifeMemoReportToPdfListsEveryRecordWithPageNumbers)
+{
+    const QString database = QStringLiteral(TABELLA_BINARY_DIR "/demo/demo.db");
+    ASSERT_TRUE(QFile::exists(database)) << database.toStdString();
+    const auto dataSets = CreateDemoDataSets(database);
+    TfrxDataSet* bioLife = nullptr;
+    for (const auto& ds : dataSets) {
+        t.report->AddDataSet(ds.get());
+        if (ds->UserName() == QLatin1String("BioLife"))
+            bioLife = ds.get();
+    }
+    ASSERT_NE(bioLife, nullptr);
+
+    auto* footer = t.AddBand<TfrxPageFooter>(QStringLiteral("Footer"), 900, 22.68);
+    auto* number = TestReport::AddMemo(footer, QStringLiteral("PageNumber"), QStringLiteral("Page [Page#]"), 0,
+                                       18.9, 600, 118);
+    number->SetHAlign(haRight);
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Fish"), 40, 60);
+    data->SetDataSetName(QStringLiteral("BioLife"));
+    data->SetStretched(true);
+    const struct {
+        const char* field;
+        double left, width;
+    } columns[] = {{"Common_Name", 0, 200}, {"Category", 210, 120}, {"Notes", 340, 378}};
+    for (const auto& column : columns) {
+        auto* memo = TestReport::AddMemo(data, QString::fromLatin1(column.field), {}, 0, 20, column.left, column.width);
+        memo->SetDataSetName(QStringLiteral("BioLife"));
+        memo->SetDataField(QString::fromLatin1(column.field));
+        memo->SetStretchMode(smActualHeight);
+    }
+
+    const auto prepared = PrepareReport(*t.report);
+    ASSERT_GE(prepared->PageCount(), 2);
+    const QString pdf = Path(QStringLiteral("biolife.pdf"));
+    ExportToPdf(*prepared, pdf, QStringLiteral("BioLife"));
+    const QString text = PdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext failed";
+
+    QStringList names;
+    for (bioLife->First(); !bioLife->Eof(); bioLife->Next())
+        names.append(bioLife->Value(QStringLiteral("Common_Name")).toString());
+    ASSERT_GE(names.size(), 25);
+
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_EQ(pages.size(), prepared->PageCount());
+    qsizetype position = 0;
+    int next = 0;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        const QString& page = pages[p];
+        // Records continue in order from page to page.
+        for (qsizetype at = 0; next < names.size(); ++next) {
+            at = page.indexOf(names[next], position);
+            if (at < 0)
+                break;
+            position = at + names[next].size();
+        }
+        position = 0;
+        const QStringList lines = page.trimmed().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.last().trimmed(), QStringLiteral("Page %1").arg(p + 1));
+    }
+    EXPECT_EQ(next, names.size()) << "record " << next << " missing or out of order";
+}
+
+} // namespace
