@@ -1,0 +1,111 @@
+#pragma once
+// The grid geometry every table object shares: a width per column and a
+// height per row (report units), kept consistent with the object's Width and
+// Height when counts change, equalised on request, and copied from other
+// tables named as samples.
+
+#include "cells/BorderParams.h"
+#include "cells/CellSizeList.h"
+#include "table/ContainerView.h"
+#include "table/TableEnums.h"
+#include <QList>
+
+class TfrxBaseTableView : public TfrxContainerView {
+    Q_OBJECT
+    Q_PROPERTY(int ColumnCount READ ColumnCount WRITE SetColumnCount)
+    Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
+    Q_PROPERTY(int DefaultColumnWidth READ DefaultColumnWidth WRITE SetDefaultColumnWidth)
+    Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE SetDefaultRowHeight)
+    Q_PROPERTY(TfrxBaseTableView* RowSample READ RowSample WRITE SetRowSample)
+    Q_PROPERTY(TfrxBaseTableView* ColumnSample READ ColumnSample WRITE SetColumnSample)
+    Q_PROPERTY(TableViewEnums::TTableViewOptions Options READ Options WRITE SetOptions)
+public:
+    explicit TfrxBaseTableView(TfrxComponent* owner = nullptr);
+    ~TfrxBaseTableView() override;
+
+    int ColumnCount() const { return m_columns.Count(); }
+    // Changing the count raises ETableViewError for a value <= 0; growing
+    // halves the last entry and shares the rest of the extent among the new
+    // ones; then the entries are equalised or the last one fitted.
+    void SetColumnCount(int value);
+    int RowCount() const { return m_rows.Count(); }
+    void SetRowCount(int value);
+
+    int DefaultColumnWidth() const { return m_defaultColumnWidth; }
+    void SetDefaultColumnWidth(int value) { m_defaultColumnWidth = value; }
+    int DefaultRowHeight() const { return m_defaultRowHeight; }
+    void SetDefaultRowHeight(int value) { m_defaultRowHeight = value; }
+
+    TTableViewOptions Options() const { return m_options; }
+    void SetOptions(TTableViewOptions value);
+
+    TfrxBaseTableView* RowSample() const { return m_rowSample; }
+    void SetRowSample(TfrxBaseTableView* value);
+    TfrxBaseTableView* ColumnSample() const { return m_columnSample; }
+    void SetColumnSample(TfrxBaseTableView* value);
+    // Tables naming this one as a sample, each once.
+    const QList<TfrxBaseTableView*>& Dependents() const { return m_dependents; }
+
+    double GetColumnWidth(int index) const { return m_columns.GetSize(index); }
+    void SetColumnWidth(int index, double value) { m_columns.SetSize(index, value); }
+    double GetRowHeight(int index) const { return m_rows.GetSize(index); }
+    void SetRowHeight(int index, double value) { m_rows.SetSize(index, value); }
+    TCellSizeList& Columns() { return m_columns; }
+    const TCellSizeList& Columns() const { return m_columns; }
+    TCellSizeList& Rows() { return m_rows; }
+    const TCellSizeList& Rows() const { return m_rows; }
+
+    void EqualizeColumns();
+    void EqualizeRows();
+    void FitLastColumn();
+    void FitLastRow();
+    // Lets every dependent copy what it takes from this table.
+    void NotifyDependents();
+
+    // Designer drag state (the drag itself is the designer interaction's).
+    int DragColumn() const { return m_dragColumn; }
+    int DragRow() const { return m_dragRow; }
+    TBorderParams* DragLineParams() const { return m_dragLineParams; }
+
+    // Width passes straight on; Height refits (or equalises) the rows while
+    // the object is being designed.
+    void SetHeight(double value) override;
+
+    // From another table: size, data set name, stretch mode, options and the
+    // size lists; other sources get the component copy.
+    void Assign(const TPersistent* source) override;
+    // "Columns" and "Rows", lists of floats.
+    void DefineProperties(TFiler& filer) override;
+    void Notification(TfrxComponent* component, TOperation operation) override;
+    void DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
+                  double offsetY) override;
+
+protected:
+    // Draws the object after BeginDrawing.
+    virtual void DrawContent() = 0;
+    // Called after the size lists changed as a whole.
+    virtual void GeometryChanged() {}
+    virtual void SyncFromSample(const TfrxBaseTableView* sample, bool copyColumns, bool copyRows);
+
+    void SetDragColumn(int value) { m_dragColumn = value; }
+    void SetDragRow(int value) { m_dragRow = value; }
+
+private:
+    void ChangeCount(TCellSizeList& list, int newCount, double extent, bool equal);
+    void SetSample(TfrxBaseTableView*& slot, TfrxBaseTableView* value, bool columns);
+    void DetachFrom(TfrxBaseTableView* sample);
+    // A sample is going: forget it without touching it further.
+    void ForgetSample(TfrxBaseTableView* sample);
+
+    int m_defaultColumnWidth = 0;
+    int m_defaultRowHeight = 0;
+    TTableViewOptions m_options;
+    int m_dragColumn = -1;
+    int m_dragRow = -1;
+    TBorderParams* m_dragLineParams; // owned as a Qt child
+    TfrxBaseTableView* m_rowSample = nullptr;
+    TfrxBaseTableView* m_columnSample = nullptr;
+    QList<TfrxBaseTableView*> m_dependents;
+    TCellSizeList m_columns;
+    TCellSizeList m_rows;
+};

@@ -1,0 +1,132 @@
+#pragma once
+// The common base of the table objects a report author places: the script
+// events through which the report's script gives cell texts and data, draws
+// cells or whole tables and steers the page layout of repeated tables; the
+// captured value sets; the repeat settings; and the drawing pipeline
+// (background, the table body of the concrete class, frame).
+
+#include "cells/CellValues.h"
+#include "table/BaseTableView.h"
+#include "table/TableRepeatMode.h"
+#include <QVariantList>
+
+class TfrxReport;
+
+class TfrxCustomTableView : public TfrxBaseTableView {
+    Q_OBJECT
+    Q_PROPERTY(TTableRepeatMode* RepeatMode READ RepeatMode WRITE SetRepeatMode)
+    Q_PROPERTY(QString OnDrawCell READ OnDrawCell WRITE SetOnDrawCell)
+    Q_PROPERTY(QString OnDrawTable READ OnDrawTable WRITE SetOnDrawTable)
+    Q_PROPERTY(QString OnGetCellText READ OnGetCellText WRITE SetOnGetCellText)
+    Q_PROPERTY(QString OnGetCellData READ OnGetCellData WRITE SetOnGetCellData)
+    Q_PROPERTY(QString OnGetPageLayout READ OnGetPageLayout WRITE SetOnGetPageLayout)
+    Q_PROPERTY(QString OnGetPageColumnCount READ OnGetPageColumnCount WRITE SetOnGetPageColumnCount)
+    Q_PROPERTY(QString OnGetPageRowCount READ OnGetPageRowCount WRITE SetOnGetPageRowCount)
+    Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,BrushStyle,Color,Font,Frame,"
+                             "ParentFont,DataSet,DataSetName,DataField,Visible,StretchMode,"
+                             "RepeatMode,OnDrawCell,OnDrawTable,OnGetCellText,OnGetCellData,"
+                             "OnGetPageLayout,OnGetPageColumnCount,OnGetPageRowCount")
+public:
+    explicit TfrxCustomTableView(TfrxComponent* owner = nullptr);
+    ~TfrxCustomTableView() override;
+
+    // The table keeps its own repeat settings; assigning one does nothing.
+    TTableRepeatMode* RepeatMode() const { return m_repeatMode; }
+    void SetRepeatMode(TTableRepeatMode*) {}
+
+    // Event properties: the name of a procedure of the report's script.
+    QString OnDrawCell() const { return m_onDrawCell; }
+    void SetOnDrawCell(const QString& value) { m_onDrawCell = value; }
+    QString OnDrawTable() const { return m_onDrawTable; }
+    void SetOnDrawTable(const QString& value) { m_onDrawTable = value; }
+    QString OnGetCellText() const { return m_onGetCellText; }
+    void SetOnGetCellText(const QString& value) { m_onGetCellText = value; }
+    QString OnGetCellData() const { return m_onGetCellData; }
+    void SetOnGetCellData(const QString& value) { m_onGetCellData = value; }
+    QString OnGetPageLayout() const { return m_onGetPageLayout; }
+    void SetOnGetPageLayout(const QString& value) { m_onGetPageLayout = value; }
+    QString OnGetPageColumnCount() const { return m_onGetPageColumnCount; }
+    void SetOnGetPageColumnCount(const QString& value) { m_onGetPageColumnCount = value; }
+    QString OnGetPageRowCount() const { return m_onGetPageRowCount; }
+    void SetOnGetPageRowCount(const QString& value) { m_onGetPageRowCount = value; }
+
+    TCellValuesList& CellValues() { return m_cellValues; }
+    const TCellValuesList& CellValues() const { return m_cellValues; }
+
+    // Print-time state.
+    int CurrentPart() const { return m_currentPart; }
+    // The part index events and scripts see: CurrentPart, 0 when negative.
+    int PartIndex() const { return m_currentPart < 0 ? 0 : m_currentPart; }
+    double OriginalHeight() const { return m_originalHeight; }
+    QString OriginalName() const { return m_originalName; }
+    TfrxReport* OriginalReport() const { return m_originalReport; }
+    int FontSize() const { return m_fontSize; }
+    int TableIndex() const { return m_tableIndex; }
+    int CurrentTableColumn() const { return m_currentTableColumn; }
+    int CurrentTableRow() const { return m_currentTableRow; }
+
+    // Cell operations the concrete classes call while drawing.
+    // Raises OnDrawCell when it is set and returns true: the cell is the
+    // handler's then, whether or not the procedure ran.
+    bool DoDrawCell(int column, int row, int left, int top, int right, int bottom);
+    // The text of a cell of copy ValuesIndex: the stored text passed through
+    // OnGetCellText.  A copy without a value set gets one captured on the
+    // spot; one further past the end has empty stored texts.
+    void GetCellText(int valuesIndex, int column, int row, QString& text);
+    virtual void DoGetCellText(int column, int row, const QString& text, QString& result);
+    virtual void DoGetCellData(int column, int row, QString& text);
+    // Every cell, row by row, through OnGetCellData into Values.  The text is
+    // carried from cell to cell, so a handler that leaves it alone repeats
+    // the previous cell's text.
+    virtual void FillCellValues(TCellValues& values);
+
+    QString Description() const override;
+    void Assign(const TPersistent* source) override;
+    void DefineProperties(TFiler& filer) override;
+
+    void PrepareForPrint() override;
+    void FetchData() override;
+    double CalcHeight() override;
+    void DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
+                  double offsetY) override;
+
+protected:
+    // Draws one copy into the pixel rectangle; Right and Bottom are one past
+    // the last pixel.
+    virtual void DrawTableAt(int left, int top, int right, int bottom) = 0;
+    // Brings the row heights up to date before the height is summed.
+    virtual void AdjustRowHeights() {}
+    void DrawContent() override;
+
+    // Raises the named event on the current report with Params; returns
+    // false (and leaves Params) when no procedure is named.
+    bool RaiseEvent(const QString& name, QVariantList& params, bool always);
+    // The object's font set to the size cell text is drawn at.
+    void ApplyDrawingFontSize();
+    // Makes the report this table belongs to the current report.
+    void TakeReport();
+    // One copy of a repeated table: OnDrawTable, its background, its body.
+    void DrawCopy(int left, int top, int right, int bottom);
+
+private:
+    void CaptureValues();
+
+    int m_currentPart = 0;
+    double m_originalHeight = 0;
+    QString m_onDrawCell;
+    int m_currentTableRow = 0;
+    int m_currentTableColumn = 0;
+    TCellValuesList m_cellValues;
+    QString m_onGetPageLayout;
+    QString m_onGetPageColumnCount;
+    QString m_onGetPageRowCount;
+    QString m_onGetCellText;
+    TTableRepeatMode* m_repeatMode; // owned as a Qt child
+    int m_fontSize = 0;
+    int m_drawingBaseSize = 10; // the font's own size when the current drawing began
+    int m_tableIndex = 0;
+    QString m_originalName;
+    TfrxReport* m_originalReport = nullptr;
+    QString m_onDrawTable;
+    QString m_onGetCellData;
+};

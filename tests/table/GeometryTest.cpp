@@ -1,0 +1,294 @@
+// Grid geometry of the table objects: counts, equalising, fitting, options,
+// samples and their dependents, Width and Height, Assign.
+
+#include "table/TableView.h"
+#include "table/TableViewError.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<double> Sizes(const TCellSizeList& list)
+{
+    std::vector<double> sizes;
+    for (int i = 0; i < list.Count(); ++i)
+        sizes.push_back(list.GetSize(i));
+    return sizes;
+}
+
+// A table that counts the geometry notifications it gets.
+class CountingTable : public TfrxTableView {
+public:
+    using TfrxTableView::TfrxTableView;
+    int geometryChanges = 0;
+    int syncs = 0;
+
+protected:
+    void GeometryChanged() override { ++geometryChanges; }
+    void SyncFromSample(const TfrxBaseTableView* sample, bool columns, bool rows) override
+    {
+        ++syncs;
+        TfrxTableView::SyncFromSample(sample, columns, rows);
+    }
+};
+
+TEST(tableGeometry, ANewTableIsOneCellOf200By50)
+{
+    const TfrxTableView table;
+    EXPECT_EQ(table.Width(), 200);
+    EXPECT_EQ(table.Height(), 50);
+    EXPECT_EQ(table.ColumnCount(), 1);
+    EXPECT_EQ(table.RowCount(), 1);
+    EXPECT_EQ(Sizes(table.Columns()), std::vector<double>{200});
+    EXPECT_EQ(Sizes(table.Rows()), std::vector<double>{50});
+    EXPECT_TRUE(table.IsContainer());
+    EXPECT_EQ(table.DragColumn(), -1);
+    EXPECT_EQ(table.DragLineParams()->Style(), psDot);
+    EXPECT_EQ(table.Color(), clWhite);
+    EXPECT_EQ(table.StretchMode(), smActualHeight);
+    EXPECT_EQ(table.Font()->Charset(), 204);
+    EXPECT_TRUE(table.WordWrap());
+    EXPECT_EQ(table.Description(), QStringLiteral("Простая таблица"));
+}
+
+TEST(tableGeometry, ChangingCountsSharesHalvesAndFitsTheLast)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> counts; // column counts set one after another
+        std::vector<double> widths;
+    };
+    const Case cases[] = {
+        {"1 to 3", {3}, {100, 50, 50}},
+        {"1 to 2 to 4", {2, 4}, {100, 50, 25, 25}},
+        {"1 to 3 to 1", {3, 1}, {200}},
+        {"1 to 4 to 2", {4, 2}, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrxTableView table;
+        for (int count : c.counts)
+            table.SetColumnCount(count);
+        EXPECT_EQ(Sizes(table.Columns()), c.widths);
+    }
+    TfrxTableView table;
+    table.SetRowCount(2);
+    EXPECT_EQ(Sizes(table.Rows()), (std::vector<double>{25, 25}));
+}
+
+TEST(tableGeometry, CountsMustBePositiveAndAnEqualCountDoesNothing)
+{
+    CountingTable table;
+    table.SetColumnCount(2);
+    const int changes = table.geometryChanges;
+    for (int bad : {0, -1}) {
+        try {
+            table.SetColumnCount(bad);
+            FAIL() << "no error for " << bad;
+        } catch (const ETableViewError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Значение должно быть положительным"));
+        }
+        EXPECT_THROW(table.SetRowCount(bad), ETableViewError);
+    }
+    table.SetColumnWidth(0, 7);
+    table.SetColumnCount(2);
+    EXPECT_EQ(Sizes(table.Columns()), (std::vector<double>{7, 100}));
+    EXPECT_EQ(table.geometryChanges, changes);
+}
+
+TEST(tableGeometry, EqualisingUsesTheDefaultSizeOrSharesTheExtent)
+{
+    TfrxTableView table;
+    table.SetDefaultColumnWidth(30);
+    table.SetOptions(toEqualColumns);
+    table.SetColumnCount(4);
+    EXPECT_EQ(Sizes(table.Columns()), (std::vector<double>{30, 30, 30, 30}));
+
+    TfrxTableView shared;
+    shared.SetRowCount(3);
+    shared.SetRowHeight(0, 1);
+    shared.SetOptions(toEqualColumns | toEqualRows);
+    EXPECT_EQ(Sizes(shared.Rows()), (std::vector<double>(3, 50.0 / 3)));
+
+    // The same options again do not equalise again; removing one changes nothing.
+    shared.SetRowHeight(0, 1);
+    shared.SetOptions(toEqualColumns | toEqualRows);
+    EXPECT_EQ(shared.GetRowHeight(0), 1);
+    shared.SetOptions(toEqualColumns);
+    EXPECT_EQ(shared.GetRowHeight(0), 1);
+}
+
+TEST(tableGeometry, HeightRefitsRowsOnlyWhileDesigning)
+{
+    struct Case { bool designing; TTableViewOptions options; std::vector<double> rows; };
+    const Case cases[] = {
+        {false, {}, {25, 25}},
+        {true, {}, {25, 75}},
+        {true, toEqualRows, {50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.designing << " " << int(c.options));
+        TfrxTableView table;
+        table.SetRowCount(2);
+        table.SetColumnCount(2);
+        table.SetOptions(c.options);
+        table.SetDesigning(c.designing);
+        table.SetHeight(100);
+        table.SetWidth(400);
+        EXPECT_EQ(Sizes(table.Rows()), c.rows);
+        EXPECT_EQ(Sizes(table.Columns()), (std::vector<double>{100, 100})) << "Width never touches columns";
+    }
+}
+
+TEST(tableGeometry, ColumnSamplesGiveTheirWidthsAndWidenTheTable)
+{
+    struct Case { double sampleWidth; double expectedWidth; };
+    for (const Case& c : {Case{300, 300}, Case{150, 200}}) {
+        SCOPED_TRACE(c.sampleWidth);
+        TfrxTableView sample;
+        sample.SetWidth(c.sampleWidth);
+        sample.SetColumnCount(2);
+        sample.SetColumnWidth(0, 10);
+        sample.FitLastColumn();
+        CountingTable table;
+        table.SetRowCount(2);
+        table.SetColumnSample(&sample);
+        EXPECT_EQ(table.Width(), c.expectedWidth);
+        EXPECT_EQ(Sizes(table.Columns()), Sizes(sample.Columns()));
+        EXPECT_EQ(Sizes(table.Rows()), (std::vector<double>{25, 25})) << "rows are not copied";
+        EXPECT_EQ(sample.Dependents(), QList<TfrxBaseTableView*>{&table});
+
+        // The sample's count changes reach the dependent.
+        sample.SetColumnCount(3);
+        EXPECT_EQ(Sizes(table.Columns()), Sizes(sample.Columns()));
+        table.SetColumnSample(nullptr);
+        EXPECT_TRUE(sample.Dependents().isEmpty());
+        const int syncs = table.syncs;
+        sample.SetColumnCount(1);
+        EXPECT_EQ(table.syncs, syncs);
+    }
+}
+
+TEST(tableGeometry, RowSamplesCopyRowsAndNotifyAfterEqualising)
+{
+    TfrxTableView sample;
+    sample.SetHeight(80);
+    sample.SetRowCount(4);
+    TfrxTableView table;
+    table.SetRowSample(&sample);
+    EXPECT_EQ(table.Height(), 80);
+    EXPECT_EQ(Sizes(table.Rows()), Sizes(sample.Rows()));
+    sample.SetOptions(toEqualRows);
+    EXPECT_EQ(Sizes(table.Rows()), (std::vector<double>(4, 20)));
+    EXPECT_EQ(table.ColumnCount(), 1);
+}
+
+TEST(tableGeometry, NoDestroyedTableStaysInOrBehindADependentsList)
+{
+    // A dependent goes first: the sample forgets it.
+    auto sample = std::make_unique<TfrxTableView>();
+    auto dependent = std::make_unique<TfrxTableView>();
+    dependent->SetColumnSample(sample.get());
+    dependent->SetRowSample(sample.get());
+    EXPECT_EQ(sample->Dependents().size(), 1) << "a table depends once on one sample";
+    dependent->SetRowSample(nullptr);
+    EXPECT_EQ(sample->Dependents().size(), 1) << "still the column sample";
+    dependent.reset();
+    EXPECT_TRUE(sample->Dependents().isEmpty());
+    sample->SetColumnCount(3); // would reach a freed table otherwise
+
+    // A sample goes first: its dependents let go of it.
+    auto first = std::make_unique<TfrxTableView>();
+    auto second = std::make_unique<TfrxTableView>();
+    first->SetColumnSample(sample.get());
+    second->SetRowSample(sample.get());
+    second->SetColumnSample(first.get());
+    sample.reset();
+    EXPECT_EQ(first->ColumnSample(), nullptr);
+    EXPECT_EQ(second->RowSample(), nullptr);
+    EXPECT_EQ(second->ColumnSample(), first.get());
+    first->SetColumnCount(2);
+    EXPECT_EQ(Sizes(second->Columns()), Sizes(first->Columns()));
+    first.reset();
+    EXPECT_EQ(second->ColumnSample(), nullptr);
+}
+
+TEST(tableGeometry, SamplesOnOneBandSurviveTheBandsDestruction)
+{
+    auto band = std::make_unique<TfrxComponent>();
+    auto* sample = new TfrxTableView(band.get());
+    auto* dependent = new TfrxTableView(band.get());
+    auto* other = new TfrxTableView(band.get());
+    dependent->SetColumnSample(sample);
+    sample->SetRowSample(other);
+    EXPECT_EQ(sample->Dependents().size(), 1);
+    band.reset(); // children go in order; no list may point at a freed table
+    SUCCEED();
+}
+
+TEST(tableGeometry, AssignCopiesGeometryButNotIdentityOrEvents)
+{
+    TfrxTableView source;
+    source.SetName(QStringLiteral("Source"));
+    source.SetBounds(5, 6, 300, 90);
+    source.SetColumnCount(3);
+    source.SetRowCount(2);
+    source.SetDataSetName(QStringLiteral("BioLife"));
+    source.SetStretchMode(smMaxHeight);
+    source.SetOptions(toEqualRows);
+    source.SetColor(clRed);
+    source.SetHAlign(haCenter);
+    source.SetVAlign(vaBottom);
+    source.SetWordWrap(false);
+    source.OuterBorders()->SetColor(clBlue);
+    source.InnerBorders()->SetVisible(false);
+    source.RepeatMode()->SetEnabled(true);
+    source.RepeatMode()->SetRecordCount(7);
+    source.SetOnGetCellText(QStringLiteral("Handler"));
+    source.SetOnDrawCellText(QStringLiteral("TextHandler"));
+
+    TfrxTableView target;
+    target.SetName(QStringLiteral("Target"));
+    target.SetOnGetCellText(QStringLiteral("Mine"));
+    target.Assign(&source);
+    EXPECT_EQ(target.Name(), QStringLiteral("Target"));
+    EXPECT_EQ(target.Left(), 0);
+    EXPECT_EQ(target.Width(), 300);
+    EXPECT_EQ(target.Height(), 90);
+    EXPECT_EQ(Sizes(target.Columns()), Sizes(source.Columns()));
+    EXPECT_EQ(Sizes(target.Rows()), Sizes(source.Rows()));
+    EXPECT_EQ(target.DataSetName(), QStringLiteral("BioLife"));
+    EXPECT_EQ(target.StretchMode(), smMaxHeight);
+    EXPECT_EQ(target.Options(), TTableViewOptions(toEqualRows));
+    EXPECT_EQ(target.Color(), clWhite);
+    EXPECT_EQ(target.HAlign(), haCenter);
+    EXPECT_EQ(target.VAlign(), vaBottom);
+    EXPECT_FALSE(target.WordWrap());
+    EXPECT_EQ(target.OuterBorders()->Color(), clBlue);
+    EXPECT_FALSE(target.InnerBorders()->Visible());
+    EXPECT_TRUE(target.RepeatMode()->Enabled());
+    EXPECT_EQ(target.RepeatMode()->RecordCount(), 7);
+    EXPECT_EQ(target.OnGetCellText(), QStringLiteral("Mine"));
+    EXPECT_TRUE(target.OnDrawCellText().isEmpty());
+}
+
+TEST(tableGeometry, BorderSettersCopyIntoTheTablesOwnObjects)
+{
+    TfrxTableView table;
+    TBorderParams* own = table.OuterBorders();
+    TBorderParams given;
+    given.SetWidth(3);
+    table.SetOuterBorders(&given);
+    EXPECT_EQ(table.OuterBorders(), own);
+    EXPECT_EQ(own->Width(), 3);
+    EXPECT_EQ(table.InnerBorders()->Width(), 1);
+    TTableRepeatMode* mode = table.RepeatMode();
+    TTableRepeatMode other;
+    other.SetEnabled(true);
+    table.SetRepeatMode(&other);
+    EXPECT_EQ(table.RepeatMode(), mode);
+    EXPECT_FALSE(mode->Enabled()) << "writing RepeatMode does nothing";
+}
+
+} // namespace
