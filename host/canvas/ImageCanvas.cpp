@@ -29,6 +29,9 @@ TImageCanvas::~TImageCanvas()
 
 void TImageCanvas::Begin()
 {
+    // An empty image has nothing to paint on: the canvas then only measures.
+    if (m_image->isNull())
+        return;
     m_imagePainter = std::make_unique<QPainter>(m_image);
     SetPainter(m_imagePainter.get());
 }

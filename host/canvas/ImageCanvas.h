@@ -13,7 +13,8 @@ class TImageCanvas : public TCanvas {
 public:
     // A new image of Width x Height filled with Background.
     TImageCanvas(int width, int height, TColor background = clWhite);
-    // Draws on Image, which must outlive the canvas.
+    // Draws on Image, which must outlive the canvas; its resolution becomes
+    // 96 pixels per inch.
     explicit TImageCanvas(QImage* image);
     ~TImageCanvas() override;
 

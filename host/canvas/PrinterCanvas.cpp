@@ -1,4 +1,5 @@
 #include "host/canvas/PrinterCanvas.h"
+#include "host/base/Errors.h"
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -10,17 +11,17 @@ TfrxPrinterCanvas::TfrxPrinterCanvas(const QString& pdfFileName, int resolution)
     m_ownWriter->setPageSize(QPageSize(QPageSize::A4));
     m_ownWriter->setPageMargins(QMarginsF(0, 0, 0, 0));
     m_ownWriter->setCreator(QStringLiteral("Tabella"));
-    Begin();
+    Begin(QStringLiteral("Cannot create file %1").arg(pdfFileName));
 }
 
 TfrxPrinterCanvas::TfrxPrinterCanvas(QPdfWriter* writer) : m_device(writer)
 {
-    Begin();
+    Begin(QStringLiteral("Cannot start the PDF document"));
 }
 
 TfrxPrinterCanvas::TfrxPrinterCanvas(QPrinter* printer) : m_device(printer)
 {
-    Begin();
+    Begin(QStringLiteral("Cannot start printing on %1").arg(printer->printerName()));
 }
 
 TfrxPrinterCanvas::~TfrxPrinterCanvas()
@@ -28,9 +29,12 @@ TfrxPrinterCanvas::~TfrxPrinterCanvas()
     EndDoc();
 }
 
-void TfrxPrinterCanvas::Begin()
+void TfrxPrinterCanvas::Begin(const QString& failure)
 {
     m_devicePainter = std::make_unique<QPainter>(m_device);
+    // Output that cannot be written is an error, not an empty document.
+    if (!m_devicePainter->isActive())
+        throw Exception(failure);
     SetPainter(m_devicePainter.get());
 }
 

@@ -16,6 +16,9 @@ class TfrxPrinterCanvas : public TCanvas {
 public:
     static constexpr int kDefaultResolution = 96;
 
+    // The constructors raise Exception when the output cannot be started
+    // (a file that cannot be created, a printer that refuses the job).
+
     // Writes a PDF file of A4 portrait pages at Resolution dots per inch.
     explicit TfrxPrinterCanvas(const QString& pdfFileName, int resolution = kDefaultResolution);
     // Draws on a PDF writer the caller set up (page size, resolution); the
@@ -37,7 +40,7 @@ public:
     bool IsVector() const override { return true; }
 
 private:
-    void Begin();
+    void Begin(const QString& failure);
 
     std::unique_ptr<QPdfWriter> m_ownWriter;
     QPagedPaintDevice* m_device;

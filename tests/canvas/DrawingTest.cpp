@@ -11,6 +11,17 @@ namespace {
 
 constexpr int kSize = 24;
 
+TEST(canvasImage, AnEmptyImageOnlyMeasures)
+{
+    TImageCanvas canvas(0, 0);
+    EXPECT_EQ(canvas.Painter(), nullptr);
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(5, 5);
+    EXPECT_GT(canvas.TextWidth(QStringLiteral("text")), 0);
+    EXPECT_EQ(canvas.Pixel(0, 0), clNone);
+}
+
 struct LineCase {
     const char* name;
     QList<QPoint> points; // MoveTo the first, LineTo the others

@@ -2,6 +2,7 @@
 // resolution, and vector drawing read back through poppler's tools.
 
 #include "CanvasTestSupport.h"
+#include "host/base/Errors.h"
 #include "host/canvas/PrinterCanvas.h"
 #include <QPdfWriter>
 #include <QPrinter>
@@ -141,6 +142,12 @@ TEST_F(canvasPdf, A4At96PerInchIsTheReportPage)
     EXPECT_EQ(canvas.PageSize(), QSize(793, 1123));
     canvas.EndDoc();
     canvas.Rectangle(0, 0, 10, 10); // after the end: ignored, no crash
+}
+
+TEST_F(canvasPdf, AFileThatCannotBeCreatedIsAnError)
+{
+    const QString path = m_dir.filePath(QStringLiteral("missing/dir/out.pdf"));
+    EXPECT_THROW(TfrxPrinterCanvas canvas(path), Exception);
 }
 
 struct VectorModeCase {
