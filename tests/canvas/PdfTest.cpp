@@ -144,6 +144,46 @@ TEST_F(canvasPdf, A4At96PerInchIsTheReportPage)
     canvas.Rectangle(0, 0, 10, 10); // after the end: ignored, no crash
 }
 
+// Dark pixels only, so that antialiasing differences do not count.
+QRect InkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// Preview and PDF agree: the same font measures the same and text lands on
+// the same pixels, so a layout made on screen prints as shown.
+TEST_F(canvasPdf, TextMeasuresAndLandsAsOnTheImage)
+{
+    const QString text = QStringLiteral("Итого: 1 234,56 — Total");
+    TImageCanvas image(400, 120);
+    QRect imageRect(40, 30, 300, 60);
+    QRect pdfRect = imageRect;
+    {
+        TfrxPrinterCanvas pdf(PdfPath());
+        for (TCanvas* canvas : {static_cast<TCanvas*>(&image), static_cast<TCanvas*>(&pdf)}) {
+            canvas->Font()->SetName(QStringLiteral("Arial"));
+            canvas->Font()->SetSize(12);
+        }
+        for (const QString& sample : {text, QStringLiteral("W"), QStringLiteral("Съешь же ещё")})
+            EXPECT_EQ(pdf.TextWidth(sample), image.TextWidth(sample)) << sample.toStdString();
+        EXPECT_EQ(pdf.TextHeight(text), image.TextHeight(text));
+        pdf.DrawText(text, pdfRect, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    }
+    image.DrawText(text, imageRect, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    const QRect onImage = InkBounds(image.Image());
+    const QRect onPdf = InkBounds(RenderFirstPage(PdfPath()).copy(0, 0, 400, 120));
+    ASSERT_TRUE(onImage.isValid());
+    EXPECT_LE(std::abs(onPdf.left() - onImage.left()), 1) << Describe(onPdf) << " vs " << Describe(onImage);
+    EXPECT_LE(std::abs(onPdf.right() - onImage.right()), 1) << Describe(onPdf) << " vs " << Describe(onImage);
+    EXPECT_LE(std::abs(onPdf.top() - onImage.top()), 1) << Describe(onPdf) << " vs " << Describe(onImage);
+    EXPECT_LE(std::abs(onPdf.bottom() - onImage.bottom()), 1) << Describe(onPdf) << " vs " << Describe(onImage);
+}
+
 TEST_F(canvasPdf, AFileThatCannotBeCreatedIsAnError)
 {
     const QString path = m_dir.filePath(QStringLiteral("missing/dir/out.pdf"));
