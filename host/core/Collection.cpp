@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 // ---------------------------------------------------------------- items
 
@@ -83,6 +84,8 @@ void TCollection::Changed()
 TCollectionItem* TCollection::Add()
 {
     TCollectionItem* item = m_factory ? m_factory(this) : nullptr;
+    if (item && !item->Collection())
+        delete std::exchange(item, nullptr); // free-standing: nobody else would free it
     if (!item || item->Collection() != this || m_items.isEmpty() || m_items.last() != item)
         throw Exception(QStringLiteral("The item factory of %1 did not add an item to it")
                             .arg(QLatin1String(metaObject()->className())));

@@ -58,6 +58,28 @@ TEST(Collection, KeepsItsItemsInOrderAndFreesThem)
     EXPECT_EQ(collection.Add()->ID(), 4);
 }
 
+TEST(Collection, FreeItemsBelongNowhereAndFactoriesMustAddTheirItem)
+{
+    TTestCollection collection;
+    const std::unique_ptr<TCollectionItem> free = collection.NewFreeItem();
+    EXPECT_EQ(free->Collection(), nullptr);
+    EXPECT_EQ(free->Index(), -1);
+    EXPECT_EQ(free->ID(), -1);
+    EXPECT_EQ(collection.Count(), 0);
+
+    TTestCollection elsewhere;
+    const TCollection::ItemFactory wrongFactories[] = {
+        [](TCollection*) -> TCollectionItem* { return nullptr; },
+        [&](TCollection*) -> TCollectionItem* { return elsewhere.Add(); },
+        [](TCollection*) -> TCollectionItem* { return new TTestItem(nullptr); },
+    };
+    for (const auto& factory : wrongFactories) {
+        TCollection broken(factory);
+        EXPECT_THROW(broken.Add(), Exception);
+        EXPECT_EQ(broken.Count(), 0);
+    }
+}
+
 TEST(Collection, UpdatesAreReportedOncePerOutermostUpdate)
 {
     TTestCollection collection;
