@@ -1,13 +1,15 @@
 #include "host/script/Nodes.h"
 #include "host/core/ScriptInterface.h"
 #include <cmath>
+#include <memory>
 
 namespace pscript {
 
 namespace {
 
-constexpr int kInlineArgs = 8;
 constexpr qint64 kMaxBracketElements = 65536;
+// Longer strings are a runaway script, not a report text.
+constexpr qsizetype kMaxStringLength = 64 * 1024 * 1024;
 
 [[noreturn]] void Incompatible(const Value& a, const Value& b)
 {
@@ -15,24 +17,6 @@ constexpr qint64 kMaxBracketElements = 65536;
 }
 
 [[noreturn]] void DivisionByZero() { throw ERuntimeFault(QStringLiteral("деление на ноль")); }
-
-// Argument storage of one call: on the stack for the usual few arguments.
-class ArgBuffer {
-public:
-    explicit ArgBuffer(size_t count)
-    {
-        if (count > kInlineArgs) {
-            m_heap = std::make_unique<Value[]>(count);
-            m_data = m_heap.get();
-        }
-    }
-    Value* Data() { return m_data; }
-
-private:
-    Value m_inline[kInlineArgs];
-    std::unique_ptr<Value[]> m_heap;
-    Value* m_data = m_inline;
-};
 
 bool IsSetLike(const Value& v) { return v.type == ValueType::Set; }
 
@@ -92,8 +76,11 @@ Value Arithmetic(BinaryOp op, const Value& a, const Value& b)
         default: break;
         }
     }
-    if (op == BinaryOp::Add && a.type == ValueType::String && b.type == ValueType::String)
+    if (op == BinaryOp::Add && a.type == ValueType::String && b.type == ValueType::String) {
+        if (a.s.size() + b.s.size() > kMaxStringLength)
+            throw ERuntimeFault(QStringLiteral("строка длиннее %1 символов").arg(kMaxStringLength));
         return Value::String(a.s + b.s);
+    }
     if (IsSetLike(a) || IsSetLike(b)) {
         const quint64 x = ToSet(a), y = ToSet(b);
         switch (op) {

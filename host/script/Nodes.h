@@ -440,6 +440,37 @@ private:
     TypeSpec m_elementType;
 };
 
+// Argument storage of one call: on the stack for the usual few arguments,
+// with only as many values constructed as there are arguments.
+class ArgBuffer {
+public:
+    static constexpr size_t kInline = 8;
+    explicit ArgBuffer(size_t count) : m_count(count)
+    {
+        if (count > kInline) {
+            m_heap = std::make_unique<Value[]>(count);
+            m_data = m_heap.get();
+            return;
+        }
+        m_data = reinterpret_cast<Value*>(m_inline);
+        std::uninitialized_default_construct_n(m_data, count);
+    }
+    ~ArgBuffer()
+    {
+        if (!m_heap)
+            std::destroy_n(m_data, m_count);
+    }
+    ArgBuffer(const ArgBuffer&) = delete;
+    ArgBuffer& operator=(const ArgBuffer&) = delete;
+    Value* Data() { return m_data; }
+
+private:
+    alignas(Value) unsigned char m_inline[kInline * sizeof(Value)];
+    std::unique_ptr<Value[]> m_heap;
+    size_t m_count;
+    Value* m_data;
+};
+
 // Equality as the '=' operator and case labels see it.
 bool ValuesEqual(const Value& a, const Value& b);
 

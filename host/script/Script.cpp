@@ -9,7 +9,6 @@ using namespace pscript;
 
 namespace {
 
-constexpr int kInlineArgs = 8;
 constexpr int kMaxCachedExpressions = 10000;
 
 // A var parameter's value in the type the caller put into the array, when
@@ -229,13 +228,8 @@ void TfsScript::Call(const QString& name, QVariantList& params)
         throw RuntimeError(procedure->name, procedure->line,
                            QStringLiteral("неверное число аргументов: ожидалось %1, передано %2")
                                .arg(count).arg(params.size()));
-    Value inlineArgs[kInlineArgs];
-    std::vector<Value> heapArgs;
-    Value* args = inlineArgs;
-    if (count > size_t(kInlineArgs)) {
-        heapArgs.resize(count);
-        args = heapArgs.data();
-    }
+    ArgBuffer buffer(count);
+    Value* const args = buffer.Data();
     RunTopLevel(procedure, [&] {
         for (size_t i = 0; i < count; ++i) {
             const Parameter& parameter = procedure->parameters[i];
@@ -275,7 +269,7 @@ QVariant TfsScript::Evaluate(const QString& expression)
     } catch (const EScriptError& error) {
         if (error.Procedure().isEmpty() && error.Line() <= 1)
             throw EScriptError(QStringLiteral("Ошибка в выражении «%1»: %2")
-                                   .arg(expression, error.Message().section(QStringLiteral(": "), 1)));
+                                   .arg(expression, error.Message().section(QStringLiteral(": "), 1, -1)));
         throw;
     }
     return result;

@@ -9,9 +9,9 @@
 
 namespace {
 
-class ObjectBinding : public ::testing::Test {
+class ScriptObjectBinding : public ::testing::Test {
 protected:
-    ObjectBinding()
+    ScriptObjectBinding()
     {
         table.setObjectName(QStringLiteral("Table1"));
         context.objects.insert(QStringLiteral("Table1"), &table);
@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<IReportScript> script;
 };
 
-TEST_F(ObjectBinding, PropertiesOfEveryKindAreReadAndWritten)
+TEST_F(ScriptObjectBinding, PropertiesOfEveryKindAreReadAndWritten)
 {
     QVariantList params = Params();
     Run("ACanvas.Brush.Color := clGreen;\n"
@@ -56,7 +56,7 @@ TEST_F(ObjectBinding, PropertiesOfEveryKindAreReadAndWritten)
     EXPECT_EQ(params[2], QVariant(QStringLiteral("7 Table1 Times New Roman clear italic plain")));
 }
 
-TEST_F(ObjectBinding, MethodsAndObjectAssignmentAndNamedObjects)
+TEST_F(ScriptObjectBinding, MethodsAndObjectAssignmentAndNamedObjects)
 {
     table.Font()->name = QStringLiteral("Tahoma");
     table.Font()->size = 9;
@@ -76,7 +76,7 @@ TEST_F(ObjectBinding, MethodsAndObjectAssignmentAndNamedObjects)
     EXPECT_EQ(params[2], QVariant(QStringLiteral("Tahoma")));
 }
 
-TEST_F(ObjectBinding, ObjectVarParametersComeBackAsObjects)
+TEST_F(ScriptObjectBinding, ObjectVarParametersComeBackAsObjects)
 {
     FakeFont given;
     script->Compile(QStringLiteral(
@@ -90,7 +90,7 @@ TEST_F(ObjectBinding, ObjectVarParametersComeBackAsObjects)
     EXPECT_EQ(params[4], QVariant::fromValue(uchar(haRight)));
 }
 
-class Registration : public ::testing::Test {
+class ScriptRegistration : public ::testing::Test {
 protected:
     FakeContext context;
     FakeTable table;
@@ -98,7 +98,7 @@ protected:
     FakeCustomTable customTable;
 };
 
-TEST_F(Registration, EachEngineCreatesOneModuleOfEveryListedClass)
+TEST_F(ScriptRegistration, EachEngineCreatesOneModuleOfEveryListedClass)
 {
     ASSERT_TRUE(TfsRTTIModuleList::Exists());
     const int before = FakeTableModule::createdModules;
@@ -117,7 +117,7 @@ TEST_F(Registration, EachEngineCreatesOneModuleOfEveryListedClass)
     EXPECT_EQ(FakeTableModule::createdModules - before, 2);
 }
 
-TEST_F(Registration, ComputedPropertiesReachTheirHandler)
+TEST_F(ScriptRegistration, ComputedPropertiesReachTheirHandler)
 {
     FakeModuleRegistration registration;
     auto script = CreatePascalScript(context);
@@ -152,7 +152,7 @@ TEST_F(Registration, ComputedPropertiesReachTheirHandler)
                              "'currenttablepart' у объекта класса FakeCustomTable"));
 }
 
-TEST_F(Registration, EnumerationsOfModulesAndRegisteredClassesAreKnown)
+TEST_F(ScriptRegistration, EnumerationsOfModulesAndRegisteredClassesAreKnown)
 {
     {
         auto plain = CreatePascalScript(context);

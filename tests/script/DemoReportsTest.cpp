@@ -115,9 +115,9 @@ std::vector<CorpusCall> Calls()
     };
 }
 
-class DemoReports : public ::testing::Test {
+class ScriptDemoReports : public ::testing::Test {
 protected:
-    DemoReports()
+    ScriptDemoReports()
     {
         table.setObjectName(QStringLiteral("frxTableView1"));
         table.Font()->name = QStringLiteral("Courier New");
@@ -148,7 +148,7 @@ protected:
     FakeFont font;
 };
 
-TEST_F(DemoReports, EveryHandlerGivesWhatItsReportShows)
+TEST_F(ScriptDemoReports, EveryHandlerGivesWhatItsReportShows)
 {
     for (const CorpusCall& call : Calls()) {
         SCOPED_TRACE(call.procedure);
@@ -175,7 +175,7 @@ TEST_F(DemoReports, EveryHandlerGivesWhatItsReportShows)
     }
 }
 
-TEST_F(DemoReports, EveryScriptParsesAndNamesItsHandlers)
+TEST_F(ScriptDemoReports, EveryScriptParsesAndNamesItsHandlers)
 {
     using namespace demo;
     const struct {
@@ -207,7 +207,7 @@ TEST_F(DemoReports, EveryScriptParsesAndNamesItsHandlers)
     }
 }
 
-TEST_F(DemoReports, FontParameterAndCanvasFontKeepTheirObjects)
+TEST_F(ScriptDemoReports, FontParameterAndCanvasFontKeepTheirObjects)
 {
     auto script = CreatePascalScript(context);
     script->Compile(QString::fromUtf8(demo::kCustomDrawDemoExReport));

@@ -63,7 +63,7 @@ struct RuntimeCase {
     const char* cause;
 };
 
-class RuntimeErrors : public ::testing::Test {
+class ScriptRuntimeErrors : public ::testing::Test {
 protected:
     QVariantList Params(int kind)
     {
@@ -81,7 +81,7 @@ protected:
     RecordingCanvas canvas;
 };
 
-TEST_F(RuntimeErrors, NameTheProcedureTheLineAndTheCause)
+TEST_F(ScriptRuntimeErrors, NameTheProcedureTheLineAndTheCause)
 {
     const RuntimeCase cases[] = {
         {"procedure P(var S: String);\nvar A: Integer;\nbegin\n  A := 0;\n  S := IntToStr(10 div A);\nend;", "P", 1,
@@ -111,6 +111,8 @@ TEST_F(RuntimeErrors, NameTheProcedureTheLineAndTheCause)
         {"procedure P(var S: String);\nbegin\n  S := 'x';\nend;", "P", 0, "P", 1,
          "неверное число аргументов: ожидалось 1, передано 0"},
         {"procedure P(var N: Integer);\nbegin\n  N := StrToInt('12a');\nend;", "P", 5, "P", 3, "'12a' не является целым числом"},
+        {"procedure P(var S: String);\nbegin\n  S := 'x';\n  while True do\n    S := S + S;\nend;", "P", 1, "P", 5,
+         "строка длиннее 67108864 символов"},
     };
     for (const RuntimeCase& c : cases) {
         SCOPED_TRACE(c.source);
@@ -127,7 +129,7 @@ TEST_F(RuntimeErrors, NameTheProcedureTheLineAndTheCause)
     }
 }
 
-TEST_F(RuntimeErrors, UnknownProcedureAndBrokenExpressionsAreReported)
+TEST_F(ScriptRuntimeErrors, UnknownProcedureAndBrokenExpressionsAreReported)
 {
     auto script = CreatePascalScript(context);
     script->Compile(QStringLiteral("begin end."));
@@ -140,6 +142,7 @@ TEST_F(RuntimeErrors, UnknownProcedureAndBrokenExpressionsAreReported)
         const char* message;
     } expressions[] = {
         {"1 div 0", "Ошибка в выражении «1 div 0»: деление на ноль"},
+        {"StrToInt('a: b')", "Ошибка в выражении «StrToInt('a: b')»: 'a: b' не является целым числом"},
         {"1 +", "Ошибка в выражении «1 +»: Строка 1, столбец 4: ожидается выражение, найдено конец текста"},
         {"<Orders.\"Total\">", "Ошибка в выражении «<Orders.\"Total\">»: Неизвестное поле \"Total\" набора данных \"Orders\""},
     };
@@ -148,7 +151,7 @@ TEST_F(RuntimeErrors, UnknownProcedureAndBrokenExpressionsAreReported)
                   QString::fromUtf8(e.message));
 }
 
-TEST_F(RuntimeErrors, BudgetsStopRunawayScriptsAndResetPerCall)
+TEST_F(ScriptRuntimeErrors, BudgetsStopRunawayScriptsAndResetPerCall)
 {
     auto script = CreatePascalScript(context);
     script->Compile(QStringLiteral(
