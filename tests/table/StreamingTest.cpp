@@ -1,0 +1,194 @@
+// The text table in report files: published properties in order, nested
+// settings, the sample references, the defined properties "Columns", "Rows"
+// and "CellValues", and byte-stable round trips.
+
+#include "TableTestSupport.h"
+#include "host/core/Filer.h"
+#include "host/core/PropertyInfo.h"
+#include "host/core/Registry.h"
+#include "host/core/ReportFile.h"
+
+namespace {
+
+QStringList PublishedNames(const QMetaObject* meta)
+{
+    QStringList names;
+    for (const QMetaProperty& p : PublishedProperties(meta))
+        names.append(QLatin1String(p.name()));
+    return names;
+}
+
+QStringList DefinedNames(TPersistent& object)
+{
+    const QByteArray bytes = WriteDefinedProperties(object);
+    QStringList names;
+    if (bytes.isEmpty())
+        return names;
+    TReader reader(bytes);
+    for (QString name = reader.ReadPropName(); !name.isEmpty(); name = reader.ReadPropName()) {
+        names.append(name);
+        if (name == QLatin1String("CellValues")) // a sequence of values: count, then three lists per set
+            for (int sets = reader.ReadInteger(), i = 0; i < 3 * sets; ++i)
+                reader.SkipValue();
+        else
+            reader.SkipValue();
+    }
+    return names;
+}
+
+TEST(tableStreaming, PublishesItsPropertiesInTheirOrder)
+{
+    EXPECT_EQ(PublishedNames(&TfrxTableView::staticMetaObject).join(QLatin1Char(',')),
+              QStringLiteral("Name,Left,Top,Width,Height,HAlign,VAlign,WordWrap,OuterBorders,InnerBorders,"
+                             "StretchMode,BrushStyle,Color,Font,Frame,ParentFont,DataSet,DataSetName,"
+                             "ColumnCount,RowCount,DefaultColumnWidth,DefaultRowHeight,RowSample,"
+                             "ColumnSample,Options,OnDrawCellText,RepeatMode,OnDrawCell,OnDrawTable,"
+                             "OnGetCellText,OnGetCellData,OnGetPageLayout,OnGetPageColumnCount,"
+                             "OnGetPageRowCount"));
+    EXPECT_EQ(PublishedNames(&TBorderParams::staticMetaObject).join(QLatin1Char(',')),
+              QStringLiteral("Color,Style,Visible,Width"));
+    EXPECT_EQ(PublishedNames(&TTableRepeatMode::staticMetaObject).join(QLatin1Char(',')),
+              QStringLiteral("TableColumnCount,TableRowCount,Direction,Enabled,HorizontalOffset,"
+                             "VerticalOffset,RecordCount"));
+    EXPECT_EQ(AlwaysStoredProperties(&TTableRepeatMode::staticMetaObject),
+              (QStringList{"HorizontalOffset", "VerticalOffset"}));
+    for (const char* name : {"OuterBorders", "InnerBorders", "RepeatMode", "Font"})
+        EXPECT_EQ(KindOf(TfrxTableView::staticMetaObject.property(TfrxTableView::staticMetaObject.indexOfProperty(name))),
+                  PropertyKind::Persistent) << name;
+    for (const char* name : {"RowSample", "ColumnSample"})
+        EXPECT_EQ(KindOf(TfrxTableView::staticMetaObject.property(TfrxTableView::staticMetaObject.indexOfProperty(name))),
+                  PropertyKind::ComponentRef) << name;
+    EXPECT_TRUE(TfrxClassRegistry::IsRegistered(QStringLiteral("TfrxTableView")));
+}
+
+class tableFiles : public TableFixture {};
+
+TEST_F(tableFiles, AReportRoundTripKeepsEverySettingAndItsBytes)
+{
+    auto* sample = new TfrxTableView(band);
+    sample->SetName(QStringLiteral("Sample"));
+    sample->SetBounds(0, 100, 300, 20);
+    sample->SetColumnCount(2);
+    sample->SetColumnWidth(0, 120.25);
+    sample->FitLastColumn();
+
+    table->SetBounds(147.4, 22.68, 200, 128.5);
+    table->SetColumnSample(sample);
+    table->SetRowCount(3);
+    table->SetRowHeight(0, 42.83);
+    table->FitLastRow();
+    table->SetOptions(toEqualRows);
+    table->SetDefaultRowHeight(0);
+    table->SetHAlign(haCenter);
+    table->SetVAlign(vaBottom);
+    table->SetWordWrap(false);
+    table->OuterBorders()->SetColor(clRed);
+    table->OuterBorders()->SetWidth(2);
+    table->InnerBorders()->SetStyle(psDash);
+    table->InnerBorders()->SetVisible(false);
+    table->RepeatMode()->SetEnabled(true);
+    table->RepeatMode()->SetDirection(rdHorizontal);
+    table->RepeatMode()->SetHorizontalOffset(30);
+    table->RepeatMode()->SetRecordCount(10);
+    table->Font()->SetHeight(0);
+    table->SetStretchMode(smMaxHeight);
+    table->SetOnDrawCell(QStringLiteral("Table1OnDrawCell"));
+    table->SetOnGetPageRowCount(QStringLiteral("RowCount"));
+    table->SetOnDrawCellText(QStringLiteral("DrawText"));
+
+    const QByteArray xml = SaveReportToXml(*report);
+    TfrxReport loaded;
+    LoadReportFromXml(loaded, xml);
+    auto* copy = qobject_cast<TfrxTableView*>(loaded.FindObject(QStringLiteral("Table1")));
+    auto* copiedSample = qobject_cast<TfrxTableView*>(loaded.FindObject(QStringLiteral("Sample")));
+    ASSERT_TRUE(copy && copiedSample);
+    EXPECT_EQ(copy->ColumnSample(), copiedSample);
+    EXPECT_EQ(copiedSample->Dependents(), QList<TfrxBaseTableView*>{copy});
+    EXPECT_EQ(copy->ColumnCount(), 2);
+    EXPECT_EQ(copy->GetColumnWidth(0), 120.25);
+    EXPECT_EQ(copy->RowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(copy->GetRowHeight(r), table->GetRowHeight(r)) << r;
+    EXPECT_EQ(copy->Left(), 147.4);
+    EXPECT_EQ(copy->Width(), 300);
+    EXPECT_EQ(copy->Options(), TTableViewOptions(toEqualRows));
+    EXPECT_EQ(copy->HAlign(), haCenter);
+    EXPECT_EQ(copy->VAlign(), vaBottom);
+    EXPECT_FALSE(copy->WordWrap());
+    EXPECT_EQ(copy->OuterBorders()->Color(), clRed);
+    EXPECT_EQ(copy->OuterBorders()->Width(), 2);
+    EXPECT_EQ(copy->InnerBorders()->Style(), psDash);
+    EXPECT_FALSE(copy->InnerBorders()->Visible());
+    EXPECT_TRUE(copy->RepeatMode()->Enabled());
+    EXPECT_EQ(copy->RepeatMode()->Direction(), rdHorizontal);
+    EXPECT_EQ(copy->RepeatMode()->HorizontalOffset(), 30);
+    EXPECT_EQ(copy->RepeatMode()->RecordCount(), 10);
+    EXPECT_EQ(copy->Font()->Height(), 0);
+    EXPECT_EQ(copy->Font()->Charset(), 204);
+    EXPECT_EQ(copy->StretchMode(), smMaxHeight);
+    EXPECT_EQ(copy->OnDrawCell(), QStringLiteral("Table1OnDrawCell"));
+    EXPECT_EQ(copy->OnGetPageRowCount(), QStringLiteral("RowCount"));
+    EXPECT_EQ(copy->OnDrawCellText(), QStringLiteral("DrawText"));
+    EXPECT_EQ(SaveReportToXml(loaded), xml);
+
+    // Defaults are left out, but the offsets of the repeat settings always stand.
+    EXPECT_TRUE(xml.contains("RepeatMode.VerticalOffset=\"0\""));
+    EXPECT_FALSE(xml.contains("InnerBorders.Color"));
+    EXPECT_FALSE(xml.contains("ColumnCount=\"1\""));
+}
+
+TEST_F(tableFiles, DefinedPropertiesFollowTheDesignerFlag)
+{
+    table->SetColumnCount(2);
+    EXPECT_EQ(DefinedNames(*table), (QStringList{"Columns", "Rows"}));
+    table->PrepareForPrint();
+    table->FetchData();
+    EXPECT_EQ(DefinedNames(*table), (QStringList{"Columns", "Rows", "CellValues"}));
+    table->SetDesigning(true);
+    EXPECT_EQ(DefinedNames(*table), (QStringList{"Columns", "Rows"}));
+}
+
+TEST_F(tableFiles, APreparedCopyCarriesItsCapturedTextsAndDrawsThemWithoutTheScript)
+{
+    On(QStringLiteral("GetData"), [](QVariantList& p) {
+        p[3] = QStringLiteral("Категория %1").arg(p[1].toInt());
+    });
+    table->SetColumnCount(2);
+    table->SetOnGetCellData(QStringLiteral("GetData"));
+    engine.running = true;
+    table->PrepareForPrint();
+    table->FetchData();
+    engine.running = false;
+
+    const QByteArray bytes = WriteDefinedProperties(*table);
+    TfrxTableView part;
+    ReadDefinedProperties(part, bytes);
+    ASSERT_EQ(part.CellValues().Count(), 1);
+    QString text;
+    part.GetCellText(0, 1, 0, text);
+    EXPECT_EQ(text, QStringLiteral("Категория 1"));
+    EXPECT_EQ(WriteDefinedProperties(part), bytes);
+    EXPECT_EQ(CurrentReport(), report.get()) << "streaming inside a report makes it current";
+
+    std::unique_ptr<TfrxComponent> fragment(LoadComponentFromXml(SaveComponentToXml(*table), nullptr));
+    auto* pasted = qobject_cast<TfrxTableView*>(fragment.get());
+    ASSERT_TRUE(pasted);
+    ASSERT_EQ(pasted->CellValues().Count(), 1);
+    EXPECT_EQ(pasted->CellValues().Items(0)->GetText(0, 0), QStringLiteral("Категория 0"));
+}
+
+TEST_F(tableFiles, StoredSizeListsMustHoldOneEntryAtLeast)
+{
+    QByteArray bytes;
+    TWriter writer(bytes);
+    writer.WritePropName(QStringLiteral("Columns"));
+    writer.WriteListBegin();
+    writer.WriteListEnd();
+    writer.WritePropName(QString());
+    TfrxTableView target;
+    target.SetColumnCount(2);
+    EXPECT_THROW(ReadDefinedProperties(target, bytes), EReadError);
+    EXPECT_EQ(target.ColumnCount(), 2);
+}
+
+} // namespace
