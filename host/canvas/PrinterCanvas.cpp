@@ -2,7 +2,6 @@
 #include "host/base/Errors.h"
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrinter>
 
 TfrxPrinterCanvas::TfrxPrinterCanvas(const QString& pdfFileName, int resolution)
     : m_ownWriter(std::make_unique<QPdfWriter>(pdfFileName)), m_device(m_ownWriter.get())
@@ -14,14 +13,9 @@ TfrxPrinterCanvas::TfrxPrinterCanvas(const QString& pdfFileName, int resolution)
     Begin(QStringLiteral("Cannot create file %1").arg(pdfFileName));
 }
 
-TfrxPrinterCanvas::TfrxPrinterCanvas(QPdfWriter* writer) : m_device(writer)
+TfrxPrinterCanvas::TfrxPrinterCanvas(QPagedPaintDevice* device) : m_device(device)
 {
-    Begin(QStringLiteral("Cannot start the PDF document"));
-}
-
-TfrxPrinterCanvas::TfrxPrinterCanvas(QPrinter* printer) : m_device(printer)
-{
-    Begin(QStringLiteral("Cannot start printing on %1").arg(printer->printerName()));
+    Begin(QStringLiteral("Cannot start the print job"));
 }
 
 TfrxPrinterCanvas::~TfrxPrinterCanvas()

@@ -9,7 +9,6 @@
 #include <memory>
 
 class QPdfWriter;
-class QPrinter;
 
 class TfrxPrinterCanvas : public TCanvas {
     Q_OBJECT
@@ -21,11 +20,11 @@ public:
 
     // Writes a PDF file of A4 portrait pages at Resolution dots per inch.
     explicit TfrxPrinterCanvas(const QString& pdfFileName, int resolution = kDefaultResolution);
-    // Draws on a PDF writer the caller set up (page size, resolution); the
-    // writer must outlive the canvas.
-    explicit TfrxPrinterCanvas(QPdfWriter* writer);
-    // Draws on a printer the caller set up; it must outlive the canvas.
-    explicit TfrxPrinterCanvas(QPrinter* printer);
+    // Draws on a PDF writer or a printer (QPdfWriter, QPrinter) the caller
+    // set up (page size, resolution); the device must outlive the canvas.
+    // Taking the common base keeps this layer free of the print-support and
+    // widget libraries.
+    explicit TfrxPrinterCanvas(QPagedPaintDevice* device);
     ~TfrxPrinterCanvas() override;
 
     // Starts the next page.

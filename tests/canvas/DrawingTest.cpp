@@ -5,6 +5,7 @@
 #include "host/canvas/WidgetCanvas.h"
 #include <gtest/gtest.h>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
 
 namespace {
@@ -529,6 +530,34 @@ TEST(canvasWidget, DrawsOnAnyPaintDeviceWithThePlatformRules)
     painter.end();
     EXPECT_TRUE(SameRegion(PaintedRegion(image, clWhite),
                            QRegion(2, 5, 6, 1) + Frame(QRect(2, 10, 4, 4), 1)));
+}
+
+// A widget painting itself through the canvas in its paint event.
+class CanvasWidget : public QWidget {
+public:
+    CanvasWidget() { resize(40, 30); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        TWidgetCanvas canvas(static_cast<QPaintDevice*>(this));
+        canvas.Brush()->SetColor(clBtnFace);
+        canvas.FillRect(0, 0, width(), height());
+        canvas.Pen()->SetColor(clRed);
+        canvas.Rectangle(5, 5, 35, 25);
+    }
+};
+
+TEST(canvasWidget, PaintsAWidgetInItsPaintEvent)
+{
+    CanvasWidget widget;
+    const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(40, 30));
+    EXPECT_EQ(FromQColor(shot.pixelColor(4, 4)), ColorToRGB(clBtnFace));
+    EXPECT_EQ(FromQColor(shot.pixelColor(5, 5)), clRed);
+    EXPECT_EQ(FromQColor(shot.pixelColor(34, 24)), clRed);
+    EXPECT_EQ(FromQColor(shot.pixelColor(35, 25)), ColorToRGB(clBtnFace));
+    EXPECT_EQ(FromQColor(shot.pixelColor(20, 15)), ColorToRGB(clBtnFace)) << "brush fill";
 }
 
 } // namespace
