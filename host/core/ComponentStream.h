@@ -62,6 +62,8 @@ class TReader {
 public:
     // Reads Data, which must outlive the reader.
     explicit TReader(QByteArrayView data);
+    // A temporary array would be gone before the first read.
+    explicit TReader(QByteArray&&) = delete;
 
     // Consumes the tag of the next value; an unknown tag is an error.
     TValueType ReadValueType();

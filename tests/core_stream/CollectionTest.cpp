@@ -261,7 +261,8 @@ TEST(CollectionStream, ReadFaultsNameThePropertyAndTheOffset)
     }
 
     TTestCollection collection;
-    TReader reader(Bytes({1, 0}));
+    const QByteArray list = Bytes({1, 0});
+    TReader reader(list);
     EXPECT_THROW(ReadCollection(reader, collection), EReadError);
 }
 

@@ -113,7 +113,8 @@ TEST(MalformedStream, ValuesOfTheWrongKindNameWhatWasExpected)
 {
     // Three integers (12 bytes), then a string where a fourth is expected.
     const QByteArray prefix = Bytes({4, 0xA0, 0x86, 0x01, 0x00, 4, 0xA0, 0x86, 0x01, 0x00, 2, 5});
-    TReader reader(prefix + Bytes({6, 1, 'x'}));
+    const QByteArray bytes = prefix + Bytes({6, 1, 'x'});
+    TReader reader(bytes);
     for (int i = 0; i < 3; ++i)
         reader.ReadInteger();
     try {
