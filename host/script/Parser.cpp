@@ -519,6 +519,10 @@ StmtPtr Parser::ParseStatement()
         Next();
         return std::make_unique<AssignStmt>(name.line, std::move(target), ParseExpression());
     }
+    // A statement that is not an assignment must call something.
+    if (target->Constant() || dynamic_cast<LocalExpr*>(target.get()) || dynamic_cast<GlobalExpr*>(target.get()) ||
+        dynamic_cast<IndexExpr*>(target.get()))
+        FailExpected(Describe(Tok::Assign));
     return std::make_unique<ExprStmt>(name.line, std::move(target));
 }
 

@@ -36,6 +36,7 @@ TEST(ScriptErrors, SyntaxErrorsNameLineColumnAndWhatWasExpected)
         {"procedure P(A: Integer;\nbegin\nend;\nbegin end.", 2, 1, "ожидается идентификатор, найдено 'begin'"},
         {"procedure P;\nbegin\nend;\nprocedure p;\nbegin\nend;\nbegin end.", 4, 11, "повторное объявление 'p'"},
         {"begin\n  break;\nend.", 2, 3, "break вне цикла"},
+        {"var X: Integer;\nbegin\n  X;\nend.", 3, 4, "ожидается ':=', найдено ';'"},
         {"{ never closed\nbegin end.", 1, 1, "незакрытый комментарий"},
         {"var S: String;\nbegin\n  S := <Data.\"F\";\nend.", 3, 8, "ожидается '>' в конце ссылки на поле"},
         {"begin\n  case 1 of\n    1: ;\n  else\nend.", 5, 4, "ожидается 'end', найдено '.'"},
