@@ -21,9 +21,24 @@ constexpr int kTop = 38;
 constexpr int kColumnWidth = 239;
 constexpr int kRowHeight = 26;
 
+// One cell's text: top-aligned, or vertically centred as the text table
+// centres wrapped text (measure, move the rectangle, draw unclipped).
+void DrawCellText(TCanvas& canvas, const QString& text, QRect cell, bool centred)
+{
+    const unsigned flags = DT_WORDBREAK | DT_CENTER;
+    if (centred) {
+        QRect measured = cell;
+        const int height = canvas.DrawText(text, measured, flags | DT_CALCRECT);
+        cell.translate(0, (cell.height() - height) / 2);
+        canvas.DrawText(text, cell, flags | DT_NOCLIP);
+    } else {
+        canvas.DrawText(text, cell, flags);
+    }
+}
+
 // Draws one page of the grid: per row its top line and the left line of each
 // cell (4 x 40 = 160 lines), the closing frame, and one text per cell.
-void DrawPage(TCanvas& canvas, int page)
+void DrawPage(TCanvas& canvas, int page, bool centred = false)
 {
     canvas.Brush()->SetStyle(bsClear);
     canvas.Font()->SetName(QStringLiteral("Arial"));
@@ -38,29 +53,30 @@ void DrawPage(TCanvas& canvas, int page)
             const int left = kLeft + column * kColumnWidth;
             canvas.MoveTo(left, top);
             canvas.LineTo(left, top + kRowHeight);
-            QRect cell(left + 2, top + 1, kColumnWidth - 4, kRowHeight - 2);
-            canvas.DrawText(QStringLiteral("Стр. %1, строка %2, колонка %3: итог 1 234,56")
-                                .arg(page + 1)
-                                .arg(row + 1)
-                                .arg(column + 1),
-                            cell, DT_WORDBREAK | DT_CENTER);
+            DrawCellText(canvas,
+                         QStringLiteral("Стр. %1, строка %2, колонка %3: итог 1 234,56")
+                             .arg(page + 1)
+                             .arg(row + 1)
+                             .arg(column + 1),
+                         QRect(left + 2, top + 1, kColumnWidth - 4, kRowHeight - 2), centred);
         }
     }
     canvas.Rectangle(kLeft, kTop, right + 1, bottom + 1);
 }
 
+// Arg 1: texts vertically centred (measured, then drawn).
 void BM_PageToImage(benchmark::State& state)
 {
     TImageCanvas canvas(kPageWidth, kPageHeight);
     for (auto _ : state) {
         canvas.Brush()->SetColor(clWhite);
         canvas.FillRect(0, 0, kPageWidth, kPageHeight);
-        DrawPage(canvas, 0);
+        DrawPage(canvas, 0, state.range(0) != 0);
     }
     benchmark::DoNotOptimize(canvas.Pixel(kLeft, kTop));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PageToImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageToImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Whole PDF files of Pages pages each, written and closed per iteration.
 void BM_PdfFile(benchmark::State& state)

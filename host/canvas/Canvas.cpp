@@ -1,6 +1,5 @@
 #include "host/canvas/Canvas.h"
 #include "host/canvas/PaintStyles.h"
-#include "host/canvas/TextLayout.h"
 #include <QRegion>
 #include <algorithm>
 #include <limits>
@@ -47,7 +46,10 @@ private:
 TCanvas::TCanvas()
     : m_brush(new TBrush(this)), m_pen(new TPen(this)), m_font(new TFont(this))
 {
-    connect(m_font, &TFont::Changed, this, [this] { m_metrics.reset(); });
+    connect(m_font, &TFont::Changed, this, [this] {
+        m_metrics.reset();
+        m_lastLines.reset();
+    });
     // As on the platform's canvas, a new brush brings its background mode:
     // opaque in the brush colour when solid, transparent otherwise.
     connect(m_brush, &TBrush::Changed, this,
@@ -78,6 +80,7 @@ void TCanvas::SetPainter(QPainter* painter)
 {
     m_painter = painter;
     m_metrics.reset();
+    m_lastLines.reset();
     if (!m_painter)
         return;
     m_painter->setRenderHint(QPainter::Antialiasing, false);
@@ -98,6 +101,17 @@ const QFontMetrics& TCanvas::Metrics()
     if (m_painter && m_painter->font() != m_qfont)
         m_painter->setFont(m_qfont);
     return *m_metrics;
+}
+
+const QList<TTextLine>& TCanvas::TextLines(const QString& text, int width, bool wordBreak,
+                                           bool singleLine)
+{
+    const QFontMetrics& metrics = Metrics();
+    if (!m_lastLines || m_lastLines->text != text || m_lastLines->width != width ||
+        m_lastLines->wordBreak != wordBreak || m_lastLines->singleLine != singleLine)
+        m_lastLines = LastLines{text, width, wordBreak, singleLine,
+                                BreakTextLines(text, metrics, width, wordBreak, singleLine)};
+    return m_lastLines->lines;
 }
 
 int TCanvas::LineWidth() const
@@ -334,8 +348,7 @@ int TCanvas::DrawText(const QString& text, QRect& rect, unsigned flags)
             rect.setSize(QSize(0, singleLine ? lineHeight : 0));
         return 0;
     }
-    const QList<TTextLine> lines =
-        BreakTextLines(text, metrics, rect.width(), flags & DT_WORDBREAK, singleLine);
+    const QList<TTextLine> lines = TextLines(text, rect.width(), flags & DT_WORDBREAK, singleLine);
     const int textHeight = int(lines.size()) * lineHeight;
     if (flags & DT_CALCRECT) {
         int widest = 0;

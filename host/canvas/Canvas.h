@@ -24,6 +24,7 @@
 #include "host/canvas/Brush.h"
 #include "host/canvas/Font.h"
 #include "host/canvas/Pen.h"
+#include "host/canvas/TextLayout.h"
 #include <QObject>
 #include <QPainter>
 #include <QFontMetrics>
@@ -113,6 +114,10 @@ private:
     // The metrics of the current font on the target; also selects the font
     // into the painter.
     const QFontMetrics& Metrics();
+    // The lines of a DrawText call; the last result is kept, as callers
+    // measure a text and then draw it.
+    const QList<TTextLine>& TextLines(const QString& text, int width, bool wordBreak,
+                                      bool singleLine);
     bool Vector() const { return m_painter && IsVector(); }
     int LineWidth() const;
     // The colour behind dashed-line gaps and text, when the background shows.
@@ -135,4 +140,12 @@ private:
     TColor m_backgroundColor = clWhite;
     QFont m_qfont;
     std::optional<QFontMetrics> m_metrics;
+    struct LastLines {
+        QString text;
+        int width = 0;
+        bool wordBreak = false;
+        bool singleLine = false;
+        QList<TTextLine> lines;
+    };
+    std::optional<LastLines> m_lastLines; // reset with the metrics
 };

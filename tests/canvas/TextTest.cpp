@@ -390,6 +390,25 @@ TEST(canvasFont, ChangesReachTheCanvas)
     EXPECT_NE(canvas.TextWidth(QStringLiteral("Width")), large);
 }
 
+TEST(canvasFont, MeasuringFollowsFontChanges)
+{
+    TImageCanvas canvas(10, 10);
+    const QString text = QStringLiteral("one two three four");
+    const auto measure = [&] {
+        QRect rect(0, 0, 80, 0);
+        canvas.DrawText(text, rect, DT_CALCRECT | DT_WORDBREAK);
+        return rect.size();
+    };
+    const QSize small = measure();
+    EXPECT_EQ(measure(), small);
+    canvas.Font()->SetSize(16);
+    const QSize large = measure();
+    EXPECT_GT(large.height(), small.height());
+    TFont narrow;
+    canvas.SetFont(&narrow);
+    EXPECT_EQ(measure(), small);
+}
+
 TEST(canvasFont, SignalsOnlyRealChanges)
 {
     TFont font;
