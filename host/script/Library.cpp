@@ -155,19 +155,7 @@ QString FormatSection(const QString& section, double value, bool withSign)
 
 // ---- argument helpers -----------------------------------------------------------
 
-QDateTime ToDateTime(double days)
-{
-    const double whole = std::floor(days);
-    const auto msecs = qint64(std::llround((days - whole) * 86400000.0));
-    return QDateTime(kDateOrigin.addDays(qint64(whole)), QTime(0, 0)).addMSecs(msecs);
-}
-
-double FromDateTime(const QDateTime& dt)
-{
-    return double(kDateOrigin.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-QDate ArgDate(const Value& v) { return ToDateTime(ToFloat(v)).date(); }
+QDate ArgDate(const Value& v) { return DaysToDateTime(ToFloat(v)).date(); }
 
 qint64 CheckedInteger(double value)
 {
@@ -352,9 +340,9 @@ Value fnIntToHex(Machine&, Value* a, int n)
     return Value::String(QString::number(quint64(ToInteger(a[0])), 16).toUpper().rightJustified(digits, u'0'));
 }
 
-Value fnDate(Machine&, Value*, int) { return Value::Float(double(kDateOrigin.daysTo(QDate::currentDate()))); }
-Value fnNow(Machine&, Value*, int) { return Value::Float(FromDateTime(QDateTime::currentDateTime())); }
-Value fnTime(Machine&, Value*, int) { return Value::Float(QTime::currentTime().msecsSinceStartOfDay() / 86400000.0); }
+Value fnDate(Machine&, Value*, int) { return Value::DateTime(double(kDateOrigin.daysTo(QDate::currentDate()))); }
+Value fnNow(Machine&, Value*, int) { return Value::DateTime(DateTimeToDays(QDateTime::currentDateTime())); }
+Value fnTime(Machine&, Value*, int) { return Value::DateTime(QTime::currentTime().msecsSinceStartOfDay() / 86400000.0); }
 Value fnYearOf(Machine&, Value* a, int) { return Value::Integer(ArgDate(a[0]).year()); }
 Value fnMonthOf(Machine&, Value* a, int) { return Value::Integer(ArgDate(a[0]).month()); }
 Value fnDayOf(Machine&, Value* a, int) { return Value::Integer(ArgDate(a[0]).day()); }
@@ -378,7 +366,7 @@ Value fnEncodeDate(Machine&, Value* a, int)
     const QDate date(int(ToInteger(a[0])), int(ToInteger(a[1])), int(ToInteger(a[2])));
     if (!date.isValid())
         throw ERuntimeFault(QStringLiteral("неверная дата"));
-    return Value::Float(double(kDateOrigin.daysTo(date)));
+    return Value::DateTime(double(kDateOrigin.daysTo(date)));
 }
 
 Value fnDateToStr(Machine&, Value* a, int)
@@ -388,12 +376,12 @@ Value fnDateToStr(Machine&, Value* a, int)
 
 Value fnTimeToStr(Machine&, Value* a, int)
 {
-    return Value::String(ToDateTime(ToFloat(a[0])).time().toString(QStringLiteral("hh:mm:ss")));
+    return Value::String(DaysToDateTime(ToFloat(a[0])).time().toString(QStringLiteral("hh:mm:ss")));
 }
 
 Value fnDateTimeToStr(Machine&, Value* a, int)
 {
-    return Value::String(ToDateTime(ToFloat(a[0])).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    return Value::String(DaysToDateTime(ToFloat(a[0])).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
 }
 
 Value fnVarToStr(Machine&, Value* a, int) { return Value::String(ToString(a[0])); }

@@ -94,6 +94,12 @@ Value Arithmetic(BinaryOp op, const Value& a, const Value& b)
         return Value::Boolean(a.b != b.b);
     if (a.IsNumber() && b.IsNumber()) {
         const double x = ToFloat(a), y = ToFloat(b);
+        // A date moved by a number of days stays a date; the distance between dates is a number.
+        const bool date = (a.type == ValueType::DateTime) != (b.type == ValueType::DateTime);
+        if (date && op == BinaryOp::Add)
+            return Value::DateTime(x + y);
+        if (date && op == BinaryOp::Subtract && a.type == ValueType::DateTime)
+            return Value::DateTime(x - y);
         switch (op) {
         case BinaryOp::Add: return Value::Float(x + y);
         case BinaryOp::Subtract: return Value::Float(x - y);
@@ -144,6 +150,7 @@ Value DefaultValue(const TypeSpec& type)
     case TypeKind::Variant: return {};
     case TypeKind::Integer: return Value::Integer(0);
     case TypeKind::Float: return Value::Float(0);
+    case TypeKind::DateTime: return Value::DateTime(0);
     case TypeKind::String: return Value::String(QString());
     case TypeKind::Boolean: return Value::Boolean(false);
     case TypeKind::Set: return Value::Set(0);
@@ -175,6 +182,10 @@ Value Coerce(Value value, const TypeSpec& type)
         if (value.type == ValueType::Float)
             return value;
         return Value::Float(ToFloat(value));
+    case TypeKind::DateTime:
+        if (value.type == ValueType::DateTime)
+            return value;
+        return Value::DateTime(ToFloat(value));
     case TypeKind::String:
         if (value.type == ValueType::String)
             return value;
@@ -327,7 +338,8 @@ bool ValuesEqual(const Value& a, const Value& b)
         switch (a.type) {
         case ValueType::Empty: return true;
         case ValueType::Integer: return a.i == b.i;
-        case ValueType::Float: return a.f == b.f;
+        case ValueType::Float:
+        case ValueType::DateTime: return a.f == b.f;
         case ValueType::Boolean: return a.b == b.b;
         case ValueType::String: return a.s == b.s;
         case ValueType::Object: return a.obj.data() == b.obj.data();

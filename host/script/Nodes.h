@@ -17,7 +17,7 @@ namespace pscript {
 class TypeSpec;
 struct Procedure;
 
-enum class TypeKind : std::uint8_t { Variant, Integer, Float, String, Boolean, Set, Array };
+enum class TypeKind : std::uint8_t { Variant, Integer, Float, DateTime, String, Boolean, Set, Array };
 
 // A declared type as far as run-time conversions need it.
 class TypeSpec {

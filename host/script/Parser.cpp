@@ -35,8 +35,10 @@ const QHash<QString, TypeKind>& BasicTypes()
         for (const char* n : {"INTEGER", "BYTE", "WORD", "CARDINAL", "LONGINT", "LONGWORD", "SMALLINT", "SHORTINT",
                               "INT64", "UINT64", "NATIVEINT"})
             t.insert(QString::fromLatin1(n), TypeKind::Integer);
-        for (const char* n : {"EXTENDED", "DOUBLE", "SINGLE", "REAL", "CURRENCY", "TDATETIME", "TDATE", "TTIME"})
+        for (const char* n : {"EXTENDED", "DOUBLE", "SINGLE", "REAL", "CURRENCY"})
             t.insert(QString::fromLatin1(n), TypeKind::Float);
+        for (const char* n : {"TDATETIME", "TDATE", "TTIME"})
+            t.insert(QString::fromLatin1(n), TypeKind::DateTime);
         for (const char* n : {"STRING", "ANSISTRING", "WIDESTRING", "UNICODESTRING", "SHORTSTRING", "CHAR",
                               "WIDECHAR", "ANSICHAR", "TCAPTION"})
             t.insert(QString::fromLatin1(n), TypeKind::String);

@@ -36,6 +36,7 @@ QString TypeName(ValueType type)
     case ValueType::Empty: return QStringLiteral("Null");
     case ValueType::Integer: return QStringLiteral("Integer");
     case ValueType::Float: return QStringLiteral("Extended");
+    case ValueType::DateTime: return QStringLiteral("TDateTime");
     case ValueType::Boolean: return QStringLiteral("Boolean");
     case ValueType::String: return QStringLiteral("String");
     case ValueType::Object: return QStringLiteral("Object");
@@ -65,7 +66,8 @@ double ToFloat(const Value& v)
 {
     switch (v.type) {
     case ValueType::Integer: return double(v.i);
-    case ValueType::Float: return v.f;
+    case ValueType::Float:
+    case ValueType::DateTime: return v.f;
     case ValueType::String: {
         bool ok = false;
         const double r = v.s.trimmed().toDouble(&ok);
@@ -113,12 +115,37 @@ QString FloatToText(double value)
     return mantissa + u'E' + sign + exponent;
 }
 
+QDateTime DaysToDateTime(double days)
+{
+    const double whole = std::floor(days);
+    const auto msecs = qint64(std::llround((days - whole) * 86400000.0));
+    return QDateTime(kDateOrigin.addDays(qint64(whole)), QTime(0, 0)).addMSecs(msecs);
+}
+
+double DateTimeToDays(const QDateTime& dateTime)
+{
+    return double(kDateOrigin.daysTo(dateTime.date())) + dateTime.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QString DateTimeToText(double days)
+{
+    const QDateTime dt = DaysToDateTime(days);
+    const QString date = dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString time = dt.time().toString(QStringLiteral("hh:mm:ss"));
+    if (days == std::floor(days))
+        return date;
+    if (std::fabs(days) < 1)
+        return time;
+    return date + u' ' + time;
+}
+
 QString ToString(const Value& v)
 {
     switch (v.type) {
     case ValueType::Empty: return {};
     case ValueType::Integer: return QString::number(v.i);
     case ValueType::Float: return FloatToText(v.f);
+    case ValueType::DateTime: return DateTimeToText(v.f);
     case ValueType::Boolean: return v.b ? QStringLiteral("True") : QStringLiteral("False");
     case ValueType::String: return v.s;
     default: Mismatch(v, "String");
@@ -178,13 +205,9 @@ Value FromVariant(const QVariant& v)
     case QMetaType::QString: return Value::String(v.toString());
     case QMetaType::QChar: return Value::String(QString(v.toChar()));
     case QMetaType::QByteArray: return Value::String(QString::fromUtf8(v.toByteArray()));
-    case QMetaType::QDate: return Value::Float(double(kDateOrigin.daysTo(v.toDate())));
-    case QMetaType::QTime: return Value::Float(v.toTime().msecsSinceStartOfDay() / 86400000.0);
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return Value::Float(double(kDateOrigin.daysTo(dt.date())) +
-                            dt.time().msecsSinceStartOfDay() / 86400000.0);
-    }
+    case QMetaType::QDate: return Value::DateTime(double(kDateOrigin.daysTo(v.toDate())));
+    case QMetaType::QTime: return Value::DateTime(v.toTime().msecsSinceStartOfDay() / 86400000.0);
+    case QMetaType::QDateTime: return Value::DateTime(DateTimeToDays(v.toDateTime()));
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         auto data = std::make_shared<ArrayData>();
@@ -213,6 +236,14 @@ QVariant ToVariant(const Value& v)
             return QVariant(int(v.i));
         return QVariant(v.i);
     case ValueType::Float: return QVariant(v.f);
+    case ValueType::DateTime: {
+        const QDateTime dt = DaysToDateTime(v.f);
+        if (v.f == std::floor(v.f))
+            return dt.date();
+        if (std::fabs(v.f) < 1)
+            return dt.time();
+        return dt;
+    }
     case ValueType::Boolean: return QVariant(v.b);
     case ValueType::String: return QVariant(v.s);
     case ValueType::Object: return QVariant::fromValue<QObject*>(v.obj.data());

@@ -4,6 +4,7 @@
 // system, and only converts at the boundary to the host.
 
 #include "host/base/Errors.h"
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -20,7 +21,9 @@ public:
     using Exception::Exception;
 };
 
-enum class ValueType : std::uint8_t { Empty, Integer, Float, Boolean, String, Object, Array, Set };
+// DateTime is a Float counting days since 30.12.1899, kept apart so that it
+// reaches the host and texts as a date.
+enum class ValueType : std::uint8_t { Empty, Integer, Float, DateTime, Boolean, String, Object, Array, Set };
 
 struct ArrayData;
 
@@ -39,13 +42,17 @@ struct Value {
     Value() : i(0) {}
     static Value Integer(qint64 v) { Value r; r.type = ValueType::Integer; r.i = v; return r; }
     static Value Float(double v) { Value r; r.type = ValueType::Float; r.f = v; return r; }
+    static Value DateTime(double v) { Value r; r.type = ValueType::DateTime; r.f = v; return r; }
     static Value Boolean(bool v) { Value r; r.type = ValueType::Boolean; r.b = v; return r; }
     static Value String(QString v) { Value r; r.type = ValueType::String; r.s = std::move(v); return r; }
     static Value Object(QObject* v) { Value r; r.type = ValueType::Object; r.obj = v; return r; }
     static Value Set(quint64 v) { Value r; r.type = ValueType::Set; r.set = v; return r; }
     static Value Array(std::shared_ptr<ArrayData> v) { Value r; r.type = ValueType::Array; r.arr = std::move(v); return r; }
 
-    bool IsNumber() const { return type == ValueType::Integer || type == ValueType::Float; }
+    bool IsNumber() const
+    {
+        return type == ValueType::Integer || type == ValueType::Float || type == ValueType::DateTime;
+    }
     bool IsNil() const { return type == ValueType::Empty || (type == ValueType::Object && !obj); }
 };
 
@@ -68,6 +75,10 @@ quint64 ToSet(const Value& v);
 
 // The platform's textual form of a float (FloatToStr).
 QString FloatToText(double value);
+// A date-time as text: the date, the time, or both, as the value holds them.
+QString DateTimeToText(double days);
+QDateTime DaysToDateTime(double days);
+double DateTimeToDays(const QDateTime& dateTime);
 
 // Boundary with the host.
 Value FromVariant(const QVariant& v);

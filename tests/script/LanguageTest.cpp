@@ -5,6 +5,7 @@
 #include "FakeObjects.h"
 #include "host/script/PascalScript.h"
 #include <QDate>
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,8 @@ TEST(ScriptExpressions, EvaluateToTheirPascalValues)
         {"MonthOf(EncodeDate(2023, 5, 17))", 5}, {"DayOf(EncodeDate(2023, 5, 17))", 17},
         {"DateToStr(EncodeDate(2023, 5, 17))", "17.05.2023"}, {"TimeToStr(0.5)", "12:00:00"},
         {"YearOf(Date)", QDate::currentDate().year()}, {"Trunc(Now) = Date", true},
+        {"EncodeDate(2023, 5, 17) + 1", QDate(2023, 5, 18)}, {"DateToStr(EncodeDate(2023, 5, 17) + 14)", "31.05.2023"},
+        {"EncodeDate(2023, 5, 18) - EncodeDate(2023, 5, 17)", 1.0}, {"EncodeDate(2023, 5, 17) + 0.5", QDateTime(QDate(2023, 5, 17), QTime(12, 0))},
     };
     FakeContext context;
     auto script = CreatePascalScript(context);
@@ -151,6 +154,25 @@ TEST(ScriptPrograms, DataFieldsReadThroughTheContext)
     EXPECT_EQ(script->Evaluate(QStringLiteral("<Events.\"Event_Name\"> + '!'")), QVariant(QStringLiteral("Party!")));
     EXPECT_EQ(script->Evaluate(QStringLiteral("<Events.Event_Name>")), QVariant(QStringLiteral("Party")));
     EXPECT_EQ(script->Evaluate(QStringLiteral("1 < <Biolife query.\"Length (cm)\">")), QVariant(true));
+}
+
+TEST(ScriptPrograms, DateFieldsStayDates)
+{
+    FakeContext context;
+    context.fields.insert(QStringLiteral("Events|Event_Date"), QDate(2024, 3, 8));
+    context.fields.insert(QStringLiteral("Events|Event_Time"), QTime(19, 30));
+    context.fields.insert(QStringLiteral("Events|Starts"), QDateTime(QDate(2024, 3, 8), QTime(19, 30)));
+    auto script = CreatePascalScript(context);
+    script->Compile(QStringLiteral(
+        "procedure P(var S: String);\nbegin\n  S := <Events.\"Event_Date\">;\n  S := S + ' ' + TimeToStr(<Events.\"Event_Time\">);\nend;\n"
+        "function NextDay: TDateTime;\nbegin\n  Result := <Events.\"Event_Date\"> + 1;\nend;\nbegin end."));
+    QVariantList params{QString()};
+    script->Call(QStringLiteral("P"), params);
+    EXPECT_EQ(params[0], QVariant(QStringLiteral("08.03.2024 19:30:00")));
+    EXPECT_EQ(script->Evaluate(QStringLiteral("<Events.\"Event_Date\">")), QVariant(QDate(2024, 3, 8)));
+    EXPECT_EQ(script->Evaluate(QStringLiteral("<Events.\"Event_Time\">")), QVariant(QTime(19, 30)));
+    EXPECT_EQ(script->Evaluate(QStringLiteral("<Events.\"Starts\">")), QVariant(QDateTime(QDate(2024, 3, 8), QTime(19, 30))));
+    EXPECT_EQ(script->Evaluate(QStringLiteral("NextDay")), QVariant(QDate(2024, 3, 9)));
 }
 
 } // namespace
