@@ -1,0 +1,23 @@
+#pragma once
+// The three text-table demo reports, built through the object model.  The
+// committed files in demo/reports are what these builders save; the
+// make_demo_reports program writes them again.
+
+#include "host/core/Report.h"
+#include <QStringList>
+#include <memory>
+
+struct DemoReport {
+    const char* name; // report name and file base name
+    std::unique_ptr<TfrxReport> (*build)();
+};
+
+std::unique_ptr<TfrxReport> BuildCustomDrawDemoReport();
+std::unique_ptr<TfrxReport> BuildCustomTextDemoReport();
+std::unique_ptr<TfrxReport> BuildCustomDBTextDemoReport();
+
+// All three, in catalogue order.
+const QList<DemoReport>& DemoReports();
+
+// The committed file of a demo report.
+QString DemoReportPath(const char* name);

@@ -1,0 +1,22 @@
+// Writes the demo reports of the text table into demo/reports.
+
+#include "DemoReports.h"
+#include "host/base/Errors.h"
+#include "host/core/ReportFile.h"
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        for (const DemoReport& demo : DemoReports()) {
+            SaveReportToFile(*demo.build(), DemoReportPath(demo.name));
+            std::printf("%s\n", qPrintable(DemoReportPath(demo.name)));
+        }
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        return 1;
+    }
+    return 0;
+}
