@@ -1,5 +1,5 @@
 #include "host/export/PdfExport.h"
-#include "host/base/Errors.h"
+#include "host/export/ExportErrors.h"
 #include "host/canvas/PrinterCanvas.h"
 #include "host/engine/PreparedReport.h"
 #include <QBuffer>
@@ -50,5 +50,5 @@ void ExportToPdf(const TfrxPreparedReport& prepared, const QString& path, const 
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }

@@ -8,6 +8,6 @@
 class TfrxPreparedReport;
 
 // Writes the pages to Path (replacing it only once the whole document is
-// written).  Throws Exception naming the file when it cannot be written.
+// written).  Throws EExportWriteError naming the file when it cannot be written.
 void ExportToPdf(const TfrxPreparedReport& prepared, const QString& path,
                  const QString& title = {});

@@ -1,5 +1,5 @@
 #include "host/export/PngExport.h"
-#include "host/base/Errors.h"
+#include "host/export/ExportErrors.h"
 #include "host/canvas/ImageCanvas.h"
 #include "host/engine/PreparedReport.h"
 #include <QSaveFile>
@@ -51,7 +51,7 @@ QStringList ExportToPng(const TfrxPreparedReport& prepared, const QString& path,
         const QImage image = RenderPageImage(prepared, i, dpi);
         QSaveFile file(names[i]);
         if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-            throw Exception(QStringLiteral("Cannot write %1: %2").arg(names[i], file.errorString()));
+            throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(names[i], file.errorString()));
     }
     return names;
 }

@@ -1,5 +1,5 @@
 #include "host/export/TextExport.h"
-#include "host/base/Errors.h"
+#include "host/export/ExportErrors.h"
 #include "host/core/View.h"
 #include "host/engine/PreparedReport.h"
 #include "host/export/TextRecordingCanvas.h"
@@ -58,5 +58,5 @@ void ExportToText(const TfrxPreparedReport& prepared, const QString& path)
     const QByteArray data = PreparedReportToText(prepared).toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }

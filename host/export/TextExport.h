@@ -13,5 +13,5 @@
 class TfrxPreparedReport;
 
 QString PreparedReportToText(const TfrxPreparedReport& prepared);
-// Writes the dump as UTF-8; throws Exception naming the file on failure.
+// Writes the dump as UTF-8; throws EExportWriteError naming the file on failure.
 void ExportToText(const TfrxPreparedReport& prepared, const QString& path);

@@ -315,4 +315,47 @@ TEST_F(EngineTest, ProgressCountsPagesAndCancellingKeepsThePagesMade)
     EXPECT_FALSE(t.report->EngineRunning());
 }
 
+TEST_F(EngineTest, MemoExpressionsAreEvaluatedPerRecordAndScriptErrorsComeFirst)
+{
+    if (!HostHasScriptEngine())
+        GTEST_SKIP() << "built without a script engine";
+    TMemoryDataSet fish(QStringLiteral("Fish"), {"Name", "Length"}, {{"Angelfish", 30}, {"Cod", 120}});
+    t.report->AddDataSet(&fish);
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
+    data->SetDataSetName(QStringLiteral("Fish"));
+    TestReport::AddMemo(data, QStringLiteral("Sentence"),
+                        QStringLiteral("[<Fish.\"Name\">] is [<Fish.\"Length\"> * 10] mm long"));
+
+    const auto prepared = PrepareReport(*t.report);
+    const auto memos = Memos(*prepared->Page(0));
+    ASSERT_EQ(memos.size(), 2);
+    EXPECT_EQ(memos[0]->Text(), QStringLiteral("Angelfish is 300 mm long"));
+    EXPECT_EQ(memos[1]->Text(), QStringLiteral("Cod is 1200 mm long"));
+
+    // A syntax error is reported before any page is made.
+    t.report->SetScriptText(QStringLiteral("var x: Integer;\nbegin\n  x := ;\nend."));
+    int pages = 0;
+    TfrxPrepareOptions options;
+    options.progress = [&](int) { ++pages; };
+    try {
+        PrepareReport(*t.report, options);
+        ADD_FAILURE() << "no error";
+    } catch (const EReportError& e) {
+        EXPECT_EQ(e.Line(), 3) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("line 3"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(pages, 0);
+
+    // An expression that fails names its memo.
+    t.report->SetScriptText(QStringLiteral("begin\nend."));
+    TestReport::AddMemo(data, QStringLiteral("Broken"), QStringLiteral("[NoSuchFunction(1)]"));
+    try {
+        PrepareReport(*t.report);
+        ADD_FAILURE() << "no error";
+    } catch (const EReportError& e) {
+        EXPECT_EQ(e.ObjectName(), QStringLiteral("Broken"));
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Broken: "))) << e.Message().toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,268 @@
+#include "RenderCommand.h"
+#include "CommandOutput.h"
+#include "Commands.h"
+#include "host/core/Report.h"
+#include "host/core/ReportFile.h"
+#include "host/data/DemoDataSets.h"
+#include "host/data/SqliteDataSets.h"
+#include "host/engine/EngineErrors.h"
+#include "host/engine/HostInit.h"
+#include "host/engine/PreparedReport.h"
+#include "host/engine/ReportEngine.h"
+#include "host/export/ExportErrors.h"
+#include "host/export/PdfExport.h"
+#include "host/export/PngExport.h"
+#include "host/export/TextExport.h"
+#include <QFileInfo>
+#include <memory>
+#include <vector>
+
+namespace {
+
+enum class OutputKind { Pdf, Png, Text };
+
+struct RenderOptions {
+    QString report;
+    QString output;
+    OutputKind kind = OutputKind::Pdf;
+    int dpi = kDefaultPngResolution;
+    QString database;
+    QList<TfrxDataSetOption> dataSets;
+    bool demoData = false;
+};
+
+// A wrong argument.
+class EUsageError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A failed step, with the exit code that tells its kind.
+class ECommandFailure : public Exception {
+public:
+    ECommandFailure(int code, const QString& message) : Exception(message), m_code(code) {}
+    int Code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+RenderOptions ParseArguments(const QStringList& arguments)
+{
+    RenderOptions options;
+    bool dpiGiven = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= arguments.size())
+                throw EUsageError(QStringLiteral("%1 needs a value").arg(argument));
+            return arguments[++i];
+        };
+        if (argument == QLatin1String("-o") || argument == QLatin1String("--output")) {
+            options.output = value();
+        } else if (argument == QLatin1String("--dpi")) {
+            const QString text = value();
+            bool ok = false;
+            options.dpi = text.toInt(&ok);
+            if (!ok || options.dpi < 1 || options.dpi > 2400)
+                throw EUsageError(QStringLiteral("--dpi takes a whole number from 1 to 2400, not \"%1\"").arg(text));
+            dpiGiven = true;
+        } else if (argument == QLatin1String("--db")) {
+            if (!options.database.isEmpty())
+                throw EUsageError(QStringLiteral("--db may be given once"));
+            options.database = value();
+        } else if (argument == QLatin1String("--dataset")) {
+            try {
+                options.dataSets.append(ParseDataSetOption(value()));
+            } catch (const Exception& e) {
+                throw EUsageError(QStringLiteral("--dataset: %1").arg(e.Message()));
+            }
+        } else if (argument == QLatin1String("--demo-data")) {
+            options.demoData = true;
+        } else if (argument.startsWith(QLatin1Char('-'))) {
+            throw EUsageError(QStringLiteral("unknown option \"%1\"").arg(argument));
+        } else if (options.report.isEmpty()) {
+            options.report = argument;
+        } else {
+            throw EUsageError(QStringLiteral("more than one report given (\"%1\")").arg(argument));
+        }
+    }
+    if (options.report.isEmpty())
+        throw EUsageError(QStringLiteral("no report file given"));
+    if (options.output.isEmpty())
+        throw EUsageError(QStringLiteral("no output file given (-o OUT.pdf, OUT.png or OUT.txt)"));
+    const QString suffix = QFileInfo(options.output).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        options.kind = OutputKind::Pdf;
+    else if (suffix == QLatin1String("png"))
+        options.kind = OutputKind::Png;
+    else if (suffix == QLatin1String("txt"))
+        options.kind = OutputKind::Text;
+    else
+        throw EUsageError(QStringLiteral("the output must end in .pdf, .png or .txt, not \"%1\"").arg(options.output));
+    if (dpiGiven && options.kind != OutputKind::Png)
+        throw EUsageError(QStringLiteral("--dpi applies to PNG output only"));
+    if (!options.dataSets.isEmpty() && options.database.isEmpty())
+        throw EUsageError(QStringLiteral("--dataset needs --db FILE"));
+    return options;
+}
+
+// Every table of the file, as a data set named after it.
+std::vector<std::unique_ptr<TfrxDBDataset>> TablesOf(const QString& database)
+{
+    std::vector<std::unique_ptr<TfrxDBDataset>> result;
+    const auto tables = OpenSqliteQuery(
+        QStringLiteral("tables of %1").arg(database), database,
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                       "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    for (tables->First(); !tables->Eof(); tables->Next()) {
+        const QString name = tables->Value(QStringLiteral("name")).toString();
+        if (IsValidTableName(name))
+            result.push_back(CreateSqliteDataSet(name, database, name, {}));
+    }
+    return result;
+}
+
+std::vector<std::unique_ptr<TfrxDBDataset>> OpenDataSets(const RenderOptions& options)
+{
+    std::vector<std::unique_ptr<TfrxDBDataset>> result;
+    try {
+        if (options.demoData) {
+            const QString path = DefaultDemoDatabasePath();
+            if (!QFileInfo::exists(path))
+                throw ECommandFailure(kExitBadInput, QStringLiteral("sample database not found: %1").arg(path));
+            for (auto& ds : CreateDemoDataSets(path))
+                result.push_back(std::move(ds));
+        }
+        if (!options.database.isEmpty()) {
+            // SQLite would make an empty database of a missing file.
+            if (!QFileInfo(options.database).isFile())
+                throw ECommandFailure(kExitBadInput, QStringLiteral("database file not found: %1").arg(options.database));
+            if (options.dataSets.isEmpty()) {
+                for (auto& ds : TablesOf(options.database))
+                    result.push_back(std::move(ds));
+            }
+            for (const TfrxDataSetOption& set : options.dataSets)
+                result.push_back(OpenSqliteQuery(set.name, options.database, set.sql));
+        }
+    } catch (const ECommandFailure&) {
+        throw;
+    } catch (const Exception& e) {
+        throw ECommandFailure(kExitBadInput, e.Message());
+    }
+    return result;
+}
+
+void Export(const TfrxPreparedReport& prepared, const RenderOptions& options, const QString& title)
+{
+    QStringList written;
+    switch (options.kind) {
+    case OutputKind::Pdf:
+        ExportToPdf(prepared, options.output, title);
+        written.append(options.output);
+        break;
+    case OutputKind::Png:
+        written = ExportToPng(prepared, options.output, options.dpi);
+        break;
+    case OutputKind::Text:
+        ExportToText(prepared, options.output);
+        written.append(options.output);
+        break;
+    }
+    PrintOut(QStringLiteral("%1 (%2 %3)\n")
+                 .arg(written.join(QStringLiteral(", ")))
+                 .arg(prepared.PageCount())
+                 .arg(prepared.PageCount() == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
+}
+
+int Render(const RenderOptions& options)
+{
+    InitializeHost();
+    if (!QFileInfo(options.report).isFile())
+        throw ECommandFailure(kExitBadInput, QStringLiteral("report file not found: %1").arg(options.report));
+    TfrxReport report;
+    try {
+        LoadReportFromFile(report, options.report);
+    } catch (const Exception& e) {
+        throw ECommandFailure(kExitBadInput, e.Message());
+    }
+
+    const auto dataSets = OpenDataSets(options);
+    for (const auto& ds : dataSets)
+        report.AddDataSet(ds.get());
+
+    TProgressLine progress;
+    TfrxPrepareOptions prepareOptions;
+    prepareOptions.progress = [&](int pages) { progress.Pages(pages); };
+    std::unique_ptr<TfrxPreparedReport> prepared;
+    try {
+        prepared = PrepareReport(report, prepareOptions);
+    } catch (const Exception& e) {
+        progress.Finish();
+        throw ECommandFailure(kExitFailed, QStringLiteral("%1: %2").arg(options.report, e.Message()));
+    }
+    progress.Finish();
+
+    try {
+        Export(*prepared, options, report.ReportTitle());
+    } catch (const EExportWriteError& e) {
+        throw ECommandFailure(kExitCannotWrite, e.Message());
+    } catch (const Exception& e) {
+        // Drawing runs the objects' drawing events too; their errors are the
+        // report's.
+        throw ECommandFailure(kExitFailed, QStringLiteral("%1: %2").arg(options.report, e.Message()));
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+QString RenderHelp()
+{
+    return QStringLiteral(
+        "Usage: tabella render REPORT.tbr -o OUT.pdf|OUT.png|OUT.txt [options]\n"
+        "\n"
+        "Prepares the report and exports its pages:\n"
+        "  OUT.pdf   one PDF document (vector drawing, searchable text, fonts embedded)\n"
+        "  OUT.png   one image per page: OUT.png for a single page, otherwise\n"
+        "            OUT-1.png, OUT-2.png, ...\n"
+        "  OUT.txt   a plain-text dump to compare runs: per page, every object's\n"
+        "            class, name and bounds and the texts it drew, in drawing order\n"
+        "\n"
+        "Options:\n"
+        "  -o, --output FILE    the output file; its suffix chooses the format\n"
+        "  --dpi N              resolution of PNG output, 1 to 2400 (default 96)\n"
+        "  --demo-data          register the demo data sets \"BioLife\", \"Events\",\n"
+        "                       \"Biolife query\" and \"Customers\" over the sample database\n"
+        "                       (demo/demo.db beside the program's directory, or the\n"
+        "                       file named by $TABELLA_DEMO_DB)\n"
+        "  --db FILE            a SQLite database; without --dataset every table of it\n"
+        "                       becomes a data set named after the table\n"
+        "  --dataset NAME=SQL   a data set called NAME over the query SQL on the --db\n"
+        "                       file (may be repeated); the query runs as written\n"
+        "  -h, --help           this text\n"
+        "\n"
+        "Errors are reported on standard error with the object and, for script\n"
+        "errors, the script line; progress of long reports goes to standard error too.\n"
+        "Exit codes: 0 done; 1 script, expression or data error; 2 wrong arguments;\n"
+        "3 report or database file missing, unreadable or broken; 4 output not written.\n"
+        "\n"
+        "Example:\n"
+        "  tabella render demo/reports/RichTableDBReport.tbr --demo-data -o biolife.pdf\n");
+}
+
+int RunRender(const QStringList& arguments)
+{
+    try {
+        return Render(ParseArguments(arguments));
+    } catch (const EUsageError& e) {
+        PrintError(QStringLiteral("tabella render: %1\nTry \"tabella render --help\".\n").arg(e.Message()));
+        return kExitUsage;
+    } catch (const ECommandFailure& f) {
+        PrintError(QStringLiteral("tabella render: %1\n").arg(f.Message()));
+        return f.Code();
+    } catch (const Exception& e) {
+        PrintError(QStringLiteral("tabella render: %1\n").arg(e.Message()));
+        return kExitFailed;
+    }
+}

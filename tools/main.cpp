@@ -1,0 +1,58 @@
+// tabella: the command line of the report host.
+
+#include "CommandOutput.h"
+#include "Commands.h"
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Qt's note about a missing runtime directory says nothing to a user of the
+// command line; everything else passes through.
+void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    PrintError(qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(FilterQtMessages);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    if (arguments.isEmpty()) {
+        PrintError(GeneralHelp());
+        return kExitUsage;
+    }
+    const QString name = arguments.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        PrintOut(GeneralHelp());
+        return kExitOk;
+    }
+    const TabellaCommand* command = FindTabellaCommand(name);
+    if (!command) {
+        PrintError(QStringLiteral("tabella: unknown command \"%1\"\n\n%2").arg(name, GeneralHelp()));
+        return kExitUsage;
+    }
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        PrintOut(command->help);
+        return kExitOk;
+    }
+
+    // Commands without windows draw off screen, display or not.
+    if (!command->needsWidgets && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::unique_ptr<QGuiApplication> app;
+    if (command->needsWidgets)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    return command->run(arguments);
+}
