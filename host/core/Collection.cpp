@@ -181,6 +181,8 @@ namespace {
 // so the bits are moved directly.
 qint64 EnumBits(const QVariant& value)
 {
+    if (!value.isValid())
+        return 0;
     const qsizetype size = value.metaType().sizeOf();
     const void* data = value.constData();
     switch (size) {
