@@ -27,7 +27,7 @@ QList<int> Ids(const TCollection& collection)
     return ids;
 }
 
-TEST(Collection, KeepsItsItemsInOrderAndFreesThem)
+TEST(CoreStreamCollection, KeepsItsItemsInOrderAndFreesThem)
 {
     TTestCollection collection;
     for (int i = 0; i < 3; ++i)
@@ -58,7 +58,7 @@ TEST(Collection, KeepsItsItemsInOrderAndFreesThem)
     EXPECT_EQ(collection.Add()->ID(), 4);
 }
 
-TEST(Collection, FreeItemsBelongNowhereAndFactoriesMustAddTheirItem)
+TEST(CoreStreamCollection, FreeItemsBelongNowhereAndFactoriesMustAddTheirItem)
 {
     TTestCollection collection;
     const std::unique_ptr<TCollectionItem> free = collection.NewFreeItem();
@@ -80,7 +80,7 @@ TEST(Collection, FreeItemsBelongNowhereAndFactoriesMustAddTheirItem)
     }
 }
 
-TEST(Collection, UpdatesAreReportedOncePerOutermostUpdate)
+TEST(CoreStreamCollection, UpdatesAreReportedOncePerOutermostUpdate)
 {
     TTestCollection collection;
     collection.Add();
@@ -98,7 +98,7 @@ TEST(Collection, UpdatesAreReportedOncePerOutermostUpdate)
     EXPECT_EQ(collection.UpdateCalls, 3);
 }
 
-TEST(Collection, AssignCopiesEveryItemThroughItsAssign)
+TEST(CoreStreamCollection, AssignCopiesEveryItemThroughItsAssign)
 {
     TTestCollection source;
     auto* first = static_cast<TTestItem*>(source.Add());
@@ -123,7 +123,7 @@ TEST(Collection, AssignCopiesEveryItemThroughItsAssign)
     EXPECT_THROW(target.Assign(&unrelated), EConvertError);
 }
 
-TEST(CollectionStream, ItemsWritePropertiesThatDifferFromAFreshItem)
+TEST(CoreStreamCollectionStream, ItemsWritePropertiesThatDifferFromAFreshItem)
 {
     TTestCollection collection;
     collection.Add(); // all defaults: only its always-written "Column"
@@ -148,7 +148,7 @@ TEST(CollectionStream, ItemsWritePropertiesThatDifferFromAFreshItem)
     EXPECT_EQ(CollectionBytes(collection).toHex(' '), expected.toHex(' '));
 }
 
-TEST(CollectionStream, ReadIntoAFreshCollectionAndWrittenAgainIdentically)
+TEST(CoreStreamCollectionStream, ReadIntoAFreshCollectionAndWrittenAgainIdentically)
 {
     TTestCollection source;
     auto* rich = static_cast<TTestItem*>(source.Add());
@@ -191,7 +191,7 @@ TEST(CollectionStream, ReadIntoAFreshCollectionAndWrittenAgainIdentically)
     EXPECT_EQ(CollectionBytes(target), bytes);
 }
 
-TEST(CollectionStream, EmptyStoredCollectionsKeepItemsAndIndexPrefixesAreSkipped)
+TEST(CoreStreamCollectionStream, EmptyStoredCollectionsKeepItemsAndIndexPrefixesAreSkipped)
 {
     TTestCollection collection;
     collection.Add();
@@ -215,7 +215,7 @@ struct CollectionFaultCase {
     const char* messagePart;
 };
 
-TEST(CollectionStream, ReadFaultsNameThePropertyAndTheOffset)
+TEST(CoreStreamCollectionStream, ReadFaultsNameThePropertyAndTheOffset)
 {
     // The first property name of the item is at offset 2.
     const CollectionFaultCase cases[] = {

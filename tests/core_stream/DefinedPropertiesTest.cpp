@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(DefinedProperties, WrittenAsNamesAndValuesEndedByAnEmptyName)
+TEST(CoreStreamDefinedProperties, WrittenAsNamesAndValuesEndedByAnEmptyName)
 {
     TDefinedObject object;
     object.Count = 3;
@@ -28,7 +28,7 @@ TEST(DefinedProperties, WrittenAsNamesAndValuesEndedByAnEmptyName)
     EXPECT_TRUE(WriteDefinedProperties(plain).isEmpty());
 }
 
-TEST(DefinedProperties, ReadBackIntoAFreshObjectAndWrittenAgainIdentically)
+TEST(CoreStreamDefinedProperties, ReadBackIntoAFreshObjectAndWrittenAgainIdentically)
 {
     TDefinedObject source;
     source.Count = -40000;
@@ -55,7 +55,7 @@ TEST(DefinedProperties, ReadBackIntoAFreshObjectAndWrittenAgainIdentically)
     EXPECT_EQ(WriteDefinedProperties(target), bytes);
 }
 
-TEST(DefinedProperties, AbsentPropertiesAndEmptyInputLeaveValuesAlone)
+TEST(CoreStreamDefinedProperties, AbsentPropertiesAndEmptyInputLeaveValuesAlone)
 {
     TDefinedObject object;
     object.Count = 7;
@@ -106,7 +106,7 @@ struct ReadFaultCase {
     const char* messagePart;
 };
 
-TEST(DefinedProperties, ReadFaultsNameThePropertyAndTheOffset)
+TEST(CoreStreamDefinedProperties, ReadFaultsNameThePropertyAndTheOffset)
 {
     const QByteArray written = [] {
         TMiscountingObject object(2);

@@ -24,7 +24,7 @@ struct IntegerCase {
     QByteArray bytes;
 };
 
-TEST(StreamEncoding, IntegersUseTheShortestFormAtEveryEdge)
+TEST(CoreStreamEncoding, IntegersUseTheShortestFormAtEveryEdge)
 {
     const IntegerCase cases[] = {
         {0, Bytes({2, 0x00})},
@@ -51,7 +51,7 @@ TEST(StreamEncoding, IntegersUseTheShortestFormAtEveryEdge)
     }
 }
 
-TEST(StreamEncoding, IntegersBeyond32BitsAreRefused)
+TEST(CoreStreamEncoding, IntegersBeyond32BitsAreRefused)
 {
     for (qint64 value : {qint64(INT32_MAX) + 1, qint64(INT32_MIN) - 1, LLONG_MAX}) {
         QByteArray bytes;
@@ -67,7 +67,7 @@ struct StringCase {
     QByteArray header; // tag and length
 };
 
-TEST(StreamEncoding, StringsPickTheirFormByLengthAndCharacters)
+TEST(CoreStreamEncoding, StringsPickTheirFormByLengthAndCharacters)
 {
     const QString cyrillic = QStringLiteral("Итого: строк");
     const int cyrillicBytes = int(cyrillic.toUtf8().size());
@@ -97,7 +97,7 @@ struct ValueCase {
     std::function<void(TReader&)> readAndCheck;
 };
 
-TEST(StreamEncoding, ScalarKindsHaveTheirTagsAndPayloads)
+TEST(CoreStreamEncoding, ScalarKindsHaveTheirTagsAndPayloads)
 {
     const ValueCase cases[] = {
         {"float 1.0", [](TWriter& w) { w.WriteFloat(1.0); },
@@ -140,7 +140,7 @@ TEST(StreamEncoding, ScalarKindsHaveTheirTagsAndPayloads)
     }
 }
 
-TEST(StreamEncoding, NamesAndIdentsOutsideTheShortStringAreRefused)
+TEST(CoreStreamEncoding, NamesAndIdentsOutsideTheShortStringAreRefused)
 {
     const std::function<void(TWriter&)> refused[] = {
         [](TWriter& w) { w.WritePropName(QString(256, QLatin1Char('N'))); },
@@ -159,7 +159,7 @@ TEST(StreamEncoding, NamesAndIdentsOutsideTheShortStringAreRefused)
     }
 }
 
-TEST(StreamEncoding, NestedListsReadBackAndSkipAsOneValue)
+TEST(CoreStreamEncoding, NestedListsReadBackAndSkipAsOneValue)
 {
     // ( 1 ( 2.5 "x" ) ( ) True ) 7
     const QByteArray bytes = Written([](TWriter& w) {
@@ -201,7 +201,7 @@ TEST(StreamEncoding, NestedListsReadBackAndSkipAsOneValue)
     EXPECT_EQ(skipper.ReadInteger(), 7);
 }
 
-TEST(StreamEncoding, SkipValuePassesEveryKind)
+TEST(CoreStreamEncoding, SkipValuePassesEveryKind)
 {
     // Each value is followed by the marker integer 99, which must be next.
     const std::function<void(TWriter&)> values[] = {

@@ -34,7 +34,7 @@ struct PatternCase {
     unsigned signAndExponent;
 };
 
-TEST(ExtendedReal, KnownValuesHaveTheirBytePatterns)
+TEST(CoreStreamExtendedReal, KnownValuesHaveTheirBytePatterns)
 {
     const PatternCase cases[] = {
         {1.0, 0x8000000000000000, 0x3FFF},
@@ -57,7 +57,7 @@ TEST(ExtendedReal, KnownValuesHaveTheirBytePatterns)
     }
 }
 
-TEST(ExtendedReal, EveryDoubleRoundTripsExactly)
+TEST(CoreStreamExtendedReal, EveryDoubleRoundTripsExactly)
 {
     const double values[] = {0.0, -0.0, 1.0, 0.1, 133.54, 245.0, 1e300, -1e-300, 5e-324, -2.5e-320,
                              2.2250738585072009e-308, // largest denormal
@@ -85,7 +85,7 @@ struct RoundingCase {
     double expected;
 };
 
-TEST(ExtendedReal, NarrowingRoundsToNearestEven)
+TEST(CoreStreamExtendedReal, NarrowingRoundsToNearestEven)
 {
     const double tiny = std::numeric_limits<double>::denorm_min();
     const RoundingCase cases[] = {
@@ -120,7 +120,7 @@ TEST(ExtendedReal, NarrowingRoundsToNearestEven)
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 // Where the compiler's long double is this very format, the hardware
 // conversions are an independent oracle.
-TEST(ExtendedReal, AgreesWithTheProcessorsConversions)
+TEST(CoreStreamExtendedReal, AgreesWithTheProcessorsConversions)
 {
     std::mt19937_64 random(2024);
     for (int i = 0; i < 200000; ++i) {

@@ -37,7 +37,7 @@ const auto readFloat = [](TReader& r) { r.ReadFloat(); };
 const auto readString = [](TReader& r) { r.ReadString(); };
 const auto skip = [](TReader& r) { r.SkipValue(); };
 
-TEST(MalformedStream, UnknownTagsAndTruncatedValues)
+TEST(CoreStreamMalformed, UnknownTagsAndTruncatedValues)
 {
     const MalformedCase cases[] = {
         {"unknown tag", Bytes({42}), readInteger, "offset 0: unknown value tag 42"},
@@ -66,7 +66,7 @@ TEST(MalformedStream, UnknownTagsAndTruncatedValues)
         ExpectReadError(c);
 }
 
-TEST(MalformedStream, LengthsPastTheEndAllocateNothing)
+TEST(CoreStreamMalformed, LengthsPastTheEndAllocateNothing)
 {
     const MalformedCase cases[] = {
         {"short string past the end", Bytes({6, 255, 'a', 'b', 'c'}), readString,
@@ -84,7 +84,7 @@ TEST(MalformedStream, LengthsPastTheEndAllocateNothing)
         ExpectReadError(c);
 }
 
-TEST(MalformedStream, UnclosedListsAndCollections)
+TEST(CoreStreamMalformed, UnclosedListsAndCollections)
 {
     const MalformedCase cases[] = {
         {"list read item by item", Bytes({1, 2, 5, 2, 6}),
@@ -109,7 +109,7 @@ TEST(MalformedStream, UnclosedListsAndCollections)
         ExpectReadError(c);
 }
 
-TEST(MalformedStream, ValuesOfTheWrongKindNameWhatWasExpected)
+TEST(CoreStreamMalformed, ValuesOfTheWrongKindNameWhatWasExpected)
 {
     // Three integers (12 bytes), then a string where a fourth is expected.
     const QByteArray prefix = Bytes({4, 0xA0, 0x86, 0x01, 0x00, 4, 0xA0, 0x86, 0x01, 0x00, 2, 5});
