@@ -10,9 +10,11 @@
 // Pens: widths 0 and 1 draw 1-pixel lines; dashed styles use the platform's
 // patterns for 1-pixel pens (dot 3 on 3 off, dash 18/6, dash-dot 9,6,3,6,
 // dash-dot-dot 9,3,3,3,3,3, alternate 1/1), restarting at every LineTo and
-// running on round a Rectangle; wider pens draw solid, centred on the line
-// (psInsideFrame keeps a rectangle's outline inside its bounds).  Pen modes
-// apply to LineTo and Rectangle on raster targets.
+// running on round a Rectangle; wider pens draw solid bands centred on the
+// line, from the start up to the end point, without caps (psInsideFrame keeps
+// a rectangle's outline inside its bounds).  Pen modes apply to LineTo and
+// Rectangle (its fill included) on raster targets; FillRect and text always
+// copy, and vector targets draw every mode as pmCopy.
 //
 // Background: while the brush is solid and the background is not transparent,
 // the gaps of dashed lines and the cells of text lines are painted in the
