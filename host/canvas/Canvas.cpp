@@ -362,7 +362,7 @@ int TCanvas::DrawText(const QString& text, QRect& rect, unsigned flags)
     const int top = rect.top();
     int y = top;
     if (singleLine && (flags & DT_VCENTER))
-        y = top + rect.height() / 2 - lineHeight / 2;
+        y = top + (rect.height() - lineHeight) / 2;
     else if (singleLine && (flags & DT_BOTTOM))
         y = top + rect.height() - lineHeight;
     if (!m_painter)

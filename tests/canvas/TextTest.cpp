@@ -149,7 +149,7 @@ TEST_P(AlignmentTest, PlacesEveryLineAsThePlatformDoes)
     const int right = bounds.left() + bounds.width();
     int top = bounds.top();
     if (c.v == VPos::Center)
-        top = bounds.top() + bounds.height() / 2 - lineHeight / 2;
+        top = bounds.top() + (bounds.height() - lineHeight) / 2;
     else if (c.v == VPos::Bottom)
         top = bounds.top() + bounds.height() - lineHeight;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -197,8 +197,9 @@ struct VCenterCase {
 
 class VerticalCentreTest : public testing::TestWithParam<VCenterCase> {};
 
-// Single-line centring puts the line's top at H/2 - h/2 (each half rounded
-// down); the return value reaches the bottom of the text.
+// Single-line centring puts the line's top (H - h) / 2 below the rectangle's
+// top, truncated toward zero (so a line taller than the rectangle overhangs
+// both edges); the return value reaches the bottom of the text.
 TEST_P(VerticalCentreTest, CentresOneLine)
 {
     const VCenterCase& c = GetParam();
@@ -213,8 +214,8 @@ TEST_P(VerticalCentreTest, CentresOneLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(canvas, VerticalCentreTest,
-                         testing::Values(VCenterCase{40, 13}, VCenterCase{41, 13}, VCenterCase{15, 0},
-                                         VCenterCase{16, 1}, VCenterCase{10, -2}),
+                         testing::Values(VCenterCase{40, 12}, VCenterCase{41, 13}, VCenterCase{15, 0},
+                                         VCenterCase{16, 0}, VCenterCase{10, -2}),
                          [](const auto& info) {
                              return "Height" + std::to_string(info.param.rectHeight);
                          });
