@@ -6,6 +6,7 @@
 #include "host/core/View.h"
 #include "host/engine/EngineErrors.h"
 #include "host/engine/PreparedReport.h"
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -25,6 +26,19 @@ QString WithObjectName(const QString& name, const QString& message)
     return QStringLiteral("%1: %2").arg(name, message);
 }
 
+// The script engine's messages usually say the line themselves.
+QString WithLine(const QString& message, int line, int column = 0)
+{
+    if (line <= 0)
+        return message;
+    const QRegularExpression said(QStringLiteral("(line|строка)\\s+%1\\b").arg(line),
+                                  QRegularExpression::CaseInsensitiveOption);
+    if (said.match(message).hasMatch())
+        return message;
+    return column > 0 ? QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column)
+                      : QStringLiteral("%1 (line %2)").arg(message).arg(line);
+}
+
 // Runs F for Object, turning any error into an EReportError that names the
 // object (and the script line of script errors).
 template <class F> auto Guarded(const TfrxComponent& object, F&& f) -> decltype(f())
@@ -36,10 +50,8 @@ template <class F> auto Guarded(const TfrxComponent& object, F&& f) -> decltype(
     } catch (const EPreparationCancelled&) {
         throw;
     } catch (const EScriptError& e) {
-        QString message = WithObjectName(object.Name(), e.Message());
-        if (e.Line() > 0 && !e.Message().contains(QStringLiteral("line")))
-            message += QStringLiteral(" (script line %1)").arg(e.Line());
-        throw EReportError(message, object.Name(), e.Line());
+        throw EReportError(WithObjectName(object.Name(), WithLine(e.Message(), e.Line())), object.Name(),
+                           e.Line());
     } catch (const Exception& e) {
         throw EReportError(WithObjectName(object.Name(), e.Message()), object.Name());
     }
@@ -194,18 +206,13 @@ void TfrxReportEngine::RunScript()
     try {
         m_report.CompileScript();
     } catch (const EScriptError& e) {
-        throw EReportError(QStringLiteral("Script error (line %1, column %2): %3")
-                               .arg(e.Line())
-                               .arg(e.Column())
-                               .arg(e.Message()),
+        throw EReportError(QStringLiteral("Script error: %1").arg(WithLine(e.Message(), e.Line(), e.Column())),
                            QStringLiteral("Script"), e.Line());
     }
     try {
         m_report.RunScriptMain();
     } catch (const EScriptError& e) {
-        throw EReportError(QStringLiteral("Script error in the main block (line %1): %2")
-                               .arg(e.Line())
-                               .arg(e.Message()),
+        throw EReportError(QStringLiteral("Script error in the main block: %1").arg(WithLine(e.Message(), e.Line())),
                            QStringLiteral("Script"), e.Line());
     } catch (const Exception& e) {
         throw EReportError(QStringLiteral("Script error in the main block: %1").arg(e.Message()),

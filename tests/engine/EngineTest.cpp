@@ -7,6 +7,7 @@
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -342,7 +343,9 @@ TEST_F(EngineTest, MemoExpressionsAreEvaluatedPerRecordAndScriptErrorsComeFirst)
         ADD_FAILURE() << "no error";
     } catch (const EReportError& e) {
         EXPECT_EQ(e.Line(), 3) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("line 3"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QRegularExpression(QStringLiteral("(line|строка) 3"),
+                                                            QRegularExpression::CaseInsensitiveOption)))
+            << e.Message().toStdString();
     }
     EXPECT_EQ(pages, 0);
 

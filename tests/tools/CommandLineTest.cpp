@@ -5,6 +5,7 @@
 #include "host/core/ReportFile.h"
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -136,12 +137,23 @@ TEST_F(CommandLineTest, InputAndReportErrorsNameWhatFailed)
     const QString noField = SaveFishReport(QStringLiteral("b.tbr"), QStringLiteral("Fish"), QStringLiteral("Weight"));
     const QString badScript = SaveFishReport(QStringLiteral("c.tbr"), QStringLiteral("Fish"), QStringLiteral("Name"),
                                              QStringLiteral("var x: Integer;\nbegin\n  x := ;\nend."));
+    QString failingCall;
+    {
+        TestReport t;
+        t.report->SetScriptText(QStringLiteral(
+            "function Ratio(A: Integer): Integer;\nbegin\n  Result := 10 div A;\nend;\nbegin\nend."));
+        auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("MasterData1"), 0, 20);
+        data->SetRowCount(2);
+        TestReport::AddMemo(data, QStringLiteral("RatioMemo"), QStringLiteral("[Ratio(0)]"));
+        failingCall = Path(QStringLiteral("d.tbr"));
+        SaveReportToFile(*t.report, failingCall);
+    }
 
     const QString out = Path(QStringLiteral("out.pdf"));
     const struct {
         QStringList arguments;
         int exitCode;
-        QStringList inMessage;
+        QStringList inMessage;  // patterns
     } cases[] = {
         {{"render", Path("missing.tbr"), "-o", out}, 3, {"not found", "missing.tbr"}},
         {{"render", broken.fileName(), "-o", out}, 3, {"broken.tbr"}},
@@ -150,7 +162,8 @@ TEST_F(CommandLineTest, InputAndReportErrorsNameWhatFailed)
         {{"render", noField, "-o", out, "--db", database}, 1, {"FishMemo", "Weight"}},
         {{"render", noField, "-o", out, "--db", Path("none.db")}, 3, {"none.db"}},
         {{"render", noField, "-o", out, "--db", database, "--dataset", "Fish=SELECT * FROM Nowhere"}, 3, {"Fish"}},
-        {{"render", badScript, "-o", out, "--db", database}, 1, {"line 3"}},
+        {{"render", badScript, "-o", out, "--db", database}, 1, {"Script error", "(line|строка) 3"}},
+        {{"render", failingCall, "-o", out}, 1, {"RatioMemo", "Ratio", "(line|строка) 3"}},
         {{"render", noDataSet, "-o", Path("no/such/dir/out.pdf"), "--db", database,
           "--dataset", "Whales=SELECT Name FROM Fish"}, 4, {"out.pdf"}},
     };
@@ -158,8 +171,10 @@ TEST_F(CommandLineTest, InputAndReportErrorsNameWhatFailed)
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         const TabellaRun run = Tabella(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
-        for (const QString& part : c.inMessage)
-            EXPECT_TRUE(run.err.contains(part)) << run.err.toStdString();
+        for (const QString& pattern : c.inMessage) {
+            const QRegularExpression expected(pattern, QRegularExpression::CaseInsensitiveOption);
+            EXPECT_TRUE(run.err.contains(expected)) << pattern.toStdString() << " in " << run.err.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(out));
     }
 }
