@@ -135,6 +135,11 @@ template <class Body>
 void TfsScript::RunTopLevel(const Procedure* where, Body&& body)
 {
     Machine& m = m_machine;
+    struct RunningGuard {
+        int& count;
+        explicit RunningGuard(int& c) : count(c) { ++count; }
+        ~RunningGuard() { --count; }
+    } running(m_running);
     const bool outermost = m.depth == 0;
     const Machine saved = m; // a call made by the host while a script runs keeps the outer state
     if (outermost)
@@ -173,6 +178,10 @@ void TfsScript::RunTopLevel(const Procedure* where, Body&& body)
 
 void TfsScript::Compile(const QString& source)
 {
+    // The running procedures belong to the current program; replacing it
+    // under them would pull the code from under the interpreter.
+    if (m_running > 0)
+        throw ERuntimeFault(QStringLiteral("сценарий нельзя заменить, пока он выполняется"));
     m_program = std::make_unique<CompiledProgram>();
     m_globals.clear();
     m_expressions.clear();

@@ -59,5 +59,6 @@ private:
     mutable QString m_lastName;
     mutable const pscript::Procedure* m_lastProcedure = nullptr;
     pscript::Machine m_machine;
+    int m_running = 0; // top-level calls under way (a host call may start another)
     std::vector<std::unique_ptr<TfsRTTIModule>> m_modules; // last: they may refer to the rest
 };

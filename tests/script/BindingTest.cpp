@@ -180,4 +180,31 @@ TEST_F(ScriptRegistration, EnumerationsOfModulesAndRegisteredClassesAreKnown)
     EXPECT_EQ(params[4], QVariant(8));
 }
 
+// A script that makes the host recompile it while it runs gets an error
+// instead of pulling its own code away.
+class RecompilingObject : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString ScriptText READ ScriptText WRITE SetScriptText)
+public:
+    IReportScript* script = nullptr;
+    QString ScriptText() const { return {}; }
+    void SetScriptText(const QString& text) { script->Compile(text); }
+};
+
+TEST(ScriptReentry, RecompilingWhileRunningIsRefused)
+{
+    FakeContext context;
+    RecompilingObject report;
+    context.objects.insert(QStringLiteral("Report"), &report);
+    auto script = CreatePascalScript(context);
+    report.script = script.get();
+    script->Compile(QStringLiteral("procedure P;\nbegin\n  Report.ScriptText := 'begin end.';\nend;\nbegin end."));
+    QVariantList none;
+    EXPECT_EQ(ExpectScriptError([&] { script->Call(QStringLiteral("P"), none); }).Message(),
+              QStringLiteral("Ошибка в процедуре P, строка 3: сценарий нельзя заменить, пока он выполняется"));
+    EXPECT_TRUE(script->HasProcedure(QStringLiteral("P"))); // the program is intact
+}
+
 } // namespace
+
+#include "BindingTest.moc"
