@@ -11,6 +11,7 @@ namespace pscript {
 namespace {
 
 const QDate kDateOrigin(1899, 12, 30);
+constexpr int kMaxFormatWidth = 10000;
 
 // The digits of |Value| rounded half away from zero to Decimals places, from
 // its 15-significant-digit decimal form (so 1.005 rounds up, as a reader
@@ -452,15 +453,17 @@ QString FormatText(const QString& format, const std::vector<Value>& args)
         }
         int width = 0, precision = -1;
         while (i < format.size() && format[i].isDigit())
-            width = width * 10 + format[i++].digitValue();
+            width = std::min(width * 10 + format[i++].digitValue(), kMaxFormatWidth + 1);
         if (i < format.size() && format[i] == u'.') {
             ++i;
             precision = 0;
             while (i < format.size() && format[i].isDigit())
-                precision = precision * 10 + format[i++].digitValue();
+                precision = std::min(precision * 10 + format[i++].digitValue(), kMaxFormatWidth + 1);
         }
         if (i >= format.size())
             throw ERuntimeFault(QStringLiteral("Format: неверный формат '%1'").arg(format.mid(start)));
+        if (width > kMaxFormatWidth || precision > kMaxFormatWidth)
+            throw ERuntimeFault(QStringLiteral("Format: ширина и точность не больше %1").arg(kMaxFormatWidth));
         const QChar kind = format[i].toLower();
         if (next >= args.size())
             throw ERuntimeFault(QStringLiteral("Format: недостаточно аргументов для '%1'").arg(format.mid(start, i - start + 1)));

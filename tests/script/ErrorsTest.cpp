@@ -114,6 +114,8 @@ TEST_F(ScriptRuntimeErrors, NameTheProcedureTheLineAndTheCause)
         {"procedure P(var N: Integer);\nbegin\n  N := StrToInt('12a');\nend;", "P", 5, "P", 3, "'12a' не является целым числом"},
         {"procedure P(var S: String);\nbegin\n  S := 'x';\n  while True do\n    S := S + S;\nend;", "P", 1, "P", 5,
          "строка длиннее 67108864 символов"},
+        {"procedure P(var S: String);\nbegin\n  S := Format('%999999999d', [1]);\nend;", "P", 1, "P", 3,
+         "Format: ширина и точность не больше 10000"},
     };
     for (const RuntimeCase& c : cases) {
         SCOPED_TRACE(c.source);

@@ -33,6 +33,8 @@ TEST(ScriptExpressions, EvaluateToTheirPascalValues)
         // constants of the shared enumerations and the colours
         {"haCenter", 2}, {"vaCenter", 2}, {"psDot", 2}, {"bsClear", 1}, {"smMaxHeight", 2}, {"fsItalic", 1},
         {"ftBottom", 3}, {"clRed", 255}, {"clGreen", 0x008000}, {"clBtnFace", int(0xFF00000F)}, {"clNone", 0x1FFFFFFF},
+        {"clInfoBk", clInfoBk}, {"clMenuBar", clMenuBar}, {"clGradientInactiveCaption", clGradientInactiveCaption},
+        {"clCream", clCream}, {"clSkyBlue", clSkyBlue}, {"clMoneyGreen", clMoneyGreen}, {"CLSILVER", clSilver},
         // conversions and strings
         {"IntToStr(-5)", "-5"}, {"StrToInt(' 42 ')", 42}, {"FloatToStr(2.5)", "2.5"},
         {"FloatToStr(1 / 3)", "0.333333333333333"}, {"FloatToStr(1e20)", "1E20"}, {"StrToFloat('2.5') * 2", 5.0},
