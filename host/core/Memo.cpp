@@ -2,7 +2,7 @@
 #include "host/base/Rounding.h"
 #include "host/core/DataSet.h"
 #include "host/core/Report.h"
-#include <QRegularExpression>
+#include "host/canvas/ImageCanvas.h"
 
 TfrxMemoView::TfrxMemoView(TfrxComponent* owner) : TfrxStretcheable(owner) {}
 
@@ -84,38 +84,13 @@ double TfrxMemoView::CalcHeight()
 {
     if (StretchMode() == smDontStretch)
         return Height();
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    scratch.setDotsPerMeterX(3780);
-    scratch.setDotsPerMeterY(3780);
-    QPainter painter(&scratch);
-    QFont font = Font()->ToQFont(96);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &scratch);
-    // Measure as DrawText would: the canvas owns the platform rules, but a
-    // measurement needs no target, so use a throwaway image canvas.
-    const int width = std::max(1, Round(Width() - 2 * kGapX));
-    QStringList lines = DisplayText().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    int count = 0;
-    for (const QString& line : lines) {
-        if (!m_wordWrap) {
-            ++count;
-            continue;
-        }
-        const QStringList words = line.split(QLatin1Char(' '));
-        int lineCount = 1;
-        QString current;
-        for (const QString& word : words) {
-            const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (!current.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
-                ++lineCount;
-                current = word;
-            } else {
-                current = candidate;
-            }
-        }
-        count += lineCount;
-    }
-    return count * metrics.height() + 2 * kGapY;
+    // Measured as it will be drawn, at 96 pixels per inch where report units
+    // and pixels agree.
+    TImageCanvas measure(0, 0);
+    measure.SetFont(Font());
+    QRect rect(0, 0, std::max(1, Round(Width() - 2 * kGapX)), 0);
+    measure.DrawText(DisplayText(), rect, TextFlags() | DT_CALCRECT);
+    return rect.height() + 2 * kGapY;
 }
 
 void TfrxMemoView::DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,

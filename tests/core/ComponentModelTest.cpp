@@ -114,3 +114,16 @@ TEST(ComponentModel, ResourcesReadHintDocuments)
     EXPECT_EQ(TfrxResources::Get(QStringLiteral("propY.TFoo")), "Вторая");
     EXPECT_THROW(TfrxResources::LoadFromXml("<Resources><StrRes"), EReadError);
 }
+
+TEST(ComponentModel, StretchingMemosMeasureTheirTextAsDrawn)
+{
+    TfrxMemoView memo;
+    memo.SetBounds(0, 0, 200, 10);
+    memo.SetText(QStringLiteral("один\nдва\nтри"));
+    EXPECT_DOUBLE_EQ(memo.CalcHeight(), 10) << "a memo that does not stretch keeps its height";
+    memo.SetStretchMode(smActualHeight);
+    // Arial 10 pt is 15 pixels a line at 96 pixels per inch, plus the gaps.
+    EXPECT_DOUBLE_EQ(memo.CalcHeight(), 3 * 15 + 2 * TfrxMemoView::kGapY);
+    memo.SetText(QString(60, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")));
+    EXPECT_GT(memo.CalcHeight(), 2 * 15);
+}
