@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 #include "CommandOutput.h"
 #include "Commands.h"
+#include "ReportObjects.h"
 #include "host/core/Report.h"
 #include "host/core/ReportFile.h"
 #include "host/data/DemoDataSets.h"
@@ -178,6 +179,7 @@ void Export(const TfrxPreparedReport& prepared, const RenderOptions& options, co
 int Render(const RenderOptions& options)
 {
     InitializeHost();
+    RegisterReportObjects();
     if (!QFileInfo(options.report).isFile())
         throw ECommandFailure(kExitBadInput, QStringLiteral("report file not found: %1").arg(options.report));
     TfrxReport report;

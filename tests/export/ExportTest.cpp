@@ -112,7 +112,8 @@ TEST_F(ExportTest, TextDumpListsObjectsAndTheirTextsInDrawingOrder)
     EXPECT_EQ(lines[3], QStringLiteral("  TStepView Steps 10.00 30.00 200.00 %1")
                             .arg(QString::number(t.page->PrintableHeight() - 25 - 30, 'f', 2)));
     EXPECT_EQ(lines[4], QStringLiteral("    \"Steps part 0\""));
-    const qsizetype lastPage = lines.lastIndexOf(QRegularExpression(QStringLiteral("^Page \\d+ ")));
+    const qsizetype lastPage = lines.lastIndexOf(QRegularExpression(QStringLiteral("Page \\d+ .*")));
+    ASSERT_GT(lastPage, 0);
     EXPECT_TRUE(lines.mid(lastPage).contains(QStringLiteral("    \"Row 2\"")));
     EXPECT_TRUE(lines.contains(QStringLiteral("    \"Page %1 of %1\"").arg(prepared->PageCount())));
 }

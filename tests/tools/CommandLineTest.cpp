@@ -222,4 +222,20 @@ TEST_F(CommandLineTest, DemoDataRegistersTheSampleDataSets)
     EXPECT_TRUE(run.out.contains(QStringLiteral("biolife.txt")));
 }
 
+// A stored demo report with a text table and script events, as users render it.
+TEST_F(CommandLineTest, RendersAStoredTableReport)
+{
+    const QString report = QStringLiteral(TABELLA_SOURCE_DIR "/demo/reports/CustomTextDemoReport.tbr");
+    if (!QFile::exists(report))
+        GTEST_SKIP() << "no stored demo report";
+    const TabellaRun run = Tabella({"render", report, "-o", Path("text.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile dump(Path(QStringLiteral("text.txt")));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(dump.readAll()).split(QLatin1Char('\n'));
+    const qsizetype table = lines.indexOf(QRegularExpression(QStringLiteral("  TfrxTableView frxTableView1 .*")));
+    ASSERT_GE(table, 0);
+    EXPECT_EQ(lines.mid(table + 1, 4), QStringList({"    \"0-0\"", "    \"1-0\"", "    \"0-1\"", "    \"1-1\""}));
+}
+
 } // namespace
