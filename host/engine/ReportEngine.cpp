@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr double kSplitTolerance = 1e-6;  // report units
+
 // Thrown through the band loops when the caller asked to stop.
 class EPreparationCancelled : public Exception {
 public:
@@ -461,7 +463,9 @@ void TfrxReportEngine::Split(MeasuredBand& band)
             TfrxView& view = *part.view;
             const double room = free - part.top;
             if (part.remaining <= room) {
-                view.SetHeight(part.remaining);
+                // The remainder is a difference of sums; a hair more keeps
+                // rounding from dropping the last whole step of it.
+                view.SetHeight(part.split ? std::min(room, part.remaining + kSplitTolerance) : part.remaining);
                 // The last part of a split object is a part of its own.
                 if (part.split)
                     Guarded(view, [&] { return view.SplitPart(); });

@@ -75,7 +75,10 @@ TEST_F(EngineTest, SplitPartGetsTheSpaceLeftAndEveryPartIsStored)
         double needed;
         double step;
     };
-    const Case cases[] = {{100, 2500, 100}, {333.3, 1500, 70}, {0, 900, 45}, {1000, 300, 20}};
+    // The last cases need whole steps of sizes that binary fractions do not
+    // hold exactly: every step must still be drawn by some part.
+    const Case cases[] = {{100, 2500, 100}, {333.3, 1500, 70}, {0, 900, 45}, {1000, 300, 20},
+                          {17.3, 40 * 42.83, 42.83}, {0, 25 * 138.53, 138.53}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.needed);
         TestReport r;
@@ -90,9 +93,8 @@ TEST_F(EngineTest, SplitPartGetsTheSpaceLeftAndEveryPartIsStored)
         const auto prepared = PrepareReport(*r.report);
         const double pageHeight = r.page->PrintableHeight();
 
-        // What the engine asked for, and what each stored part remembers.
-        const auto parts = Parts(*prepared);
-        ASSERT_FALSE(parts.isEmpty());
+        // What the engine must ask for: the space below the object's top,
+        // then whole pages, then what is left.
         QList<double> expected;
         double remaining = c.needed;
         double space = pageHeight - c.titleHeight;
@@ -108,13 +110,25 @@ TEST_F(EngineTest, SplitPartGetsTheSpaceLeftAndEveryPartIsStored)
         }
         if (!expected.isEmpty())
             expected.append(remaining);
-        EXPECT_EQ(parts.last()->SplitHeights, expected);
-        EXPECT_EQ(prepared->PageCount(), pages);
+
+        const auto parts = Parts(*prepared);
         ASSERT_EQ(parts.size(), std::max<qsizetype>(1, expected.size()));
+        EXPECT_EQ(prepared->PageCount(), pages);
+        const QList<double> asked = parts.last()->SplitHeights;
+        ASSERT_EQ(asked.size(), expected.size());
+        int steps = 0;
+        for (qsizetype i = 0; i < asked.size(); ++i) {
+            EXPECT_NEAR(asked[i], expected[i], 1e-5);
+            steps += Trunc(asked[i] / c.step);
+        }
+        if (!asked.isEmpty()) {
+            EXPECT_EQ(steps, Round(c.needed / c.step));
+        }
         for (qsizetype i = 0; i < parts.size(); ++i) {
+            // Each part is the object as it was right after its own split.
             EXPECT_EQ(parts[i]->CurrentPart, expected.isEmpty() ? -1 : int(i));
-            EXPECT_EQ(parts[i]->SplitHeights, expected.mid(0, i + 1));
-            EXPECT_LE(parts[i]->Top() + parts[i]->Height(), pageHeight + 1e-9);
+            EXPECT_EQ(parts[i]->SplitHeights, asked.mid(0, i + 1));
+            EXPECT_LE(parts[i]->Top() + parts[i]->Height(), pageHeight + 1e-5);
         }
         // The hooks before the splits run once, in order.
         EXPECT_EQ(TStepView::Log().mid(0, 3), QStringList({"S.PrepareForPrint", "S.FetchData", "S.CalcHeight"}));
