@@ -175,12 +175,18 @@ void TfrxReportEngine::Prepare(TfrxPreparedReport& prepared)
             // A first pass counts the pages, so that every page of the second
             // one knows the total.
             TfrxPreparedReport counting;
+            m_storeObjects = false;
             RunPass(counting);
+            m_storeObjects = true;
             m_totalPages = counting.PageCount();
         }
         RunPass(prepared);
     } catch (const EPreparationCancelled&) {
+        m_storeObjects = true;
         prepared.SetCancelled(true);
+    } catch (...) {
+        m_storeObjects = true;
+        throw;
     }
 }
 
@@ -391,7 +397,8 @@ TfrxReportEngine::MeasuredBand TfrxReportEngine::Measure(TfrxBand& band)
 
 void TfrxReportEngine::StoreCopy(TfrxView& view, double left, double top)
 {
-    m_target->AddObject(*m_page, view, left, top);
+    if (m_storeObjects)
+        m_target->AddObject(*m_page, view, left, top);
 }
 
 void TfrxReportEngine::Place(const MeasuredBand& band, double top)

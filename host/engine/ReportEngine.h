@@ -20,7 +20,8 @@ class TfrxReportPage;
 class TfrxView;
 
 struct TfrxPrepareOptions {
-    // Told the number of pages made after every finished page.
+    // Told the number of pages made after every finished page (for reports
+    // that use TotalPages#, first through the pass that counts the pages).
     std::function<void(int pagesMade)> progress;
     // Asked before every band; true stops the preparation, keeping the pages
     // made so far (the prepared report is marked cancelled).
@@ -77,6 +78,7 @@ private:
     TfrxReport& m_report;
     TfrxPrepareOptions m_options;
     bool m_running = false;
+    bool m_storeObjects = true;  // false while a first pass only counts pages
 
     TfrxPreparedReport* m_target = nullptr;
     TfrxReportPage* m_designPage = nullptr;
