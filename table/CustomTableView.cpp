@@ -1,9 +1,12 @@
 #include "table/CustomTableView.h"
 #include "host/base/Rounding.h"
+#include "host/core/DataSet.h"
 #include "host/core/Filer.h"
+#include "host/core/Page.h"
 #include "host/core/Report.h"
 #include "table/CurrentReport.h"
 #include "table/EventArguments.h"
+#include <algorithm>
 
 namespace {
 constexpr int kRussianCharset = 204;
@@ -76,15 +79,41 @@ void TfrxCustomTableView::TakeReport()
 {
     if (TfrxReport* report = Report()) {
         SetCurrentReport(report);
-        m_originalReport = report;
+        m_originalReport = ReportIdentity(report);
     }
+}
+
+bool TfrxCustomTableView::StoresPrintState() const
+{
+    // A design object has no print-time state worth keeping, whether it is
+    // edited in the report designer or in a development environment.
+    return !(ComponentState() & csDesigning) && !IsDesigning();
 }
 
 void TfrxCustomTableView::DefineProperties(TFiler& filer)
 {
     TfrxBaseTableView::DefineProperties(filer);
-    // The print-time state (part, original height, name and report, font
-    // size) joins here with the repeat mode.
+    // Written is the report the object sits in now, which is what reading
+    // it back inside a report gives too.
+    if (filer.IsWriter())
+        TakeReport();
+    if (StoresPrintState()) {
+        filer.DefineProperty(
+            QStringLiteral("CurrentPart"), [this](TReader& r) { m_currentPart = r.ReadInteger(); },
+            [this](TWriter& w) { w.WriteInteger(m_currentPart); }, true);
+        filer.DefineProperty(
+            QStringLiteral("OriginalHeight"), [this](TReader& r) { m_originalHeight = r.ReadFloat(); },
+            [this](TWriter& w) { w.WriteFloat(m_originalHeight); }, true);
+        filer.DefineProperty(
+            QStringLiteral("OriginalName"), [this](TReader& r) { m_originalName = r.ReadString(); },
+            [this](TWriter& w) { w.WriteString(m_originalName); }, true);
+        filer.DefineProperty(
+            QStringLiteral("OriginalReport"), [this](TReader& r) { m_originalReport = r.ReadInteger(); },
+            [this](TWriter& w) { w.WriteInteger(m_originalReport); }, Report() != nullptr);
+        filer.DefineProperty(
+            QStringLiteral("FontSize"), [this](TReader& r) { m_fontSize = r.ReadInteger(); },
+            [this](TWriter& w) { w.WriteInteger(m_fontSize); }, true);
+    }
     if (!IsDesigning())
         filer.DefineProperty(
             QStringLiteral("CellValues"), [this](TReader& r) { m_cellValues.ReadCellValues(r); },
@@ -160,9 +189,9 @@ void TfrxCustomTableView::PrepareForPrint()
 {
     TfrxBaseTableView::PrepareForPrint();
     m_originalName = Name();
-    m_originalReport = Report();
-    if (m_originalReport)
-        SetCurrentReport(m_originalReport);
+    m_originalReport = ReportIdentity(Report());
+    if (Report())
+        SetCurrentReport(Report());
     m_fontSize = Font()->Size();
     m_currentPart = -1;
     m_originalHeight = Height();
@@ -178,18 +207,137 @@ void TfrxCustomTableView::FetchData()
 {
     TfrxBaseTableView::FetchData();
     m_cellValues.Clear();
-    // Capturing one set per record or repetition comes with the repeat
-    // mode; until then a repeated table captures one set as well.
-    CaptureValues();
+    if (!m_repeatMode->Enabled()) {
+        CaptureValues();
+        return;
+    }
+    const int limit = m_repeatMode->RecordCount();
+    m_tableIndex = 0;
+    TfrxDataSet* dataSet = DataSet();
+    if (!dataSet) {
+        for (; m_tableIndex < limit; ++m_tableIndex)
+            CaptureValues();
+        return;
+    }
+    // The handler of OnGetCellData sees the record being captured.
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next(), ++m_tableIndex) {
+        if (limit > 0 && m_tableIndex >= limit)
+            break;
+        CaptureValues();
+    }
 }
 
 double TfrxCustomTableView::CalcHeight()
 {
-    // The height of all page rows of copies comes with the repeat mode.
+    if (m_repeatMode->Enabled())
+        return PartsHeight(PartRowCount());
     if (StretchMode() == smDontStretch)
         return m_originalHeight;
     AdjustRowHeights();
     return Rows().SumSizes(RowCount(), 0, 0);
+}
+
+double TfrxCustomTableView::SplitPart()
+{
+    ++m_currentPart;
+    const double step = m_originalHeight + m_repeatMode->VerticalOffset();
+    const int fitting = step > 0 ? Trunc(Height() / step) : 0;
+    return Height() - PartsHeight(fitting);
+}
+
+double TfrxCustomTableView::PartsHeight(int count) const
+{
+    if (count <= 0)
+        return 0;
+    return count * m_originalHeight + (count - 1) * m_repeatMode->VerticalOffset();
+}
+
+double TfrxCustomTableView::PageWidth() const
+{
+    // While a report is prepared its engine knows the page; a preview or an
+    // export draws after the engine has gone, and then the printable width
+    // of the report's first page (what an idle engine gives) or of the page
+    // this object stands on stands in.
+    if (TfrxReport* report = CurrentReport()) {
+        if (report->Engine())
+            return report->EnginePageWidth();
+        if (!report->Pages().isEmpty())
+            return report->Pages().first()->PrintableWidth();
+    }
+    if (auto* page = qobject_cast<TfrxReportPage*>(Page()))
+        return page->PrintableWidth();
+    return 0;
+}
+
+int TfrxCustomTableView::CopiesAcross() const
+{
+    // A table wider than the page (or without width) still gets one copy per
+    // page row, so the counts never divide by zero.
+    const double sum = Columns().SumSizes(ColumnCount(), 0, 0);
+    return sum > 0 ? std::max(1, Trunc(PageWidth() / sum)) : 1;
+}
+
+int TfrxCustomTableView::PartRowCount() const
+{
+    const int columns = m_repeatMode->TableColumnCount() > 0 ? m_repeatMode->TableColumnCount() : CopiesAcross();
+    return CeilDiv(m_cellValues.Count(), columns);
+}
+
+TTableViewDrawState& TfrxCustomTableView::DrawState() const
+{
+    return DrawStates().GetState(m_originalReport, m_originalName);
+}
+
+int TfrxCustomTableView::SumCounts(int part) const
+{
+    const QList<int>& counts = DrawState().Counts;
+    int sum = 0;
+    for (int p = 0; p < part && p < counts.size(); ++p)
+        sum += counts[p];
+    return sum;
+}
+
+void TfrxCustomTableView::StoreCount(int part, int count) const
+{
+    QList<int>& counts = DrawState().Counts;
+    counts.resize(part + 1, 0);
+    counts[part] = count;
+}
+
+bool TfrxCustomTableView::AllRecordsDrawn() const
+{
+    return !DataSetName().isEmpty() && m_tableIndex >= m_cellValues.Count();
+}
+
+void TfrxCustomTableView::GetPageLayout(TTableRepeatDirection& direction, int& columns, int& rows)
+{
+    direction = m_repeatMode->Direction();
+    columns = m_repeatMode->TableColumnCount() > 0 ? m_repeatMode->TableColumnCount() : CopiesAcross();
+    const double step = m_originalHeight + m_repeatMode->VerticalOffset();
+    if (m_repeatMode->TableRowCount() > 0)
+        rows = m_repeatMode->TableRowCount();
+    else if (m_currentPart < 0)
+        rows = PartRowCount();
+    else if (direction == rdVertical)
+        rows = step > 0 ? Trunc(Height() / step) : 0;
+    else
+        rows = Round(step) > 0 ? CeilDiv(Round(Height()), Round(step)) : 0;
+    if (m_onGetPageLayout.isEmpty())
+        return;
+    QVariantList params{ObjectArgument(this), PartIndex(), EnumArgument(direction), columns, rows};
+    RaiseEvent(m_onGetPageLayout, params, true);
+    direction = TTableRepeatDirection(EnumResult(params[2], rdHorizontal + 1));
+    columns = IntegerResult(params[3]);
+    rows = IntegerResult(params[4]);
+}
+
+int TfrxCustomTableView::RaiseCountEvent(const QString& name, int index, int count)
+{
+    if (name.isEmpty())
+        return count;
+    QVariantList params{ObjectArgument(this), PartIndex(), index, count};
+    RaiseEvent(name, params, true);
+    return IntegerResult(params[3]);
 }
 
 void TfrxCustomTableView::DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
@@ -209,10 +357,69 @@ void TfrxCustomTableView::DrawContent()
         PaintFrame();
         return;
     }
-    // The repeated layout (copies across and down the page, split over
-    // parts) is not built yet: a repeated table draws its first copy.
-    m_tableIndex = 0;
-    DrawCopy(PixelLeft(), PixelTop(), PixelRight() + 1, PixelBottom() + 1);
+    DrawPart();
+}
+
+void TfrxCustomTableView::DrawPart()
+{
+    const int part = PartIndex();
+    const int start = SumCounts(part);
+    m_tableIndex = start;
+    TTableRepeatDirection direction = rdVertical;
+    int columns = 0;
+    int rows = 0;
+    GetPageLayout(direction, columns, rows);
+    if (direction == rdVertical)
+        LayOutCopies(rdVertical, columns, rows);
+    else
+        LayOutCopies(rdHorizontal, rows, columns);
+    StoreCount(part, m_tableIndex - start);
+}
+
+namespace {
+// A copy's pixel edges; the steps accumulate rounded.
+struct CopyEdges {
+    int left, top, right, bottom;
+    void MoveRight(double step)
+    {
+        left = Round(step + left);
+        right = Round(step + right);
+    }
+    void MoveDown(double step)
+    {
+        top = Round(step + top);
+        bottom = Round(step + bottom);
+    }
+};
+} // namespace
+
+void TfrxCustomTableView::LayOutCopies(TTableRepeatDirection direction, int lines, int defaultCount)
+{
+    // Vertical: each line is a page column, its copies run down; the step
+    // across is the sum of the columns.  Horizontal: each line is a page
+    // row, its copies run across; the step across is the Width.
+    const bool vertical = direction == rdVertical;
+    const double across = vertical ? Columns().SumSizes(ColumnCount(), 0, 0) : Width();
+    const double stepX = (across + m_repeatMode->HorizontalOffset()) * ScaleX();
+    const double stepY = (m_originalHeight + m_repeatMode->VerticalOffset()) * ScaleY();
+    const QString& countEvent = vertical ? m_onGetPageRowCount : m_onGetPageColumnCount;
+    int& lineIndex = vertical ? m_currentTableColumn : m_currentTableRow;
+    int& copyIndex = vertical ? m_currentTableRow : m_currentTableColumn;
+    CopyEdges line{PixelLeft(), PixelTop(), PixelRight(), Round(ScaleY() * m_originalHeight + PixelTop())};
+    for (int i = 0; i < lines; ++i) {
+        lineIndex = i;
+        const int count = RaiseCountEvent(countEvent, i, defaultCount);
+        CopyEdges copy = line;
+        for (int j = 0; j < count; ++j) {
+            copyIndex = j;
+            if (AllRecordsDrawn())
+                return;
+            DrawCopy(copy.left, copy.top, copy.right + 1, copy.bottom + 1);
+            ++m_tableIndex;
+            vertical ? copy.MoveDown(stepY) : copy.MoveRight(stepX);
+        }
+        vertical ? line.MoveRight(stepX) : line.MoveDown(stepY);
+    }
 }
 
 void TfrxCustomTableView::DrawCopy(int left, int top, int right, int bottom)

@@ -7,6 +7,7 @@
 
 #include "cells/CellValues.h"
 #include "table/BaseTableView.h"
+#include "table/TableDrawStates.h"
 #include "table/TableRepeatMode.h"
 #include <QVariantList>
 
@@ -59,7 +60,8 @@ public:
     int PartIndex() const { return m_currentPart < 0 ? 0 : m_currentPart; }
     double OriginalHeight() const { return m_originalHeight; }
     QString OriginalName() const { return m_originalName; }
-    TfrxReport* OriginalReport() const { return m_originalReport; }
+    // The identity (ReportIdentity) of the report the table was printed by.
+    int OriginalReport() const { return m_originalReport; }
     int FontSize() const { return m_fontSize; }
     int TableIndex() const { return m_tableIndex; }
     int CurrentTableColumn() const { return m_currentTableColumn; }
@@ -84,9 +86,29 @@ public:
     void Assign(const TPersistent* source) override;
     void DefineProperties(TFiler& filer) override;
 
+    // Repeat mode and page splitting.
+    // Page rows of copies needed for every value set.
+    int PartRowCount() const;
+    // The height of N page rows of copies with the gaps between them.
+    double PartsHeight(int count) const;
+    // The printable page width of the current report's engine (see PageWidth
+    // in the source for the fallbacks when no engine is running).
+    double PageWidth() const;
+    // The shared state of this table's parts.
+    TTableViewDrawState& DrawState() const;
+    // Copies drawn by the parts before Part, as far as they were drawn.
+    int SumCounts(int part) const;
+    void StoreCount(int part, int count) const;
+    // True when a data set is named and every captured value set is drawn.
+    bool AllRecordsDrawn() const;
+    // Direction, page columns and page rows of copies for the current part,
+    // after OnGetPageLayout.
+    void GetPageLayout(TTableRepeatDirection& direction, int& columns, int& rows);
+
     void PrepareForPrint() override;
     void FetchData() override;
     double CalcHeight() override;
+    double SplitPart() override;
     void DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
                   double offsetY) override;
 
@@ -107,9 +129,20 @@ protected:
     void TakeReport();
     // One copy of a repeated table: OnDrawTable, its background, its body.
     void DrawCopy(int left, int top, int right, int bottom);
+    // The copies of the current part, laid out down or across the page.
+    void DrawPart();
+    // Lines of copies (page columns when vertical, page rows when
+    // horizontal), each of DefaultCount copies unless the page event of the
+    // line says otherwise.
+    void LayOutCopies(TTableRepeatDirection direction, int lines, int defaultCount);
+    // Page columns of copies across the page width (at least one).
+    int CopiesAcross() const;
+    // Raises a page event whose last argument is a count, and reads it back.
+    int RaiseCountEvent(const QString& name, int index, int count);
 
 private:
     void CaptureValues();
+    bool StoresPrintState() const;
 
     int m_currentPart = 0;
     double m_originalHeight = 0;
@@ -126,7 +159,7 @@ private:
     int m_drawingBaseSize = 10; // the font's own size when the current drawing began
     int m_tableIndex = 0;
     QString m_originalName;
-    TfrxReport* m_originalReport = nullptr;
+    int m_originalReport = 0;
     QString m_onDrawTable;
     QString m_onGetCellData;
 };

@@ -5,6 +5,7 @@
 #include "table/BaseTableView.h"
 #include "table/ContainerView.h"
 #include "table/CurrentReport.h"
+#include "table/TableDrawStates.h"
 #include "table/CustomTableView.h"
 #include "table/TableEnums.h"
 #include "table/TableRepeatMode.h"

@@ -20,6 +20,9 @@ std::unique_ptr<TfrxReport> NewReport(const char* name, const QString& script)
     report->SetName(QString::fromLatin1(name));
     report->SetScriptLanguage(QStringLiteral("PascalScript"));
     report->SetScriptText(script);
+    // Stored as the designer stores a report: design objects carry no
+    // print-time state.
+    report->SetDesigning(true);
     return report;
 }
 

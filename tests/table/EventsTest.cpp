@@ -268,21 +268,4 @@ TEST_F(tableEvents, EventsOfAStoredPartReachTheReportItWasLastIn)
     EXPECT_EQ(text, QStringLiteral("stored")) << "without a report the array comes back as passed";
 }
 
-TEST_F(tableEvents, RepeatModeTablesStillDrawOneCopyWithOnDrawTable)
-{
-    On(QStringLiteral("DrawTable"), [](QVariantList&) {});
-    table->SetOnDrawTable(QStringLiteral("DrawTable"));
-    Draw();
-    EXPECT_TRUE(script.CallsOf(QStringLiteral("DrawTable")).empty()) << "no copies without repeat mode";
-    table->RepeatMode()->SetEnabled(true);
-    Draw();
-    const auto calls = script.CallsOf(QStringLiteral("DrawTable"));
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].params.size(), 1);
-    EXPECT_TRUE(IsObject(calls[0].params[0], table));
-    table->SetDesigning(true);
-    Draw();
-    EXPECT_EQ(script.CallsOf(QStringLiteral("DrawTable")).size(), 1u) << "the designer draws the plain table";
-}
-
 } // namespace

@@ -96,8 +96,11 @@ TEST_F(tableFiles, AReportRoundTripKeepsEverySettingAndItsBytes)
     table->SetOnGetPageRowCount(QStringLiteral("RowCount"));
     table->SetOnDrawCellText(QStringLiteral("DrawText"));
 
+    // Saved as the designer saves, without print-time state.
+    report->SetDesigning(true);
     const QByteArray xml = SaveReportToXml(*report);
     TfrxReport loaded;
+    loaded.SetDesigning(true);
     LoadReportFromXml(loaded, xml);
     auto* copy = qobject_cast<TfrxTableView*>(loaded.FindObject(QStringLiteral("Table1")));
     auto* copiedSample = qobject_cast<TfrxTableView*>(loaded.FindObject(QStringLiteral("Sample")));
@@ -139,13 +142,19 @@ TEST_F(tableFiles, AReportRoundTripKeepsEverySettingAndItsBytes)
 
 TEST_F(tableFiles, DefinedPropertiesFollowTheDesignerFlag)
 {
+    const QStringList printState{"Columns", "Rows", "CurrentPart", "OriginalHeight", "OriginalName",
+                                 "OriginalReport", "FontSize"};
     table->SetColumnCount(2);
-    EXPECT_EQ(DefinedNames(*table), (QStringList{"Columns", "Rows"}));
+    EXPECT_EQ(DefinedNames(*table), printState);
     table->PrepareForPrint();
     table->FetchData();
-    EXPECT_EQ(DefinedNames(*table), (QStringList{"Columns", "Rows", "CellValues"}));
+    EXPECT_EQ(DefinedNames(*table), printState + QStringList{"CellValues"});
     table->SetDesigning(true);
     EXPECT_EQ(DefinedNames(*table), (QStringList{"Columns", "Rows"}));
+    table->SetDesigning(false);
+    TfrxTableView outside; // no report: no report identity to store
+    EXPECT_EQ(DefinedNames(outside), (QStringList{"Columns", "Rows", "CurrentPart", "OriginalHeight",
+                                                  "OriginalName", "FontSize"}));
 }
 
 TEST_F(tableFiles, APreparedCopyCarriesItsCapturedTextsAndDrawsThemWithoutTheScript)
@@ -161,13 +170,17 @@ TEST_F(tableFiles, APreparedCopyCarriesItsCapturedTextsAndDrawsThemWithoutTheScr
     engine.running = false;
 
     const QByteArray bytes = WriteDefinedProperties(*table);
-    TfrxTableView part;
-    ReadDefinedProperties(part, bytes);
-    ASSERT_EQ(part.CellValues().Count(), 1);
+    auto* part = new TfrxTableView(band);
+    ReadDefinedProperties(*part, bytes);
+    ASSERT_EQ(part->CellValues().Count(), 1);
+    EXPECT_EQ(part->OriginalName(), QStringLiteral("Table1"));
+    EXPECT_EQ(part->OriginalReport(), table->OriginalReport());
+    EXPECT_EQ(part->CurrentPart(), -1);
+    EXPECT_EQ(part->FontSize(), 10);
     QString text;
-    part.GetCellText(0, 1, 0, text);
+    part->GetCellText(0, 1, 0, text);
     EXPECT_EQ(text, QStringLiteral("Категория 1"));
-    EXPECT_EQ(WriteDefinedProperties(part), bytes);
+    EXPECT_EQ(WriteDefinedProperties(*part), bytes);
     EXPECT_EQ(CurrentReport(), report.get()) << "streaming inside a report makes it current";
 
     std::unique_ptr<TfrxComponent> fragment(LoadComponentFromXml(SaveComponentToXml(*table), nullptr));
