@@ -147,6 +147,18 @@ QByteArray CaptureElement(QXmlStreamReader& reader)
     return out;
 }
 
+// The current start element with its attributes but without its content.
+QByteArray StartTagOnly(const QXmlStreamReader& reader)
+{
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writer.writeStartDocument();
+    writer.writeCurrentToken(reader);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return out;
+}
+
 } // namespace
 
 void TfrxPreparedReport::LoadFromXml(const QByteArray& xml, const QString& sourceName)
@@ -171,16 +183,21 @@ void TfrxPreparedReport::LoadFromXml(const QByteArray& xml, const QString& sourc
         if (reader.name() != QLatin1String("TfrxPreparedPage"))
             fail(QStringLiteral("unexpected element %1").arg(reader.name().toString()));
         const qint64 line = reader.lineNumber();
-        const QByteArray fragment = CaptureElement(reader);
-        if (reader.hasError())
-            break;
         try {
-            std::unique_ptr<TfrxComponent> component(LoadComponentFromXml(fragment, nullptr));
+            std::unique_ptr<TfrxComponent> component(LoadComponentFromXml(StartTagOnly(reader), nullptr));
             auto* page = qobject_cast<TfrxPreparedPage*>(component.get());
             if (!page)
                 fail(QStringLiteral("not a prepared page"));
             component.release();
             pages.emplace_back(page);
+            // Each object is read on its own, so references inside it find
+            // its own parts and never a namesake elsewhere on the page.
+            while (reader.readNextStartElement()) {
+                const QByteArray object = CaptureElement(reader);
+                if (reader.hasError())
+                    break;
+                LoadComponentFromXml(object, page);
+            }
         } catch (const EReadError& e) {
             throw EReadError(QStringLiteral("%1: page %2 (from line %3): %4")
                                  .arg(sourceName)
@@ -188,6 +205,8 @@ void TfrxPreparedReport::LoadFromXml(const QByteArray& xml, const QString& sourc
                                  .arg(line)
                                  .arg(e.Message()));
         }
+        if (reader.hasError())
+            break;
     }
     if (reader.hasError())
         fail(reader.errorString());

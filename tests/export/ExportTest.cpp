@@ -78,6 +78,33 @@ TEST_F(ExportTest, PreparedReportSurvivesItsFileAndDrawsTheSame)
     }
 }
 
+// Every record's copy of an object that refers to its own part keeps that
+// reference, in memory and after the file, though the page holds namesakes.
+TEST_F(ExportTest, ReferencesInsideACopyStayInsideIt)
+{
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Rows"), 0, 40);
+    data->SetRowCount(3);
+    auto* box = TestReport::AddStepView(data, QStringLiteral("Box"), 0, 40, 40);
+    auto* inner = new TfrxMemoView(box);
+    inner->SetName(QStringLiteral("Inner"));
+    box->SetBuddy(inner);
+
+    const auto prepared = PrepareReport(*t.report);
+    TfrxPreparedReport loaded;
+    loaded.LoadFromXml(prepared->SaveToXml());
+
+    for (const TfrxPreparedReport* pages : {prepared.get(), &loaded}) {
+        const auto views = pages->Page(0)->Views();
+        ASSERT_EQ(views.size(), 3);
+        for (TfrxView* view : views) {
+            auto* copy = qobject_cast<TStepView*>(view);
+            ASSERT_NE(copy, nullptr);
+            ASSERT_NE(copy->Buddy(), nullptr);
+            EXPECT_EQ(copy->Buddy()->parent(), copy);
+        }
+    }
+}
+
 TEST_F(ExportTest, LoadingABrokenFileKeepsThePages)
 {
     BuildMixedReport(3);
