@@ -15,15 +15,16 @@ begin
 end.
 )";
 
-class NoContext : public IScriptContext {
+// A report with one data set whose fields all read "Angelfish".
+class OneFieldContext : public IScriptContext {
 public:
     QObject* FindScriptObject(const QString&) const override { return nullptr; }
-    QVariant FieldValue(const QString&, const QString&) const override { return {}; }
+    QVariant FieldValue(const QString&, const QString&) const override { return QStringLiteral("Angelfish"); }
 };
 
 void BM_GetCellTextCalls(benchmark::State& state)
 {
-    NoContext context;
+    OneFieldContext context;
     QObject sender;
     auto script = CreatePascalScript(context);
     script->Compile(QString::fromLatin1(kScript));
@@ -38,6 +39,19 @@ void BM_GetCellTextCalls(benchmark::State& state)
     state.counters["calls/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GetCellTextCalls)->Iterations(1'000'000)->Unit(benchmark::kMillisecond);
+
+// A formatted table evaluates a cell expression once per cell and record.
+void BM_CellExpression(benchmark::State& state)
+{
+    OneFieldContext context;
+    auto script = CreatePascalScript(context);
+    script->Compile(QString::fromLatin1(kScript));
+    const QString expression = QStringLiteral("<BioLife.\"Common_Name\">");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(script->Evaluate(expression));
+    state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CellExpression)->Iterations(1'000'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
