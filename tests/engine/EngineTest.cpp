@@ -193,6 +193,74 @@ TEST_F(EngineTest, BandsThatDoNotFitGoToTheNextPageBelowThePageHeader)
     EXPECT_EQ(line, 60);
 }
 
+TEST_F(EngineTest, BandsComeInReportOrder)
+{
+    struct Case {
+        int rows;
+        QStringList page1;
+    };
+    const Case cases[] = {
+        {2, {"Title", "PageHeader", "Header", "Row 1", "Row 2", "Footer", "Summary", "PageFooter"}},
+        // No records: the data band's header and footer stay away.
+        {0, {"Title", "PageHeader", "Summary", "PageFooter"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        TestReport r;
+        // Added out of order: the design position decides.
+        TestReport::AddMemo(r.AddBand<TfrxReportSummary>(QStringLiteral("S"), 400, 20), QStringLiteral("M"), QStringLiteral("Summary"));
+        TestReport::AddMemo(r.AddBand<TfrxFooter>(QStringLiteral("F"), 300, 20), QStringLiteral("M"), QStringLiteral("Footer"));
+        auto* data = r.AddBand<TfrxMasterData>(QStringLiteral("D"), 200, 20);
+        data->SetRowCount(c.rows);
+        TestReport::AddMemo(data, QStringLiteral("M"), QStringLiteral("Row [Line#]"));
+        TestReport::AddMemo(r.AddBand<TfrxHeader>(QStringLiteral("H"), 150, 20), QStringLiteral("M"), QStringLiteral("Header"));
+        TestReport::AddMemo(r.AddBand<TfrxPageFooter>(QStringLiteral("PF"), 500, 20), QStringLiteral("M"), QStringLiteral("PageFooter"));
+        TestReport::AddMemo(r.AddBand<TfrxPageHeader>(QStringLiteral("PH"), 50, 20), QStringLiteral("M"), QStringLiteral("PageHeader"));
+        TestReport::AddMemo(r.AddBand<TfrxReportTitle>(QStringLiteral("T"), 0, 20), QStringLiteral("M"), QStringLiteral("Title"));
+        // A second design page starts a page of its own.
+        auto* second = new TfrxReportPage(r.report.get());
+        second->SetName(QStringLiteral("Page2"));
+        auto* title2 = new TfrxReportTitle(second);
+        title2->SetName(QStringLiteral("T2"));
+        title2->SetBounds(0, 0, 700, 20);
+        TestReport::AddMemo(title2, QStringLiteral("M"), QStringLiteral("Second [Page#]"));
+
+        const auto prepared = PrepareReport(*r.report);
+
+        ASSERT_EQ(prepared->PageCount(), 2);
+        QStringList texts;
+        double previousTop = -1;
+        for (TfrxMemoView* memo : Memos(*prepared->Page(0))) {
+            texts.append(memo->Text());
+            EXPECT_GT(memo->Top(), previousTop);
+            previousTop = memo->Top();
+        }
+        EXPECT_EQ(texts, c.page1);
+        const auto second2 = Memos(*prepared->Page(1));
+        ASSERT_EQ(second2.size(), 1);
+        EXPECT_EQ(second2[0]->Text(), QStringLiteral("Second 2"));
+    }
+}
+
+TEST_F(EngineTest, BandTallerThanAPageGetsAPageOfItsOwn)
+{
+    TestReport::AddMemo(t.AddBand<TfrxReportTitle>(QStringLiteral("Title"), 0, 20), QStringLiteral("M"), QStringLiteral("Title"));
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 100, t.page->PrintableHeight() + 100);
+    data->SetRowCount(3);
+    TestReport::AddMemo(data, QStringLiteral("M"), QStringLiteral("Row [Line#]"));
+
+    const auto prepared = PrepareReport(*t.report);
+
+    ASSERT_EQ(prepared->PageCount(), 4);
+    EXPECT_EQ(Memos(*prepared->Page(0)).size(), 1);
+    for (int p = 1; p < 4; ++p) {
+        const auto memos = Memos(*prepared->Page(p));
+        ASSERT_EQ(memos.size(), 1);
+        EXPECT_EQ(memos[0]->Text(), QStringLiteral("Row %1").arg(p));
+        EXPECT_DOUBLE_EQ(memos[0]->Top(), 0);
+    }
+}
+
 TEST_F(EngineTest, MasterDataPrintsEveryRecordAfterItsHeaderAndStretches)
 {
     TMemoryDataSet fish(QStringLiteral("Fish"), {"Name", "Notes"},
