@@ -1,0 +1,4 @@
+#pragma once
+// The property hints of the table objects.
+
+#include "integration/PropertyHints.h"
