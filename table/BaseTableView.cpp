@@ -1,5 +1,9 @@
 #include "table/BaseTableView.h"
+#include "host/base/Rounding.h"
 #include "host/core/Filer.h"
+#include "host/core/Report.h"
+#include <QGuiApplication>
+#include <algorithm>
 #include "table/TableViewError.h"
 #include <utility>
 
@@ -232,5 +236,83 @@ void TfrxBaseTableView::DrawView(TCanvas* canvas, double scaleX, double scaleY, 
 {
     BeginDrawing(canvas, scaleX, scaleY, offsetX, offsetY);
     DrawContent();
-    // The drag line of a designer drag comes with the designer interaction.
+    if (!Dragging())
+        return;
+    if (m_dragColumn >= 0) {
+        DrawDragLine(m_columns, m_dragColumn, DragX(), AbsLeft(), Width(), ScaleX(), true);
+        FitLastColumn();
+    }
+    if (m_dragRow >= 0) {
+        DrawDragLine(m_rows, m_dragRow, DragY(), AbsTop(), Height(), ScaleY(), false);
+        FitLastRow();
+    }
+}
+
+void TfrxBaseTableView::DrawDragLine(TCellSizeList& sizes, int index, int mousePos, double origin,
+                                     double extent, double scale, bool vertical)
+{
+    TCanvas* canvas = Canvas();
+    m_dragLineParams->ApplyToPen(canvas->Pen());
+    if (index < 0)
+        return;
+    const int low = Round(scale * (origin + sizes.SumSizes(index, 0, 0) + 5));
+    const int current = Round(scale * (origin + sizes.SumSizes(index + 1, 0, 0)));
+    const int high = Round(scale * (origin + sizes.SumSizes(index + 2, 0, extent) - 5));
+    const int pos = std::min(high, std::max(low, mousePos));
+    if (vertical) {
+        canvas->MoveTo(pos, PixelTop());
+        canvas->LineTo(pos, PixelBottom());
+    } else {
+        canvas->MoveTo(PixelLeft(), pos);
+        canvas->LineTo(PixelRight(), pos);
+    }
+    // Every repaint applies the distance between the mouse and the boundary,
+    // in whole units, so a repaint without a move changes nothing more.
+    const int delta = Round((pos - current) / scale);
+    sizes.AddToSize(index, delta);
+    if (index < sizes.Count() - 1 && !AltKeyDown())
+        sizes.AddToSize(index + 1, -delta);
+}
+
+bool TfrxBaseTableView::AltKeyDown() const
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+}
+
+bool TfrxBaseTableView::FindDragLine(int x, int y)
+{
+    int ux = 0;
+    int uy = 0;
+    ToUnscaled(x, y, ux, uy);
+    int column = -1;
+    int row = -1;
+    if (!m_columns.FindBoundary(ux - AbsLeft(), Width(), 2, column))
+        column = -1;
+    if (!m_rows.FindBoundary(uy - AbsTop(), Height(), 2, row))
+        row = -1;
+    // Boundary k lies between entries k-1 and k: only inner ones move.
+    m_dragColumn = !m_options.testFlag(toEqualColumns) && column >= 1 && column < ColumnCount() ? column - 1 : -1;
+    m_dragRow = !m_options.testFlag(toEqualRows) && row >= 1 && row < RowCount() ? row - 1 : -1;
+    return m_dragColumn >= 0 || m_dragRow >= 0;
+}
+
+bool TfrxBaseTableView::DragHitTest(int x, int y)
+{
+    return FindDragLine(x, y);
+}
+
+TCursor TfrxBaseTableView::CursorAt(int x, int y)
+{
+    if (!FindDragLine(x, y))
+        return crDefault;
+    return m_dragColumn >= 0 ? crSizeWE : crSizeNS;
+}
+
+void TfrxBaseTableView::ApplyDrag(int, int)
+{
+    m_dragColumn = -1;
+    m_dragRow = -1;
+    NotifyDependents();
+    if (TfrxReport* report = Report(); report && report->Designer())
+        report->Designer()->SetModified(true);
 }

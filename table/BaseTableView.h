@@ -67,6 +67,16 @@ public:
     int DragRow() const { return m_dragRow; }
     TBorderParams* DragLineParams() const { return m_dragLineParams; }
 
+    // Designer drags of the inner lines.  FindDragLine sets DragColumn
+    // (DragRow) to the column (row) whose far boundary lies under workspace
+    // position (X, Y), -1 for none; outer edges and equalised entries never
+    // qualify.
+    bool FindDragLine(int x, int y);
+    bool DragHitTest(int x, int y) override;
+    TCursor CursorAt(int x, int y) override;
+    // The end of a drag: dependents take the new sizes, the design is modified.
+    void ApplyDrag(int x, int y) override;
+
     // Width passes straight on; Height refits (or equalises) the rows while
     // the object is being designed.
     void SetHeight(double value) override;
@@ -89,9 +99,15 @@ protected:
 
     void SetDragColumn(int value) { m_dragColumn = value; }
     void SetDragRow(int value) { m_dragRow = value; }
+    // Whether the Alt key is held: a drag then changes the dragged entry alone.
+    virtual bool AltKeyDown() const;
 
 private:
     void ChangeCount(TCellSizeList& list, int newCount, double extent, bool equal);
+    // Draws the dotted line of a drag at the mouse (kept 5 units inside the
+    // dragged entry and its neighbour) and moves the boundary there.
+    void DrawDragLine(TCellSizeList& sizes, int index, int mousePos, double origin, double extent,
+                      double scale, bool vertical);
     void SetSample(TfrxBaseTableView*& slot, TfrxBaseTableView* value, bool columns);
     void DetachFrom(TfrxBaseTableView* sample);
     // A sample is going: forget it without touching it further.

@@ -11,6 +11,13 @@ class TfrxContainerView : public TfrxStretcheable {
 public:
     explicit TfrxContainerView(TfrxComponent* owner = nullptr);
 
+    // The designer's mouse inside the object.  A press that DragHitTest
+    // accepts starts a drag of the object's own; moves follow it (or set the
+    // cursor); the release ends it through ApplyDrag.
+    bool DesignerMouseDown(QObject* sender, int x, int y) override;
+    void DesignerMouseMove(QObject* sender, int x, int y) override;
+    void DesignerMouseUp(QObject* sender, int x, int y) override;
+
     // True when a press at workspace position (X, Y) starts a drag.
     virtual bool DragHitTest(int x, int y);
     // Applies the drag to workspace position (X, Y).
@@ -24,6 +31,10 @@ public:
 
 protected:
     void SetDragState(bool dragging, int x, int y);
+    // Workspace position (X, Y) in report units (a position p lies at
+    // Scale * p in the workspace).
+    void ToUnscaled(int x, int y, int& ux, int& uy) const;
+    void RepaintWorkspace() const;
 
 private:
     bool m_dragging = false;

@@ -67,11 +67,15 @@ void TfrxTableView::DrawInnerLines(int left, int top, int right, int bottom)
 {
     TCanvas* canvas = Canvas();
     // Lines accumulate unrounded and stop at the right (bottom) edge, so
-    // columns wider than the table put their lines on the edge.
+    // columns wider than the table put their lines on the edge.  The line
+    // being dragged gives way to the drag line; merely pointing at a line
+    // (which also sets DragColumn) leaves it standing.
+    const int dragColumn = Dragging() ? DragColumn() : -1;
+    const int dragRow = Dragging() ? DragRow() : -1;
     double x = left;
     for (int column = 0; column < ColumnCount() - 1; ++column) {
         x = std::min(x + GetColumnWidth(column) * ScaleX(), double(right));
-        if (column == DragColumn())
+        if (column == dragColumn)
             continue;
         canvas->MoveTo(Round(x), top + 1);
         canvas->LineTo(Round(x), bottom - 1);
@@ -79,7 +83,7 @@ void TfrxTableView::DrawInnerLines(int left, int top, int right, int bottom)
     double y = top;
     for (int row = 0; row < RowCount() - 1; ++row) {
         y = std::min(y + GetRowHeight(row) * ScaleY(), double(bottom));
-        if (row == DragRow())
+        if (row == dragRow)
             continue;
         canvas->MoveTo(left + 1, Round(y));
         canvas->LineTo(right - 1, Round(y));

@@ -155,24 +155,23 @@ TEST_F(tableDrawing, CellOutlinesDrawnByTheScriptShareEdgesWithTheTable)
     EXPECT_EQ(canvas.Pixel(110, 69), clBlack);
 }
 
-class DraggingTable : public TfrxTableView {
-public:
-    using TfrxTableView::TfrxTableView;
-    using TfrxTableView::SetDragColumn;
-    using TfrxTableView::SetDragRow;
-};
-
-TEST_F(tableDrawing, TheLineBeingDraggedIsNotDrawn)
+TEST_F(tableDrawing, TheLineBeingDraggedGivesWayToTheDottedDragLine)
 {
-    auto* dragging = new DraggingTable(band);
-    delete table;
-    table = dragging;
-    table->SetBounds(10, 10, 100, 60);
-    table->SetColor(clNone);
     SetSizes({30, 30, 40}, {20, 40});
-    dragging->SetDragColumn(0);
-    dragging->SetDragRow(0);
-    EXPECT_TRUE(SameRegion(Draw(), Outline(10, 10, 111, 71) + QRect(70, 11, 1, 59)));
+    // Pointing at the crossing of column line 1 and row line 1 leaves the grid as it is.
+    EXPECT_EQ(table->CursorAt(40, 30), crSizeWE);
+    EXPECT_TRUE(SameRegion(Draw(), Outline(10, 10, 111, 71) + QRect(40, 11, 1, 59) + QRect(70, 11, 1, 59) +
+                                       QRect(11, 30, 99, 1)));
+    canvas.Painter()->fillRect(canvas.Image().rect(), Qt::white);
+    ASSERT_TRUE(table->DesignerMouseDown(nullptr, 40, 30));
+    const QRegion painted = Draw();
+    // Dotted lines (3 on, 3 off) from the table's top and left edges.
+    for (int y = 10; y < 70; ++y)
+        EXPECT_EQ(painted.contains(QPoint(40, y)), (y - 10) % 6 < 3 || y == 10 || y == 70) << "x 40, y " << y;
+    for (int x = 11; x < 110; ++x)
+        EXPECT_EQ(painted.contains(QPoint(x, 30)), (x - 10) % 6 < 3) << "x " << x << ", y 30";
+    EXPECT_TRUE(painted.contains(QRect(70, 11, 1, 59))) << "the other column line stays";
+    EXPECT_EQ(table->GetColumnWidth(0), 30) << "no move, no change";
 }
 
 // Ink of text drawn in one 200 x 100 cell without lines.
