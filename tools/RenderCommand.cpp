@@ -65,8 +65,10 @@ RenderOptions ParseArguments(const QStringList& arguments)
             const QString text = value();
             bool ok = false;
             options.dpi = text.toInt(&ok);
-            if (!ok || options.dpi < 1 || options.dpi > 2400)
-                throw EUsageError(QStringLiteral("--dpi takes a whole number from 1 to 2400, not \"%1\"").arg(text));
+            if (!ok || options.dpi < 1 || options.dpi > kMaxPngResolution)
+                throw EUsageError(QStringLiteral("--dpi takes a whole number from 1 to %1, not \"%2\"")
+                                      .arg(kMaxPngResolution)
+                                      .arg(text));
             dpiGiven = true;
         } else if (argument == QLatin1String("--db")) {
             if (!options.database.isEmpty())
@@ -188,6 +190,8 @@ int Render(const RenderOptions& options)
     } catch (const Exception& e) {
         throw ECommandFailure(kExitBadInput, e.Message());
     }
+    if (report.Pages().isEmpty())
+        throw ECommandFailure(kExitBadInput, QStringLiteral("%1: the report has no pages").arg(options.report));
 
     const auto dataSets = OpenDataSets(options);
     for (const auto& ds : dataSets)
@@ -233,7 +237,7 @@ QString RenderHelp()
         "\n"
         "Options:\n"
         "  -o, --output FILE    the output file; its suffix chooses the format\n"
-        "  --dpi N              resolution of PNG output, 1 to 2400 (default 96)\n"
+        "  --dpi N              resolution of PNG output, 1 to 1200 (default 96)\n"
         "  --demo-data          register the demo data sets \"BioLife\", \"Events\",\n"
         "                       \"Biolife query\" and \"Customers\" over the sample database\n"
         "                       (demo/demo.db beside the program's directory, or the\n"

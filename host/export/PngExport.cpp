@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kMaxResolution = 2400;
 constexpr double kUnitsPerInch = 96.0;
 
 } // namespace
@@ -17,6 +16,11 @@ QImage RenderPageImage(const TfrxPreparedReport& prepared, int index, int dpi)
     const double scale = dpi / kUnitsPerInch;
     const QSize size = prepared.PagePixelSize(index, scale);
     QImage image = TImageCanvas::MakeImage(size.width(), size.height(), clWhite);
+    if (image.isNull())
+        throw Exception(QStringLiteral("Page %1 is too large for an image of %2 x %3 pixels")
+                            .arg(index + 1)
+                            .arg(size.width())
+                            .arg(size.height()));
     {
         TImageCanvas canvas(&image);
         prepared.DrawPage(index, canvas, scale, 0, 0);
@@ -44,8 +48,8 @@ QStringList PngFileNames(const QString& path, int pageCount)
 
 QStringList ExportToPng(const TfrxPreparedReport& prepared, const QString& path, int dpi)
 {
-    if (dpi < 1 || dpi > kMaxResolution)
-        throw Exception(QStringLiteral("Resolution %1 dpi is outside 1..%2").arg(dpi).arg(kMaxResolution));
+    if (dpi < 1 || dpi > kMaxPngResolution)
+        throw Exception(QStringLiteral("Resolution %1 dpi is outside 1..%2").arg(dpi).arg(kMaxPngResolution));
     const QStringList names = PngFileNames(path, prepared.PageCount());
     for (int i = 0; i < prepared.PageCount(); ++i) {
         const QImage image = RenderPageImage(prepared, i, dpi);

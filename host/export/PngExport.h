@@ -7,8 +7,11 @@
 class TfrxPreparedReport;
 
 constexpr int kDefaultPngResolution = 96;
+// An A4 page at this resolution is an image of about half a gigabyte.
+constexpr int kMaxPngResolution = 1200;
 
-// Page Index drawn on a white image at Dpi dots per inch.
+// Page Index drawn on a white image at Dpi dots per inch; throws Exception
+// when the image cannot be made (not enough memory).
 QImage RenderPageImage(const TfrxPreparedReport& prepared, int index, int dpi = kDefaultPngResolution);
 
 // The file names the pages get: Path itself for a single page, otherwise
@@ -16,6 +19,6 @@ QImage RenderPageImage(const TfrxPreparedReport& prepared, int index, int dpi = 
 QStringList PngFileNames(const QString& path, int pageCount);
 
 // Writes every page; returns the files written.  Throws Exception naming the
-// file that cannot be written, and for a resolution outside 1..2400.
+// file that cannot be written, and for a resolution outside 1..kMaxPngResolution.
 QStringList ExportToPng(const TfrxPreparedReport& prepared, const QString& path,
                         int dpi = kDefaultPngResolution);

@@ -109,6 +109,7 @@ TEST_F(CommandLineTest, WrongArgumentsAreUsageErrors)
         {{"render", report, "-o", "out.doc"}, ".pdf, .png or .txt"},
         {{"render", report, "-o", "out.pdf", "--dpi", "300"}, "--dpi applies to PNG"},
         {{"render", report, "-o", "out.png", "--dpi", "0"}, "--dpi takes a whole number"},
+        {{"render", report, "-o", "out.png", "--dpi", "1201"}, "--dpi takes a whole number from 1 to 1200"},
         {{"render", report, "-o", "out.png", "--dpi"}, "--dpi needs a value"},
         {{"render", report, "-o", "out.pdf", "--dataset", "A=SELECT 1"}, "--dataset needs --db"},
         {{"render", report, "-o", "out.pdf", "--db", "x.db", "--dataset", "=SELECT 1"}, "--dataset"},
@@ -133,6 +134,11 @@ TEST_F(CommandLineTest, InputAndReportErrorsNameWhatFailed)
     ASSERT_TRUE(unknownClass.open(QIODevice::WriteOnly));
     unknownClass.write("<?xml version=\"1.0\"?>\n<TfrxReport Version=\"1\">\n <TNoSuchThing Name=\"X\"/>\n</TfrxReport>\n");
     unknownClass.close();
+    const QString empty = Path(QStringLiteral("empty.tbr"));
+    {
+        TfrxReport report;
+        SaveReportToFile(report, empty);
+    }
     const QString noDataSet = SaveFishReport(QStringLiteral("a.tbr"), QStringLiteral("Whales"), QStringLiteral("Name"));
     const QString noField = SaveFishReport(QStringLiteral("b.tbr"), QStringLiteral("Fish"), QStringLiteral("Weight"));
     const QString badScript = SaveFishReport(QStringLiteral("c.tbr"), QStringLiteral("Fish"), QStringLiteral("Name"),
@@ -157,6 +163,7 @@ TEST_F(CommandLineTest, InputAndReportErrorsNameWhatFailed)
     } cases[] = {
         {{"render", Path("missing.tbr"), "-o", out}, 3, {"not found", "missing.tbr"}},
         {{"render", broken.fileName(), "-o", out}, 3, {"broken.tbr"}},
+        {{"render", empty, "-o", out}, 3, {"empty.tbr", "no pages"}},
         {{"render", unknownClass.fileName(), "-o", out}, 3, {"TNoSuchThing", "line 3"}},
         {{"render", noDataSet, "-o", out, "--db", database}, 1, {"MasterData1", "Whales"}},
         {{"render", noField, "-o", out, "--db", database}, 1, {"FishMemo", "Weight"}},
