@@ -1,0 +1,127 @@
+#pragma once
+// The page workspace of the designer: draws a report page, its bands and
+// every object through DrawView at the zoom in use, and edits them with the
+// mouse and the keyboard (selection, rubber band, moving, resizing with
+// handles, insertion from the palette).
+//
+// Coordinates.  Objects are drawn with offset 0 in a coordinate system whose
+// origin is the page's margin corner (Origin()); a report-unit position p on
+// the page (AbsLeft / AbsTop space) lies at Zoom * p from it.  The container
+// mouse hooks receive mouse positions in that same space.
+
+#include "host/base/Enums.h"
+#include "host/core/Page.h"
+#include "host/core/View.h"
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class TfrxBand;
+
+class TDesignWorkspace : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kMinZoom = 0.5;
+    static constexpr double kMaxZoom = 4.0;
+    // Gap between the widget's edge and the paper, in pixels.
+    static constexpr int kPaperGap = 20;
+    // Half the side of a resize handle, in pixels.
+    static constexpr int kHandleRadius = 3;
+
+    enum Handle { NoHandle, LeftTop, Top, RightTop, Right, RightBottom, Bottom, LeftBottom, Left };
+
+    explicit TDesignWorkspace(QWidget* parent = nullptr);
+    ~TDesignWorkspace() override;
+
+    void SetPage(TfrxReportPage* page);
+    TfrxReportPage* Page() const { return m_page; }
+
+    void SetZoom(double zoom);
+    double Zoom() const { return m_zoom; }
+
+    // Widget position of the page's margin corner.
+    QPoint Origin() const;
+    // Widget position of a report-unit point on the page.
+    QPoint ToWidget(QPointF units) const;
+    QPointF ToUnits(QPoint widgetPos) const;
+
+    QList<TfrxComponent*> Selection() const;
+    void SetSelection(const QList<TfrxComponent*>& components);
+    void ClearSelection() { SetSelection({}); }
+
+    // The next press on a band inserts an object of the class there.
+    void ArmInsert(const QMetaObject* meta);
+    const QMetaObject* ArmedClass() const { return m_insertClass; }
+
+    // A band of the class below the lowest band; it is selected.
+    TfrxBand* AddBand(const QMetaObject* bandClass);
+    // Deletes the selected objects (bands with their objects).
+    void DeleteSelection();
+
+    // The topmost object or band at a widget position.
+    TfrxComponent* ComponentAt(QPoint widgetPos) const;
+
+    // Shows a cursor an object asked for (crDefault, crSizeWE, ...).
+    void RequestCursor(TCursor cursor);
+    TCursor ShownCursor() const { return m_shownCursor; }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void SelectionChanged();
+    // A finished edit of the page (move, resize, insert, delete, ...).
+    void Edited();
+    void ComponentDoubleClicked(TfrxComponent* component);
+    void StatusMessage(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    enum class Mode { Idle, Moving, Resizing, RubberBand, Container };
+    struct Bounds {
+        QPointer<TfrxComponent> component;
+        double left, top, width, height;
+    };
+
+    QRectF UnitRect(const TfrxComponent* component) const;
+    QRect WidgetRect(const TfrxComponent* component) const;
+    double BandWidth(const TfrxBand* band) const;
+    QList<TfrxView*> PageViews() const;
+    Handle HandleAt(QPoint widgetPos) const;
+    void UpdateHoverCursor(QPoint widgetPos);
+    void ShowCursor(TCursor cursor);
+    void RememberBounds();
+    void ApplyMove(QPoint widgetPos);
+    void ApplyResize(QPoint widgetPos);
+    void FinishMove();
+    void SelectInRubberBand(bool add);
+    void InsertArmedObject(QPoint widgetPos);
+    void MoveSelectionBy(double dx, double dy);
+    void ResizeSelectionBy(double dw, double dh);
+    void PaintBand(QPainter& painter, const TfrxBand* band) const;
+    void PaintSelection(QPainter& painter) const;
+    void UpdateSize();
+    void PruneSelection();
+
+    QPointer<TfrxReportPage> m_page;
+    double m_zoom = 1.0;
+    QList<QPointer<TfrxComponent>> m_selection;
+    const QMetaObject* m_insertClass = nullptr;
+
+    Mode m_mode = Mode::Idle;
+    Handle m_handle = NoHandle;
+    QPoint m_pressPos;
+    QPoint m_lastPos;
+    QList<Bounds> m_startBounds;
+    QPointer<TfrxView> m_captured;
+    bool m_changed = false;
+
+    std::optional<TCursor> m_requestedCursor;
+    TCursor m_shownCursor = crDefault;
+};

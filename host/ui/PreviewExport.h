@@ -1,0 +1,9 @@
+#pragma once
+// Printing of prepared pages (the PDF and PNG exports are host/export's).
+
+class QPrinter;
+class TfrxPreparedReport;
+
+// Prints pages From .. To (1-based, inclusive; To 0 = the last) on a printer
+// the caller set up, each page on its own paper size.
+void PrintPages(const TfrxPreparedReport& pages, QPrinter& printer, int from, int to);

@@ -1,0 +1,85 @@
+#pragma once
+// The preview window: one page at a time drawn through the pages' DrawView
+// at the zoom in use (whole page, page width or a percentage), page
+// navigation, export to PDF and PNG, printing through the print dialog.
+
+#include <QDialog>
+#include <QPointer>
+
+class TfrxPreparedReport;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QToolBar;
+class TPreviewPageView;
+
+class TPreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class ZoomMode { WholePage, PageWidth, Percent };
+
+    // Prepared must outlive the window.
+    explicit TPreviewWindow(const TfrxPreparedReport& prepared, QWidget* parent = nullptr);
+    ~TPreviewWindow() override;
+
+    int PageIndex() const { return m_page; }
+    int PageCount() const;
+    void SetPageIndex(int index);
+    void FirstPage() { SetPageIndex(0); }
+    void PriorPage() { SetPageIndex(m_page - 1); }
+    void NextPage() { SetPageIndex(m_page + 1); }
+    void LastPage() { SetPageIndex(PageCount() - 1); }
+
+    void SetZoomMode(ZoomMode mode, double percent = 100);
+    ZoomMode CurrentZoomMode() const { return m_zoomMode; }
+    // Device pixels per report unit in use.
+    double Scale() const;
+
+    bool ExportPdf(const QString& fileName);
+    bool ExportPng(const QString& fileName);
+    void Print();
+
+    TPreviewPageView* PageView() const { return m_view; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+
+protected:
+    // The file to export to; empty when the user cancelled.
+    virtual QString AskExportFileName(const QString& filter, const QString& suffix);
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateView();
+
+    const TfrxPreparedReport& m_pages;
+    int m_page = 0;
+    ZoomMode m_zoomMode = ZoomMode::PageWidth;
+    double m_percent = 100;
+    QScrollArea* m_scroll;
+    TPreviewPageView* m_view;
+    QToolBar* m_toolBar;
+    QSpinBox* m_pageBox;
+    QLabel* m_pageCount;
+    QComboBox* m_zoomBox;
+};
+
+// The widget that draws one page.
+class TPreviewPageView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kGap = 12;
+    explicit TPreviewPageView(const TfrxPreparedReport& pages, QWidget* parent = nullptr);
+    void Show(int page, double scale);
+    QSize sizeHint() const override;
+    // The paper of a page in report units.
+    static QSizeF PaperSize(const TfrxPreparedReport& pages, int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const TfrxPreparedReport& m_pages;
+    int m_page = 0;
+    double m_scale = 1;
+};

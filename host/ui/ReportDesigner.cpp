@@ -1,0 +1,791 @@
+#include "host/ui/ReportDesigner.h"
+#include "host/core/Band.h"
+#include "host/core/Page.h"
+#include "host/core/Registry.h"
+#include "host/core/ReportFile.h"
+#include "host/ui/DataTree.h"
+#include "host/ui/DesignWorkspace.h"
+#include "host/ui/EventHandlers.h"
+#include "host/ui/HostPalette.h"
+#include "host/ui/ObjectInspector.h"
+#include "host/ui/ReportWindows.h"
+#include "host/ui/ScriptEditor.h"
+#include "host/ui/UiErrors.h"
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+struct BandKind {
+    const QMetaObject* meta;
+    const char* title;
+};
+
+const QList<BandKind>& BandKinds()
+{
+    static const QList<BandKind> kinds{
+        {&TfrxReportTitle::staticMetaObject, QT_TRANSLATE_NOOP("TReportDesigner", "Заголовок отчёта")},
+        {&TfrxPageHeader::staticMetaObject, QT_TRANSLATE_NOOP("TReportDesigner", "Заголовок страницы")},
+        {&TfrxHeader::staticMetaObject, QT_TRANSLATE_NOOP("TReportDesigner", "Заголовок данных")},
+        {&TfrxMasterData::staticMetaObject, QT_TRANSLATE_NOOP("TReportDesigner", "Данные")},
+        {&TfrxFooter::staticMetaObject, QT_TRANSLATE_NOOP("TReportDesigner", "Подвал данных")},
+        {&TfrxPageFooter::staticMetaObject, QT_TRANSLATE_NOOP("TReportDesigner", "Подвал страницы")},
+        {&TfrxReportSummary::staticMetaObject, QT_TRANSLATE_NOOP("TReportDesigner", "Итоги отчёта")},
+    };
+    return kinds;
+}
+
+const QList<int>& ZoomSteps()
+{
+    static const QList<int> steps{50, 75, 100, 150, 200, 300, 400};
+    return steps;
+}
+
+} // namespace
+
+TReportDesigner::TReportDesigner(TfrxReport& report, QWidget* parent)
+    : QDialog(parent),
+      m_report(report),
+      m_previousDesigner(report.Designer()),
+      m_wasDesigning(report.IsDesigning()),
+      m_window(new QMainWindow(this, Qt::Widget)),
+      m_workspace(new TDesignWorkspace),
+      m_scroll(new QScrollArea),
+      m_inspector(new TObjectInspector),
+      m_script(new TScriptEditor),
+      m_dataTree(new TDataTree),
+      m_pageTabs(new QTabBar),
+      m_stack(new QStackedWidget)
+{
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    resize(1200, 850);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // A main window is always made a window of its own; here it is a child.
+    m_window->setWindowFlags(Qt::Widget);
+    layout->addWidget(m_window);
+
+    RegisterHostPaletteObjects();
+    m_report.SetDesigning(true);
+    m_report.SetDesigner(this);
+
+    BuildCentral();
+    BuildActions();
+    BuildPalette();
+    BuildDocks();
+
+    connect(m_workspace, &TDesignWorkspace::SelectionChanged, this, &TReportDesigner::SelectionChanged);
+    connect(m_workspace, &TDesignWorkspace::Edited, this, &TReportDesigner::RecordEdit);
+    connect(m_workspace, &TDesignWorkspace::ComponentDoubleClicked, this, &TReportDesigner::EditComponent);
+    connect(m_workspace, &TDesignWorkspace::StatusMessage, this,
+            [this](const QString& text) { m_status->setText(text); });
+    connect(m_inspector, &TObjectInspector::PropertyChanged, this, [this](const QString& path) {
+        RecordEdit();
+        if (path == QLatin1String("Name"))
+            RefreshPages();
+    });
+    connect(m_inspector, &TObjectInspector::EventActivated, this, &TReportDesigner::ActivateEvent);
+    connect(m_script, &TScriptEditor::TextEdited, this, [this] {
+        m_modified = true;
+        UpdateTitle();
+    });
+
+    Reloaded();
+    ResetHistory();
+    m_savedState = m_history.Current();
+}
+
+TReportDesigner::~TReportDesigner()
+{
+    m_report.SetDesigner(m_previousDesigner);
+    m_report.SetDesigning(m_wasDesigning);
+}
+
+// --- building ----------------------------------------------------------------
+
+void TReportDesigner::BuildCentral()
+{
+    m_scroll->setWidget(m_workspace);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_stack->addWidget(m_scroll);
+    m_stack->addWidget(m_script);
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pageTabs->setShape(QTabBar::RoundedNorth);
+    m_pageTabs->setExpanding(false);
+    layout->addWidget(m_pageTabs);
+    layout->addWidget(m_stack, 1);
+    m_window->setCentralWidget(central);
+    connect(m_pageTabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (m_loading || index < 0)
+            return;
+        GuardedCall(this, [&] {
+            if (index >= m_report.Pages().size()) {
+                m_stack->setCurrentWidget(m_script);
+            } else {
+                SyncScript();
+                m_stack->setCurrentWidget(m_scroll);
+                m_workspace->SetPage(m_report.Pages().at(index));
+                SelectionChanged();
+            }
+        });
+    });
+    m_status = new QLabel;
+    m_window->statusBar()->addWidget(m_status, 1);
+}
+
+void TReportDesigner::BuildActions()
+{
+    QStyle* s = style();
+    auto add = [this](QMenu* menu, const QString& text, const QKeySequence& key, auto slot,
+                      const QIcon& icon = {}) {
+        auto* action = menu->addAction(icon, text);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, slot] { GuardedCall(this, [&] { slot(); }); });
+        return action;
+    };
+    QMenuBar* bar = m_window->menuBar();
+
+    QMenu* file = bar->addMenu(tr("&Файл"));
+    QAction* newAction = add(file, tr("Новый"), QKeySequence::New, [this] { NewReport(); },
+                             s->standardIcon(QStyle::SP_FileIcon));
+    QAction* openAction = add(file, tr("Открыть…"), QKeySequence::Open, [this] {
+        if (!ConfirmDiscard())
+            return;
+        const QString name = AskFileName(false);
+        if (!name.isEmpty())
+            OpenFile(name);
+    }, s->standardIcon(QStyle::SP_DialogOpenButton));
+    QAction* saveAction = add(file, tr("Сохранить"), QKeySequence::Save, [this] { Save(); },
+                              s->standardIcon(QStyle::SP_DialogSaveButton));
+    add(file, tr("Сохранить как…"), QKeySequence::SaveAs, [this] { SaveAs(); });
+    file->addSeparator();
+    QAction* previewAction = add(file, tr("Предварительный просмотр"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                 [this] { Preview(); }, s->standardIcon(QStyle::SP_FileDialogContentsView));
+    file->addSeparator();
+    add(file, tr("Закрыть"), QKeySequence(), [this] { reject(); });
+
+    QMenu* edit = bar->addMenu(tr("&Правка"));
+    m_undo = add(edit, tr("Отменить"), QKeySequence::Undo, [this] { Undo(); },
+                 s->standardIcon(QStyle::SP_ArrowBack));
+    m_redo = add(edit, tr("Повторить"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Redo(); },
+                 s->standardIcon(QStyle::SP_ArrowForward));
+    edit->addSeparator();
+    m_cut = add(edit, tr("Вырезать"), QKeySequence::Cut, [this] { Cut(); });
+    m_copy = add(edit, tr("Копировать"), QKeySequence::Copy, [this] { Copy(); });
+    add(edit, tr("Вставить"), QKeySequence::Paste, [this] { Paste(); });
+    m_delete = add(edit, tr("Удалить"), QKeySequence(), [this] { DeleteSelected(); },
+                   s->standardIcon(QStyle::SP_TrashIcon));
+    edit->addSeparator();
+    add(edit, tr("Выделить всё"), QKeySequence::SelectAll, [this] { SelectAll(); });
+    // Shortcuts of editing commands act on the workspace only, so that the
+    // inspector's and the script's text fields keep their own.
+    for (QAction* a : edit->actions())
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_scroll->addActions(edit->actions());
+
+    QMenu* reportMenu = bar->addMenu(tr("&Отчёт"));
+    QMenu* bands = reportMenu->addMenu(tr("Вставить бэнд"));
+    for (const BandKind& kind : BandKinds()) {
+        const QMetaObject* meta = kind.meta;
+        add(bands, tr(kind.title), QKeySequence(), [this, meta] {
+            ShowPage(std::max(0, CurrentPage()));
+            m_workspace->AddBand(meta);
+        });
+    }
+    add(reportMenu, tr("Добавить страницу"), QKeySequence(), [this] { AddPage(); });
+    add(reportMenu, tr("Удалить страницу"), QKeySequence(), [this] { DeletePage(); });
+    reportMenu->addSeparator();
+    add(reportMenu, tr("Проверить сценарий"), QKeySequence(Qt::CTRL | Qt::Key_F9), [this] { CheckScript(); });
+
+    QMenu* view = bar->addMenu(tr("&Вид"));
+    for (int step : ZoomSteps())
+        add(view, tr("Масштаб %1%").arg(step), QKeySequence(), [this, step] { SetZoom(step / 100.0); });
+
+    QToolBar* tools = m_window->addToolBar(tr("Стандартная"));
+    tools->setObjectName(QStringLiteral("StandardToolBar"));
+    tools->addActions({newAction, openAction, saveAction});
+    tools->addSeparator();
+    tools->addActions({m_undo, m_redo});
+    tools->addSeparator();
+    tools->addAction(m_delete);
+    tools->addSeparator();
+    m_zoomBox = new QComboBox;
+    for (int step : ZoomSteps())
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(step), step);
+    m_zoomBox->setCurrentIndex(int(ZoomSteps().indexOf(100)));
+    m_zoomBox->setToolTip(tr("Масштаб"));
+    connect(m_zoomBox, &QComboBox::activated, this,
+            [this](int index) { SetZoom(m_zoomBox->itemData(index).toInt() / 100.0); });
+    tools->addWidget(m_zoomBox);
+    tools->addSeparator();
+    tools->addAction(previewAction);
+    tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void TReportDesigner::BuildPalette()
+{
+    m_palette = new QToolBar(tr("Объекты"));
+    m_palette->setObjectName(QStringLiteral("Palette"));
+    m_palette->setOrientation(Qt::Vertical);
+    m_palette->setIconSize(QSize(16, 16));
+    m_window->addToolBar(Qt::LeftToolBarArea, m_palette);
+    auto* group = new QActionGroup(m_palette);
+    QAction* select = m_palette->addAction(style()->standardIcon(QStyle::SP_ArrowUp), tr("Выбор"));
+    select->setCheckable(true);
+    select->setChecked(true);
+    group->addAction(select);
+    connect(select, &QAction::triggered, this, [this] { m_workspace->ArmInsert(nullptr); });
+    for (const TfrxObjectItem& item : TfrxObjectRegistry::Objects()) {
+        const QString className = QLatin1String(item.meta->className());
+        const QImage bitmap = item.bitmap.isNull() ? LetterBitmap(className.mid(4)) : item.bitmap;
+        QAction* action = m_palette->addAction(QIcon(QPixmap::fromImage(bitmap)), className);
+        action->setToolTip(item.category.isEmpty() ? className
+                                                   : QStringLiteral("%1: %2").arg(item.category, className));
+        action->setCheckable(true);
+        action->setData(className);
+        group->addAction(action);
+        const QMetaObject* meta = item.meta;
+        connect(action, &QAction::triggered, this, [this, meta] {
+            m_workspace->ArmInsert(meta);
+            m_status->setText(tr("Щёлкните на бэнде, чтобы поместить объект"));
+        });
+    }
+    // After an insertion the palette returns to selecting.
+    connect(m_workspace, &TDesignWorkspace::Edited, select, [this, select] {
+        if (!m_workspace->ArmedClass())
+            select->setChecked(true);
+    });
+}
+
+void TReportDesigner::BuildDocks()
+{
+    auto* inspectorDock = new QDockWidget(tr("Инспектор объектов"), m_window);
+    inspectorDock->setObjectName(QStringLiteral("InspectorDock"));
+    inspectorDock->setWidget(m_inspector);
+    inspectorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_window->addDockWidget(Qt::RightDockWidgetArea, inspectorDock);
+    auto* dataDock = new QDockWidget(tr("Данные"), m_window);
+    dataDock->setObjectName(QStringLiteral("DataDock"));
+    dataDock->setWidget(m_dataTree);
+    dataDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_window->addDockWidget(Qt::RightDockWidgetArea, dataDock);
+    m_window->resizeDocks({inspectorDock}, {330}, Qt::Horizontal);
+    m_window->resizeDocks({inspectorDock, dataDock}, {560, 200}, Qt::Vertical);
+}
+
+// --- state -------------------------------------------------------------------
+
+void TReportDesigner::UpdateTitle()
+{
+    QString name;
+    if (!m_fileName.isEmpty())
+        name = QFileInfo(m_fileName).fileName();
+    else if (!m_report.ReportTitle().isEmpty())
+        name = m_report.ReportTitle();
+    else if (!m_report.Name().isEmpty())
+        name = m_report.Name();
+    else
+        name = tr("Без имени");
+    setWindowTitle(tr("Дизайнер отчётов - %1[*]").arg(name));
+    setWindowModified(m_modified);
+}
+
+void TReportDesigner::UpdateActions()
+{
+    m_undo->setEnabled(m_history.CanUndo());
+    m_redo->setEnabled(m_history.CanRedo());
+    const bool selected = !m_workspace->Selection().isEmpty();
+    m_cut->setEnabled(selected);
+    m_copy->setEnabled(selected);
+    m_delete->setEnabled(selected);
+}
+
+void TReportDesigner::SetFileName(const QString& fileName)
+{
+    m_fileName = fileName;
+    UpdateTitle();
+}
+
+void TReportDesigner::ResetHistory()
+{
+    m_history.Reset(SaveReportToXml(m_report));
+    UpdateActions();
+}
+
+void TReportDesigner::RecordEdit()
+{
+    if (m_loading)
+        return;
+    m_history.Record(SaveReportToXml(m_report));
+    m_modified = true;
+    m_inspector->RefreshValues();
+    m_workspace->update();
+    UpdateTitle();
+    UpdateActions();
+}
+
+void TReportDesigner::RepaintWorkspace()
+{
+    m_workspace->update();
+}
+
+void TReportDesigner::SetModified(bool modified)
+{
+    if (modified) {
+        RecordEdit();
+    } else {
+        m_modified = false;
+        UpdateTitle();
+    }
+}
+
+void TReportDesigner::SetWorkspaceCursor(int cursor)
+{
+    m_workspace->RequestCursor(cursor);
+}
+
+void TReportDesigner::RefreshPages()
+{
+    const int current = m_pageTabs->currentIndex();
+    m_loading = true;
+    while (m_pageTabs->count() > 0)
+        m_pageTabs->removeTab(0);
+    for (auto* page : m_report.Pages())
+        m_pageTabs->addTab(page->Name());
+    m_pageTabs->addTab(tr("Сценарий"));
+    m_loading = false;
+    m_pageTabs->setCurrentIndex(std::clamp(current, 0, m_pageTabs->count() - 1));
+}
+
+// After the report was replaced as a whole (open, new, undo).
+void TReportDesigner::Reloaded()
+{
+    m_loading = true;
+    m_script->SetText(m_report.ScriptText());
+    m_dataTree->SetReport(&m_report);
+    m_loading = false;
+    const int page = std::max(0, CurrentPage());
+    RefreshPages();
+    const auto pages = m_report.Pages();
+    if (m_stack->currentWidget() == m_scroll || pages.isEmpty())
+        m_pageTabs->setCurrentIndex(pages.isEmpty() ? 0 : std::min<int>(page, int(pages.size()) - 1));
+    m_workspace->SetPage(pages.isEmpty() ? nullptr : pages.at(std::min<int>(page, int(pages.size()) - 1)));
+    SelectionChanged();
+    UpdateTitle();
+}
+
+void TReportDesigner::SelectionChanged()
+{
+    const auto selection = m_workspace->Selection();
+    QObject* shown = selection.isEmpty() ? static_cast<QObject*>(m_workspace->Page()) : selection.first();
+    if (!shown)
+        shown = &m_report;
+    if (shown != m_inspector->Object())
+        m_inspector->SetObject(shown, &m_report);
+    UpdateActions();
+}
+
+void TReportDesigner::LoadState(const QByteArray& xml)
+{
+    QStringList selected;
+    for (auto* c : m_workspace->Selection())
+        selected.append(c->Name());
+    const int page = CurrentPage();
+    m_inspector->SetObject(nullptr, nullptr);
+    LoadReportFromXml(m_report, xml, tr("отмена"));
+    m_workspace->SetPage(nullptr);
+    Reloaded();
+    if (page >= 0 && page < m_report.Pages().size()) {
+        m_pageTabs->setCurrentIndex(page);
+        m_workspace->SetPage(m_report.Pages().at(page));
+    }
+    QList<TfrxComponent*> restored;
+    for (const QString& name : selected)
+        if (TfrxComponent* c = m_report.FindObject(name))
+            restored.append(c);
+    m_workspace->SetSelection(restored);
+    SelectionChanged();
+    m_modified = m_history.Current() != m_savedState;
+    UpdateTitle();
+    UpdateActions();
+}
+
+void TReportDesigner::SyncScript()
+{
+    if (m_script->Text() != m_report.ScriptText()) {
+        m_report.SetScriptText(m_script->Text());
+        RecordEdit();
+    }
+}
+
+int TReportDesigner::CurrentPage() const
+{
+    if (m_stack->currentWidget() != m_scroll)
+        return -1;
+    return int(m_report.Pages().indexOf(m_workspace->Page()));
+}
+
+void TReportDesigner::ShowPage(int index)
+{
+    if (index >= 0 && index < m_report.Pages().size())
+        m_pageTabs->setCurrentIndex(index);
+}
+
+void TReportDesigner::ShowScript()
+{
+    m_pageTabs->setCurrentIndex(m_pageTabs->count() - 1);
+    m_stack->setCurrentWidget(m_script);
+}
+
+// --- commands ----------------------------------------------------------------
+
+QMessageBox::StandardButton TReportDesigner::AskSaveChanges()
+{
+    return QMessageBox::question(this, windowTitle(), tr("Отчёт был изменён. Сохранить изменения?"),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+QString TReportDesigner::AskFileName(bool forSaving)
+{
+    const QString filter = tr("Отчёты (*.tbr);;Все файлы (*)");
+    if (!forSaving)
+        return QFileDialog::getOpenFileName(this, tr("Открыть отчёт"), QFileInfo(m_fileName).path(), filter);
+    QString name = QFileDialog::getSaveFileName(this, tr("Сохранить отчёт"), m_fileName, filter);
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".tbr");
+    return name;
+}
+
+bool TReportDesigner::ConfirmDiscard()
+{
+    SyncScript();
+    if (!m_modified)
+        return true;
+    switch (AskSaveChanges()) {
+    case QMessageBox::Yes: return Save();
+    case QMessageBox::No:
+        // The report goes back to its last saved state.
+        m_loading = true;
+        LoadReportFromXml(m_report, m_savedState, tr("отмена"));
+        m_loading = false;
+        m_history.Reset(m_savedState);
+        Reloaded();
+        m_modified = false;
+        UpdateTitle();
+        return true;
+    default: return false;
+    }
+}
+
+void TReportDesigner::reject()
+{
+    bool close = false;
+    GuardedCall(this, [&] { close = ConfirmDiscard(); });
+    if (!close)
+        return;
+    QDialog::reject();
+}
+
+void TReportDesigner::NewReport()
+{
+    if (!ConfirmDiscard())
+        return;
+    m_inspector->SetObject(nullptr, nullptr);
+    m_workspace->SetPage(nullptr);
+    m_report.Clear();
+    AddDefaultPage(m_report);
+    StartFresh(QString());
+}
+
+void TReportDesigner::StartFresh(const QString& fileName)
+{
+    m_fileName = fileName;
+    Reloaded();
+    ShowPage(0);
+    ResetHistory();
+    m_savedState = m_history.Current();
+    m_modified = false;
+    UpdateTitle();
+}
+
+TfrxReportPage* TReportDesigner::AddDefaultPage(TfrxReport& report)
+{
+    auto* page = new TfrxReportPage(&report);
+    page->SetDefaults();
+    page->AssignUniqueName();
+    return page;
+}
+
+bool TReportDesigner::OpenFile(const QString& fileName)
+{
+    return GuardedCall(this, [&] {
+        m_inspector->SetObject(nullptr, nullptr);
+        m_workspace->SetPage(nullptr);
+        try {
+            LoadReportFromFile(m_report, fileName);
+        } catch (...) {
+            Reloaded();  // the report is as it was; show it again
+            throw;
+        }
+        StartFresh(fileName);
+    });
+}
+
+bool TReportDesigner::SaveFile(const QString& fileName)
+{
+    return GuardedCall(this, [&] {
+        SyncScript();
+        SaveReportToFile(m_report, fileName);
+        m_fileName = fileName;
+        m_savedState = SaveReportToXml(m_report);
+        m_modified = false;
+        m_changed = true;
+        UpdateTitle();
+    });
+}
+
+bool TReportDesigner::Save()
+{
+    if (m_fileName.isEmpty())
+        return SaveAs();
+    return SaveFile(m_fileName);
+}
+
+bool TReportDesigner::SaveAs()
+{
+    const QString name = AskFileName(true);
+    return !name.isEmpty() && SaveFile(name);
+}
+
+void TReportDesigner::Undo()
+{
+    SyncScript();
+    if (m_history.CanUndo())
+        LoadState(m_history.Undo());
+}
+
+void TReportDesigner::Redo()
+{
+    if (m_history.CanRedo())
+        LoadState(m_history.Redo());
+}
+
+void TReportDesigner::Copy()
+{
+    const auto selection = m_workspace->Selection();
+    if (selection.isEmpty())
+        return;
+    QList<QByteArray> fragments;
+    for (auto* c : selection) {
+        // An object whose band is selected too travels with the band.
+        if (selection.contains(c->Parent()))
+            continue;
+        fragments.append(SaveComponentToXml(*c));
+    }
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << fragments;
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(kClipboardMime), data);
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void TReportDesigner::Cut()
+{
+    Copy();
+    DeleteSelected();
+}
+
+TfrxComponent* TReportDesigner::PasteTarget() const
+{
+    for (auto* c : m_workspace->Selection()) {
+        if (auto* band = qobject_cast<TfrxBand*>(c))
+            return band;
+        if (auto* band = qobject_cast<TfrxBand*>(c->Parent()))
+            return band;
+    }
+    if (TfrxReportPage* page = m_workspace->Page()) {
+        const auto bands = page->Bands();
+        if (!bands.isEmpty())
+            return bands.first();
+    }
+    return nullptr;
+}
+
+void TReportDesigner::Paste()
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasFormat(QLatin1String(kClipboardMime)) || !m_workspace->Page())
+        return;
+    QList<QByteArray> fragments;
+    QDataStream in(mime->data(QLatin1String(kClipboardMime)));
+    in >> fragments;
+    TfrxComponent* band = PasteTarget();
+    QList<TfrxComponent*> pasted;
+    for (const QByteArray& fragment : fragments) {
+        // Bands go onto the page, other objects onto the target band.
+        TfrxComponent* owner = band;
+        TfrxComponent* c = LoadComponentFromXml(fragment, owner ? owner : m_workspace->Page());
+        if (qobject_cast<TfrxBand*>(c)) {
+            c->SetParent(m_workspace->Page());
+            double bottom = 0;
+            for (auto* b : m_workspace->Page()->Bands())
+                if (b != c)
+                    bottom = std::max(bottom, b->Top() + b->Height() + 20);
+            c->SetTop(bottom);
+        } else if (!owner) {
+            delete c;
+            throw Exception(tr("На странице нет бэнда, на который можно вставить объект"));
+        }
+        c->SetDesigning(true);
+        QList<TfrxComponent*> family{c};
+        family += c->AllObjects();
+        for (auto* member : family) {
+            int same = 0;
+            for (auto* other : m_report.AllObjects())
+                same += other->Name().compare(member->Name(), Qt::CaseInsensitive) == 0;
+            if (same > 1 || member->Name().isEmpty()) {
+                member->AssignUniqueName(&m_report);
+                if (member == c && !qobject_cast<TfrxBand*>(c)) {
+                    c->SetLeft(c->Left() + 8);
+                    c->SetTop(c->Top() + 8);
+                }
+            }
+        }
+        pasted.append(c);
+    }
+    m_workspace->SetSelection(pasted);
+    RecordEdit();
+}
+
+void TReportDesigner::DeleteSelected()
+{
+    m_inspector->SetObject(nullptr, nullptr);
+    m_workspace->DeleteSelection();
+    SelectionChanged();
+}
+
+void TReportDesigner::SelectAll()
+{
+    QList<TfrxComponent*> all;
+    if (TfrxReportPage* page = m_workspace->Page())
+        for (auto* c : page->AllObjects())
+            if (qobject_cast<TfrxView*>(c))
+                all.append(c);
+    m_workspace->SetSelection(all);
+}
+
+bool TReportDesigner::CheckScript()
+{
+    SyncScript();
+    m_script->ClearError();
+    try {
+        m_report.CompileScript();
+    } catch (const EScriptError& e) {
+        ShowScript();
+        m_script->ShowError(e.Line(), e.Column(), e.Message());
+        return false;
+    }
+    m_status->setText(tr("Сценарий не содержит ошибок"));
+    return true;
+}
+
+void TReportDesigner::Preview()
+{
+    SyncScript();
+    ShowReport(m_report, this);
+    m_workspace->update();
+}
+
+void TReportDesigner::SetZoom(double zoom)
+{
+    m_workspace->SetZoom(zoom);
+    const int percent = qRound(m_workspace->Zoom() * 100);
+    const int index = m_zoomBox->findData(percent);
+    if (index >= 0)
+        m_zoomBox->setCurrentIndex(index);
+}
+
+void TReportDesigner::AddPage()
+{
+    AddDefaultPage(m_report);
+    RefreshPages();
+    ShowPage(int(m_report.Pages().size()) - 1);
+    RecordEdit();
+}
+
+void TReportDesigner::DeletePage()
+{
+    const auto pages = m_report.Pages();
+    const int index = CurrentPage();
+    if (index < 0 || pages.size() <= 1)
+        throw Exception(tr("Отчёт должен содержать хотя бы одну страницу"));
+    m_inspector->SetObject(nullptr, nullptr);
+    m_workspace->SetPage(nullptr);
+    delete pages.at(index);
+    RefreshPages();
+    ShowPage(std::max(0, index - 1));
+    m_workspace->SetPage(m_report.Pages().at(std::max(0, index - 1)));
+    SelectionChanged();
+    RecordEdit();
+}
+
+void TReportDesigner::ActivateEvent(QObject* object, const QString& eventName)
+{
+    GuardedCall(this, [&] {
+        if (!object)
+            return;
+        SyncScript();
+        const QString handler = object->property(eventName.toLatin1().constData()).toString();
+        int line = 1;
+        if (handler.isEmpty()) {
+            QString script = m_report.ScriptText();
+            line = CreateEventHandler(*object, eventName, script, m_report.ScriptLanguage());
+            m_report.SetScriptText(script);
+            m_script->SetText(script);
+            RecordEdit();
+        } else {
+            const QRegularExpression declaration(
+                QStringLiteral("\\bprocedure\\s+%1\\b").arg(QRegularExpression::escape(handler)),
+                QRegularExpression::CaseInsensitiveOption);
+            const auto match = declaration.match(m_report.ScriptText());
+            if (match.hasMatch())
+                line = int(m_report.ScriptText().left(match.capturedStart()).count(QLatin1Char('\n'))) + 1;
+        }
+        ShowScript();
+        m_script->GoToLine(line, 3);
+    });
+}
+
+void TReportDesigner::EditComponent(TfrxComponent* component)
+{
+    std::unique_ptr<TfrxComponentEditor> editor = TfrxComponentEditorRegistry::CreateEditor(component);
+    if (editor && editor->HasComponentEditor() && editor->EditComponent()) {
+        m_workspace->update();
+        RecordEdit();
+    }
+}

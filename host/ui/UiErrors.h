@@ -1,0 +1,34 @@
+#pragma once
+// Every entry point of the designer and the preview runs its work through
+// GuardedCall, so that no exception reaches Qt's event loop: the message is
+// shown in a message box instead.
+
+#include "host/base/Errors.h"
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+// Shows Message in a modal message box (or hands it to the installed hook).
+void ShowErrorMessage(QWidget* parent, const QString& message);
+
+// Replaces the message box, e.g. by a recorder in tests; an empty function
+// restores the box.
+using ErrorMessageHook = std::function<void(QWidget* parent, const QString& message)>;
+void SetErrorMessageHook(ErrorMessageHook hook);
+
+// Runs Work; an Exception or std::exception is shown and false returned.
+template <class Work> bool GuardedCall(QWidget* parent, Work&& work)
+{
+    try {
+        std::forward<Work>(work)();
+        return true;
+    } catch (const Exception& e) {
+        ShowErrorMessage(parent, e.Message());
+    } catch (const std::exception& e) {
+        ShowErrorMessage(parent, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}

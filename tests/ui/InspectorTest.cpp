@@ -1,0 +1,218 @@
+// The object inspector: editors per property kind change the object and mark
+// the design modified; the hint line; references; name checks.
+
+#include "UiTestSupport.h"
+#include "host/core/Registry.h"
+#include "host/ui/ColorEditor.h"
+#include "host/ui/ObjectInspector.h"
+#include "host/ui/PropertyHints.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+template <class T> T* EditorOf(TObjectInspector* inspector, const char* path)
+{
+    QWidget* editor = inspector->EditorFor(QLatin1String(path));
+    if (!editor)
+        return nullptr;
+    if (auto* direct = qobject_cast<T*>(editor))
+        return direct;
+    return editor->findChild<T*>();
+}
+
+} // namespace
+
+class InspectorFixture : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        DesignerFixture::SetUp();
+        ws->SetSelection({plain});
+        inspector = designer->Inspector();
+    }
+    TObjectInspector* inspector = nullptr;
+};
+
+TEST_F(InspectorFixture, ShowsPublishedPropertiesWithNestedOnesExpandableAndEventsApart)
+{
+    ASSERT_EQ(inspector->Object(), plain);
+    for (const char* path : {"Name", "Left", "Font", "Font.Name", "Font.Style", "Font.Style.fsBold",
+                             "Frame.Typ.ftLeft", "Frame.Color", "Counter", "DataSet"})
+        EXPECT_NE(inspector->FindItem(QLatin1String(path)), nullptr) << path;
+    EXPECT_EQ(inspector->FindItem(QStringLiteral("Font"))->childCount(), 6);
+
+    ws->SetSelection({container});
+    QTreeWidgetItem* event = inspector->FindItem(QStringLiteral("OnTest"));
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->treeWidget(), inspector->EventTree());
+    EXPECT_EQ(inspector->FindItem(QStringLiteral("Left"))->treeWidget(), inspector->PropertyTree());
+}
+
+TEST_F(InspectorFixture, EditorsOfEveryKindChangeTheObjectAndMarkTheDesign)
+{
+    struct Case {
+        const char* path;
+        std::function<void(TObjectInspector*)> edit;
+        std::function<bool()> changed;
+    };
+    const std::vector<Case> cases{
+        {"Left (number)",
+         [](TObjectInspector* i) {
+             auto* e = EditorOf<QLineEdit>(i, "Left");
+             e->setText(QStringLiteral("42,5"));
+             Q_EMIT e->editingFinished();
+         },
+         [this] { return plain->Left() == 42.5; }},
+        {"Counter (integer)",
+         [](TObjectInspector* i) {
+             auto* e = EditorOf<QSpinBox>(i, "Counter");
+             e->setValue(12);
+             Q_EMIT e->editingFinished();
+         },
+         [this] { return plain->Counter() == 12; }},
+        {"DataField (text)",
+         [](TObjectInspector* i) {
+             auto* e = EditorOf<QLineEdit>(i, "DataField");
+             e->setText(QStringLiteral("Поле"));
+             Q_EMIT e->editingFinished();
+         },
+         [this] { return plain->DataField() == QStringLiteral("Поле"); }},
+        {"Visible (boolean)", [](TObjectInspector* i) { EditorOf<QCheckBox>(i, "Visible")->click(); },
+         [this] { return !plain->Visible(); }},
+        {"BrushStyle (enumeration)",
+         [](TObjectInspector* i) {
+             auto* e = EditorOf<QComboBox>(i, "BrushStyle");
+             const int index = e->findText(QStringLiteral("bsCross"));
+             e->setCurrentIndex(index);
+             Q_EMIT e->activated(index);
+         },
+         [this] { return plain->BrushStyle() == bsCross; }},
+        {"Frame.Typ.ftTop (set element)", [](TObjectInspector* i) { EditorOf<QCheckBox>(i, "Frame.Typ.ftTop")->click(); },
+         [this] { return plain->Frame()->Typ() == TfrxFrameTypes(ftTop); }},
+        {"Font.Style.fsBold (nested set)",
+         [](TObjectInspector* i) { EditorOf<QCheckBox>(i, "Font.Style.fsBold")->click(); },
+         [this] { return plain->Font()->Style().testFlag(fsBold); }},
+        {"Color (colour list)",
+         [](TObjectInspector* i) {
+             auto* e = EditorOf<TColorEditor>(i, "Color");
+             const int index = e->Combo()->findText(QStringLiteral("clRed"));
+             e->Combo()->setCurrentIndex(index);
+             Q_EMIT e->Combo()->activated(index);
+         },
+         [this] { return plain->Color() == clRed; }},
+        {"Font.Name (nested text)",
+         [](TObjectInspector* i) {
+             auto* e = EditorOf<QLineEdit>(i, "Font.Name");
+             e->setText(QStringLiteral("Times New Roman"));
+             Q_EMIT e->editingFinished();
+         },
+         [this] { return plain->Font()->Name() == QStringLiteral("Times New Roman"); }},
+    };
+    for (const Case& c : cases) {
+        const int undoSteps = [&] {
+            int n = 0;
+            for (TDesignHistory h = designer->History(); h.CanUndo(); h.Undo())
+                ++n;
+            return n;
+        }();
+        c.edit(inspector);
+        EXPECT_TRUE(c.changed()) << c.path;
+        EXPECT_TRUE(designer->Modified()) << c.path;
+        int after = 0;
+        for (TDesignHistory h = designer->History(); h.CanUndo(); h.Undo())
+            ++after;
+        EXPECT_EQ(after, undoSteps + 1) << c.path;
+    }
+    // The set row shows the whole value.
+    EXPECT_EQ(inspector->FindItem(QStringLiteral("Frame.Typ"))->text(1), QStringLiteral("[ftTop]"));
+    // An unchanged value records nothing.
+    const QByteArray state = designer->History().Current();
+    Q_EMIT EditorOf<QLineEdit>(inspector, "Left")->editingFinished();
+    EXPECT_EQ(designer->History().Current(), state);
+}
+
+TEST_F(InspectorFixture, ReferencesOfferTheReportsObjectsOfTheRightClass)
+{
+    ws->SetSelection({container});
+    auto* combo = EditorOf<QComboBox>(inspector, "Buddy");
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(QStringLiteral("Plain1"));
+    ASSERT_GE(index, 0);
+    EXPECT_LT(combo->findText(QStringLiteral("Container1")), 0);  // not itself
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+    EXPECT_EQ(container->Buddy(), plain);
+    Q_EMIT combo->activated(0);
+    EXPECT_EQ(container->Buddy(), nullptr);
+}
+
+TEST_F(InspectorFixture, BadNamesAndNumbersAreRefusedWithAMessage)
+{
+    const struct {
+        const char* path;
+        const char* text;
+    } cases[] = {{"Name", "Container1"}, {"Name", "2bad"}, {"Left", "abc"}};
+    for (const auto& c : cases) {
+        recorder.messages.clear();
+        auto* e = EditorOf<QLineEdit>(inspector, c.path);
+        e->setText(QLatin1String(c.text));
+        Q_EMIT e->editingFinished();
+        EXPECT_EQ(recorder.messages.size(), 1) << c.text;
+        EXPECT_EQ(plain->Name(), QStringLiteral("Plain1"));
+        EXPECT_DOUBLE_EQ(plain->Left(), 20);
+        EXPECT_EQ(e->text(), QLatin1String(c.path) == QLatin1String("Name") ? QStringLiteral("Plain1")
+                                                                             : QStringLiteral("20"));
+    }
+    EXPECT_FALSE(designer->Modified());
+}
+
+TEST_F(InspectorFixture, HintLineLooksUpTheOwningClassFirstThenThePlainName)
+{
+    TfrxResources::Add(QStringLiteral("propCounter.TUiPlainView"), QStringLiteral("Счётчик объекта"));
+    TfrxResources::Add(QStringLiteral("propCounter"), QStringLiteral("Общий счётчик"));
+    TfrxResources::Add(QStringLiteral("propColor.TfrxFrame"), QStringLiteral("Цвет рамки"));
+    TfrxResources::Add(QStringLiteral("propColor"), QStringLiteral("Цвет фона"));
+    TfrxResources::Add(QStringLiteral("propStyle.TUiNoSuchClass"), QStringLiteral("чужая"));
+    const struct {
+        const char* path;
+        const char* hint;
+    } cases[] = {
+        {"Counter", "Счётчик объекта"},
+        {"Color", "Цвет фона"},
+        {"Frame.Color", "Цвет рамки"},  // the frame owns it
+        {"Font.Color", "Цвет фона"},    // no hint for fonts: the plain name
+        {"Frame.Style", ""},
+    };
+    for (const auto& c : cases) {
+        inspector->SelectProperty(QLatin1String(c.path));
+        EXPECT_EQ(inspector->HintText(), QString::fromUtf8(c.hint)) << c.path;
+    }
+    // Focusing an editor makes its row current and shows its hint.
+    inspector->SelectProperty(QStringLiteral("Name"));
+    QWidget* counter = inspector->EditorFor(QStringLiteral("Counter"));
+    counter->setFocus();
+    QCoreApplication::processEvents();
+    if (counter->hasFocus()) {
+        EXPECT_EQ(inspector->HintText(), QStringLiteral("Счётчик объекта"));
+    }
+
+    // An ancestor's class-specific hint applies to subclasses.
+    TfrxResources::Add(QStringLiteral("propVisible.TfrxView"), QStringLiteral("Видимость"));
+    EXPECT_EQ(PropertyHint(plain, QStringLiteral("Visible")), QStringLiteral("Видимость"));
+}
+
+TEST_F(InspectorFixture, UndoShowsTheRestoredValues)
+{
+    auto* e = EditorOf<QLineEdit>(inspector, "Left");
+    e->setText(QStringLiteral("70"));
+    Q_EMIT e->editingFinished();
+    designer->Undo();
+    ASSERT_NE(inspector->Object(), nullptr);
+    EXPECT_EQ(inspector->Object()->property("Name").toString(), QStringLiteral("Plain1"));
+    EXPECT_EQ(EditorOf<QLineEdit>(inspector, "Left")->text(), QStringLiteral("20"));
+}

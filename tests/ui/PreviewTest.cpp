@@ -1,0 +1,164 @@
+// The preview: page navigation, zoom modes, export, and ShowReport's
+// handling of preparation errors.
+
+#include "UiTestSupport.h"
+#include "host/core/Memo.h"
+#include "host/engine/HostInit.h"
+#include "host/engine/PreparedReport.h"
+#include "host/engine/ReportEngine.h"
+#include "host/export/PngExport.h"
+#include "host/ui/PreviewWindow.h"
+#include "host/ui/ReportWindows.h"
+#include <QFile>
+#include <QImage>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// A report of several pages: one data band printed RowCount times.
+std::unique_ptr<TfrxReport> LongReport(int rows)
+{
+    auto report = std::make_unique<TfrxReport>();
+    report->SetName(QStringLiteral("Long"));
+    auto* page = new TfrxReportPage(report.get());
+    page->SetDefaults();
+    page->SetName(QStringLiteral("Page1"));
+    auto* data = new TfrxMasterData(page);
+    data->SetName(QStringLiteral("MasterData1"));
+    data->SetBounds(0, 20, page->PrintableWidth(), 100);
+    data->SetRowCount(rows);
+    auto* memo = new TfrxMemoView(data);
+    memo->SetName(QStringLiteral("Memo1"));
+    memo->SetBounds(0, 0, 300, 90);
+    memo->SetText(QStringLiteral("Строка"));
+    memo->SetAllowExpressions(false);
+    memo->SetColor(clYellow);
+    return report;
+}
+
+class PreviewFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitializeHost();
+        report = LongReport(25);
+        prepared = PrepareReport(*report);
+        ASSERT_GE(prepared->PageCount(), 3);
+        window = std::make_unique<TPreviewWindow>(*prepared);
+        window->show();
+    }
+    MessageRecorder recorder;
+    std::unique_ptr<TfrxReport> report;
+    std::unique_ptr<TfrxPreparedReport> prepared;
+    std::unique_ptr<TPreviewWindow> window;
+};
+
+} // namespace
+
+TEST_F(PreviewFixture, NavigationStaysWithinThePages)
+{
+    const int last = prepared->PageCount() - 1;
+    auto* pageBox = window->findChild<QSpinBox*>();
+    ASSERT_NE(pageBox, nullptr);
+    EXPECT_EQ(window->PageIndex(), 0);
+    window->NextPage();
+    EXPECT_EQ(window->PageIndex(), 1);
+    EXPECT_EQ(pageBox->value(), 2);
+    window->LastPage();
+    EXPECT_EQ(window->PageIndex(), last);
+    window->NextPage();
+    EXPECT_EQ(window->PageIndex(), last);
+    window->PriorPage();
+    EXPECT_EQ(window->PageIndex(), last - 1);
+    window->FirstPage();
+    window->PriorPage();
+    EXPECT_EQ(window->PageIndex(), 0);
+    QTest::keyClick(window.get(), Qt::Key_PageDown);
+    EXPECT_EQ(window->PageIndex(), 1);
+    QTest::keyClick(window.get(), Qt::Key_End);
+    EXPECT_EQ(window->PageIndex(), last);
+    pageBox->setValue(1);
+    EXPECT_EQ(window->PageIndex(), 0);
+    window->SetPageIndex(100);
+    EXPECT_EQ(window->PageIndex(), last);
+}
+
+TEST_F(PreviewFixture, ZoomModesScaleThePageToTheWindowOrThePercentage)
+{
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    const double paperWidth = prepared->Page(0)->Width();
+    const double paperHeight = prepared->Page(0)->Height();
+    auto* scroll = window->findChild<QScrollArea*>();
+    window->SetZoomMode(TPreviewWindow::ZoomMode::PageWidth);
+    const double byWidth = window->Scale();
+    EXPECT_NEAR(byWidth * paperWidth, scroll->viewport()->width() - 2 * TPreviewPageView::kGap, 8);
+    window->SetZoomMode(TPreviewWindow::ZoomMode::WholePage);
+    EXPECT_LE(window->Scale() * paperHeight, scroll->viewport()->height());
+    EXPECT_LE(window->Scale(), byWidth);
+    window->SetZoomMode(TPreviewWindow::ZoomMode::Percent, 150);
+    EXPECT_DOUBLE_EQ(window->Scale(), 1.5);
+    EXPECT_GE(window->PageView()->width(), int(paperWidth * 1.5));
+
+    // The page is drawn through the objects: the yellow memo shows.
+    window->SetZoomMode(TPreviewWindow::ZoomMode::Percent, 100);
+    const QImage shot = window->PageView()->grab().toImage();
+    const double left = prepared->Page(0)->OriginX();
+    const double top = prepared->Page(0)->OriginY();
+    const QColor inside = shot.pixelColor(TPreviewPageView::kGap + int(left) + 150,
+                                          TPreviewPageView::kGap + int(top) + 20 + 45);
+    EXPECT_EQ(inside, QColor(255, 255, 0));
+}
+
+TEST_F(PreviewFixture, ExportsWriteEveryPage)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    ASSERT_TRUE(window->ExportPdf(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), prepared->PageCount());
+
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    ASSERT_TRUE(window->ExportPng(png));
+    for (const QString& name : PngFileNames(png, prepared->PageCount())) {
+        const QImage image(name);
+        EXPECT_FALSE(image.isNull()) << name.toStdString();
+    }
+    // A file that cannot be written is reported, not thrown.
+    EXPECT_FALSE(window->ExportPdf(dir.filePath(QStringLiteral("missing/dir/out.pdf"))));
+    EXPECT_EQ(recorder.messages.size(), 1);
+}
+
+TEST(ShowReport, PreparationErrorsAreShownAndTheReportOpensInThePreviewOtherwise)
+{
+    InitializeHost();
+    MessageRecorder recorder;
+    auto broken = LongReport(2);
+    broken->SetScriptText(QStringLiteral("begin\n  X := ;\nend."));
+    ShowReport(*broken);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_FALSE(recorder.messages.first().isEmpty());
+
+    // A good report opens the preview; the timer closes it.
+    auto good = LongReport(2);
+    int pagesShown = -1;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* preview = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget())) {
+            pagesShown = preview->PageCount();
+            preview->accept();
+        }
+    });
+    closer.start(20);
+    ShowReport(*good);
+    closer.stop();
+    EXPECT_EQ(pagesShown, 1);
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_FALSE(good->IsDesigning());
+}
