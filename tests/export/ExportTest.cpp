@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -170,13 +171,50 @@ TEST_F(ExportTest, PngWritesOneImagePerPageAtTheResolutionAskedFor)
     EXPECT_THROW(ExportToPng(*prepared, Path(QStringLiteral("x.png")), 0), Exception);
 }
 
-QString PdfText(const QString& pdf)
+QString Poppler(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(tool, arguments);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const QString& pdf)
+{
+    return Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// Each PDF page takes the paper of the design page it was made from.
+TEST_F(ExportTest, PdfPagesHaveTheirOwnPaper)
+{
+    t.page->SetOrientation(poLandscape);
+    TestReport::AddMemo(t.AddBand<TfrxReportTitle>(QStringLiteral("T1"), 0, 20), QStringLiteral("M"),
+                        QStringLiteral("Landscape"));
+    auto* small = new TfrxReportPage(t.report.get());
+    small->SetName(QStringLiteral("Page2"));
+    small->SetPaperSize(11);
+    auto* title = new TfrxReportTitle(small);
+    title->SetName(QStringLiteral("T2"));
+    title->SetBounds(0, 0, 300, 20);
+    TestReport::AddMemo(title, QStringLiteral("M"), QStringLiteral("Small"));
+
+    const auto prepared = PrepareReport(*t.report);
+    const QString pdf = Path(QStringLiteral("papers.pdf"));
+    ExportToPdf(*prepared, pdf);
+
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                             QStringLiteral("-l"), QStringLiteral("2"), pdf});
+    ASSERT_FALSE(info.isEmpty()) << "pdfinfo failed";
+    // A4 landscape is 842 x 595 points, A5 portrait 420 x 595.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +841\\.\\d+ x 595\\.\\d+|Page +1 size: +842 x 595"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +419\\.\\d+ x 595|Page +2 size: +420 x 595"))))
+        << info.toStdString();
+    const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Landscape")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Small")));
 }
 
 // The sample fish printed one per record: the PDF's text lists every record in
