@@ -130,13 +130,7 @@ std::vector<std::unique_ptr<TfrxDBDataset>> OpenDataSets(const RenderOptions& op
 {
     std::vector<std::unique_ptr<TfrxDBDataset>> result;
     try {
-        if (options.demoData) {
-            const QString path = DefaultDemoDatabasePath();
-            if (!QFileInfo::exists(path))
-                throw ECommandFailure(kExitBadInput, QStringLiteral("sample database not found: %1").arg(path));
-            for (auto& ds : CreateDemoDataSets(path))
-                result.push_back(std::move(ds));
-        }
+        // The user's own data sets come first, so their names win.
         if (!options.database.isEmpty()) {
             // SQLite would make an empty database of a missing file.
             if (!QFileInfo(options.database).isFile())
@@ -147,6 +141,13 @@ std::vector<std::unique_ptr<TfrxDBDataset>> OpenDataSets(const RenderOptions& op
             }
             for (const TfrxDataSetOption& set : options.dataSets)
                 result.push_back(OpenSqliteQuery(set.name, options.database, set.sql));
+        }
+        if (options.demoData) {
+            const QString path = DefaultDemoDatabasePath();
+            if (!QFileInfo::exists(path))
+                throw ECommandFailure(kExitBadInput, QStringLiteral("sample database not found: %1").arg(path));
+            for (auto& ds : CreateDemoDataSets(path))
+                result.push_back(std::move(ds));
         }
     } catch (const ECommandFailure&) {
         throw;

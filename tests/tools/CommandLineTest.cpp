@@ -227,6 +227,16 @@ TEST_F(CommandLineTest, DemoDataRegistersTheSampleDataSets)
     const TabellaRun run = Tabella({"render", report, "-o", Path("biolife.txt"), "--demo-data"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("biolife.txt")));
+
+    // A data set of the user's own under a demo name wins over the demo one.
+    const QString database = MakeDatabase(2);
+    const QString own = SaveFishReport(QStringLiteral("own.tbr"), QStringLiteral("BioLife"), QStringLiteral("Common_Name"));
+    const TabellaRun mixed = Tabella({"render", own, "-o", Path("own.txt"), "--demo-data", "--db", database,
+                                      "--dataset", "BioLife=SELECT Name AS Common_Name FROM Fish"});
+    ASSERT_EQ(mixed.exitCode, 0) << mixed.err.toStdString();
+    QFile dump(Path(QStringLiteral("own.txt")));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dump.readAll().contains("\"Fish number 2\""));
 }
 
 // A stored demo report with a text table and script events, as users render it.
