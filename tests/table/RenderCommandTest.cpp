@@ -3,6 +3,11 @@
 // for what each demo shows.
 
 #include "host/base/Color.h"
+#include "host/core/Band.h"
+#include "host/core/Page.h"
+#include "host/core/Report.h"
+#include "host/core/ReportFile.h"
+#include "table/TableView.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -38,21 +43,22 @@ QList<QList<DumpedObject>> ParseDump(const QString& dump)
 
 class tableRenderCommand : public testing::Test {
 protected:
-    // Renders the committed demo report to Suffix; the output path.
-    QString Render(const char* report, const char* suffix)
+    // Renders the committed demo report (or a report file) to Suffix; the output path.
+    QString Render(const char* report, const char* suffix, QString path = {})
     {
+        if (path.isEmpty())
+            path = QStringLiteral(TABELLA_SOURCE_DIR "/demo/reports/%1.tbr").arg(QLatin1String(report));
         const QString output = dir.filePath(QStringLiteral("%1.%2").arg(QLatin1String(report), QLatin1String(suffix)));
         QProcess process;
         process.start(QStringLiteral(TABELLA_CLI),
-                      {QStringLiteral("render"), QStringLiteral(TABELLA_SOURCE_DIR "/demo/reports/%1.tbr").arg(QLatin1String(report)),
-                       QStringLiteral("-o"), output, QStringLiteral("--demo-data")});
+                      {QStringLiteral("render"), path, QStringLiteral("-o"), output, QStringLiteral("--demo-data")});
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return output;
     }
-    QList<QList<DumpedObject>> Dump(const char* report)
+    QList<QList<DumpedObject>> Dump(const char* report, const QString& path = {})
     {
-        QFile file(Render(report, "txt"));
+        QFile file(Render(report, "txt", path));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return ParseDump(QString::fromUtf8(file.readAll()));
     }
@@ -115,6 +121,59 @@ TEST_F(tableRenderCommand, CustomDBTextShowsTheHeaderThenOneRowPerRecordInCatego
     ASSERT_FALSE(image.isNull());
     const QPoint header(int(kMargin + 5), int(kMargin + pages[0][0].top + 5));
     EXPECT_EQ(FromQColor(image.pixelColor(header)), clMoneyGreen);
+}
+
+TEST_F(tableRenderCommand, ARepeatedTableSplitsOverPagesAndItsPartsShareOutTheCopies)
+{
+    // 50 copies numbered while the report is prepared, two page columns,
+    // nine page rows to a page; the script takes one page row from page
+    // column 0 of part 1, so the parts after it start one copy earlier.
+    TfrxReport report;
+    report.SetScriptText(QStringLiteral(
+        "var\n  N: Integer;\n"
+        "procedure GetData(Sender: TfrxTableView; ACellColumn, ACellRow: Integer; var ACellText: String);\n"
+        "begin\n  N := N + 1;\n  ACellText := IntToStr(N);\nend;\n"
+        "procedure Rows(Sender: TfrxTableView; PartNumber: Integer; PageColumnIndex: Integer; var PageRowCount: Integer);\n"
+        "begin\n  if (PartNumber = 1) and (PageColumnIndex = 0) then PageRowCount := PageRowCount - 1;\nend;\n"
+        "begin\n  N := 0;\nend."));
+    auto* page = new TfrxReportPage(&report);
+    page->SetDefaults();
+    auto* band = new TfrxReportTitle(page);
+    band->SetBounds(0, 0, 718.11, 150);
+    band->SetStretched(true);
+    band->SetAllowSplit(true);
+    auto* table = new TfrxTableView(band);
+    table->SetName(QStringLiteral("Repeated"));
+    table->SetBounds(0, 0, 200, 100);
+    table->Columns().SetSize(0, 200);
+    table->Rows().SetSize(0, 100);
+    table->SetStretchMode(smMaxHeight);
+    table->RepeatMode()->SetEnabled(true);
+    table->RepeatMode()->SetTableColumnCount(2);
+    table->RepeatMode()->SetRecordCount(50);
+    table->RepeatMode()->SetVerticalOffset(10);
+    table->SetOnGetCellData(QStringLiteral("GetData"));
+    table->SetOnGetPageRowCount(QStringLiteral("Rows"));
+    const QString path = dir.filePath(QStringLiteral("Repeated.tbr"));
+    SaveReportToFile(report, path);
+
+    QList<QStringList> parts;
+    for (const auto& p : Dump("Repeated", path))
+        for (const DumpedObject& object : p)
+            if (object.name == QLatin1String("Repeated"))
+                parts.append(object.texts);
+    const auto numbers = [](int first, int last) {
+        QStringList list;
+        for (int n = first; n <= last; ++n)
+            list.append(QString::number(n));
+        return list;
+    };
+    // Pages hold 1047 units: 9 page rows of 110.  Part 0 draws 18 copies,
+    // part 1 draws 17, the last part (780 units, 7 page rows) 14.
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0], numbers(1, 18));
+    EXPECT_EQ(parts[1], numbers(19, 35));
+    EXPECT_EQ(parts[2], numbers(36, 49));
 }
 
 } // namespace
