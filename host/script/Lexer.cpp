@@ -25,6 +25,8 @@ const QHash<QString, Tok>& Keywords()
         {QStringLiteral("UNTIL"), Tok::Until}, {QStringLiteral("USES"), Tok::Uses},
         {QStringLiteral("VAR"), Tok::Var}, {QStringLiteral("WHILE"), Tok::While},
         {QStringLiteral("XOR"), Tok::Xor}, {QStringLiteral("OUT"), Tok::Out},
+        {QStringLiteral("TRY"), Tok::Try}, {QStringLiteral("EXCEPT"), Tok::Except},
+        {QStringLiteral("FINALLY"), Tok::Finally}, {QStringLiteral("RAISE"), Tok::Raise},
     };
     return keywords;
 }

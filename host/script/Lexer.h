@@ -12,7 +12,7 @@ enum class Tok {
     // keywords
     And, Array, Begin, Case, Const, Div, Do, Downto, Else, EndKw, For, Function, If, In, Mod,
     Nil, Not, Of, Or, Procedure, Program, Repeat, Shl, Shr, Then, To, Until, Uses, Var, While, Xor,
-    Out,
+    Out, Try, Except, Finally, Raise,
     // symbols
     Plus, Minus, Star, Slash, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Assign,
     LParen, RParen, LBracket, RBracket, Comma, Semicolon, Colon, Dot, DotDot, Caret, At,

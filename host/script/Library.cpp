@@ -387,6 +387,9 @@ Value fnDateTimeToStr(Machine&, Value* a, int)
 
 Value fnVarToStr(Machine&, Value* a, int) { return Value::String(ToString(a[0])); }
 
+// The message of the error an except block is handling.
+Value fnExceptionMessage(Machine& m, Value*, int) { return Value::String(m.handledMessage); }
+
 const Builtin kBuiltins[] = {
     {"IntToStr", 1, 1, fnIntToStr}, {"StrToInt", 1, 1, fnStrToInt}, {"StrToIntDef", 2, 2, fnStrToIntDef},
     {"FloatToStr", 1, 1, fnFloatToStr}, {"StrToFloat", 1, 1, fnStrToFloat},
@@ -405,6 +408,7 @@ const Builtin kBuiltins[] = {
     {"IsLeapYear", 1, 1, fnIsLeapYear}, {"EncodeDate", 3, 3, fnEncodeDate},
     {"DateToStr", 1, 1, fnDateToStr}, {"TimeToStr", 1, 1, fnTimeToStr},
     {"DateTimeToStr", 1, 1, fnDateTimeToStr}, {"VarToStr", 1, 1, fnVarToStr},
+    {"ExceptionMessage", 0, 0, fnExceptionMessage},
 };
 
 } // namespace

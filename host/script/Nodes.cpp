@@ -206,13 +206,13 @@ Value Coerce(Value value, const TypeSpec& type)
 
 void Machine::StepBudgetExceeded() const
 {
-    throw ERuntimeFault(QStringLiteral("превышен лимит шагов выполнения (%1): сценарий остановлен").arg(maxSteps));
+    throw EBudgetFault(QStringLiteral("превышен лимит шагов выполнения (%1): сценарий остановлен").arg(maxSteps));
 }
 
 Value Machine::Invoke(const Procedure& callee, Value* args)
 {
     if (depth >= maxDepth)
-        throw ERuntimeFault(QStringLiteral("превышена глубина вложенности вызовов (%1)").arg(maxDepth));
+        throw EBudgetFault(QStringLiteral("превышена глубина вложенности вызовов (%1)").arg(maxDepth));
     Value* frame = callee.AcquireFrame();
     const size_t paramCount = callee.parameters.size();
     for (size_t i = 0; i < paramCount; ++i)
@@ -486,14 +486,84 @@ Value BuiltinExpr::Eval(Machine& m) const
 
 // ---- statements ---------------------------------------------------------------
 
-Flow BlockStmt::Exec(Machine& m) const
+namespace {
+
+Flow ExecSequence(Machine& m, const std::vector<StmtPtr>& body)
 {
-    for (const StmtPtr& stmt : m_body) {
+    for (const StmtPtr& stmt : body) {
         const Flow flow = stmt->Exec(m);
         if (flow != Flow::Normal)
             return flow;
     }
     return Flow::Normal;
+}
+
+} // namespace
+
+Flow BlockStmt::Exec(Machine& m) const { return ExecSequence(m, m_body); }
+
+Flow TryStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    if (m_finally) {
+        Flow flow;
+        try {
+            flow = ExecSequence(m, m_body);
+        } catch (const EBudgetFault&) {
+            throw; // a stopped script runs nothing more
+        } catch (...) {
+            if (!m.faultLocated) { // keep the place of the fault, not of the finally block
+                m.faultLocated = true;
+                m.faultProcedure = m.procedure;
+                m.faultLine = m.line;
+            }
+            ExecSequence(m, m_handler);
+            throw;
+        }
+        const Flow after = ExecSequence(m, m_handler);
+        return after != Flow::Normal ? after : flow;
+    }
+    try {
+        return ExecSequence(m, m_body);
+    } catch (const EBudgetFault&) {
+        throw;
+    } catch (const Exception& error) {
+        struct Handled {
+            std::exception_ptr exception;
+            QString message;
+            const Procedure* procedure;
+            int line;
+        };
+        const auto swap = [&m](Handled& h) {
+            std::swap(m.handled, h.exception);
+            std::swap(m.handledMessage, h.message);
+            std::swap(m.handledProcedure, h.procedure);
+            std::swap(m.handledLine, h.line);
+        };
+        Handled current{std::current_exception(), error.Message(),
+                        m.faultLocated ? m.faultProcedure : m.procedure, m.faultLocated ? m.faultLine : m.line};
+        m.faultLocated = false;
+        swap(current); // current now holds the outer handler's state
+        struct Restore {
+            decltype(swap)& restore;
+            Handled& outer;
+            ~Restore() { restore(outer); }
+        } restore{swap, current};
+        return ExecSequence(m, m_handler);
+    }
+}
+
+Flow RaiseStmt::Exec(Machine& m) const
+{
+    m.Step(Line());
+    if (m_message)
+        throw ERuntimeFault(ToString(m_message->Eval(m)));
+    if (!m.handled)
+        throw ERuntimeFault(QStringLiteral("raise без обрабатываемого исключения"));
+    m.faultLocated = true; // the error still names the place it arose
+    m.faultProcedure = m.handledProcedure;
+    m.faultLine = m.handledLine;
+    std::rethrow_exception(m.handled);
 }
 
 Flow AssignStmt::Exec(Machine& m) const
@@ -571,12 +641,7 @@ Flow RepeatStmt::Exec(Machine& m) const
 {
     for (;;) {
         m.Step(Line());
-        Flow flow = Flow::Normal;
-        for (const StmtPtr& stmt : m_body) {
-            flow = stmt->Exec(m);
-            if (flow != Flow::Normal)
-                break;
-        }
+        const Flow flow = ExecSequence(m, m_body);
         if (flow == Flow::Break)
             return Flow::Normal;
         if (flow == Flow::Exit)

@@ -6,6 +6,7 @@
 #include "host/script/ObjectBinding.h"
 #include "host/script/Value.h"
 #include <QStringList>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     int maxDepth = 1000;
     IScriptContext* context = nullptr;
     const TfsClassRegistry* classes = nullptr;
+    // The exception being handled by an except block, for raise; and ExceptionMessage.
+    std::exception_ptr handled;
+    QString handledMessage;
+    const Procedure* handledProcedure = nullptr; // where it arose, for raise;
+    int handledLine = 0;
     // Where the first fault of the current call arose.
     bool faultLocated = false;
     const Procedure* faultProcedure = nullptr;
@@ -412,6 +418,29 @@ private:
     ExprPtr m_result;
     int m_resultSlot;
     TypeSpec m_resultType;
+};
+
+// try ... except ... end and try ... finally ... end
+class TryStmt : public Stmt {
+public:
+    TryStmt(int line, std::vector<StmtPtr> body, std::vector<StmtPtr> handler, bool isFinally)
+        : Stmt(line), m_body(std::move(body)), m_handler(std::move(handler)), m_finally(isFinally) {}
+    Flow Exec(Machine& m) const override;
+
+private:
+    std::vector<StmtPtr> m_body;
+    std::vector<StmtPtr> m_handler;
+    bool m_finally;
+};
+
+// raise Exception.Create(Message), or a bare raise inside an except block.
+class RaiseStmt : public Stmt {
+public:
+    RaiseStmt(int line, ExprPtr message) : Stmt(line), m_message(std::move(message)) {}
+    Flow Exec(Machine& m) const override;
+
+private:
+    ExprPtr m_message; // null: raise the exception being handled again
 };
 
 // Inc(X[, N]) and Dec(X[, N])

@@ -107,7 +107,9 @@ private:
 
     // ---- statements
     StmtPtr ParseStatement();
-    std::vector<StmtPtr> ParseSequence(Tok terminator);
+    std::vector<StmtPtr> ParseSequence(Tok terminator, std::optional<Tok> alternative = std::nullopt);
+    StmtPtr ParseTry();
+    StmtPtr ParseRaise();
     StmtPtr ParseCompound();
     StmtPtr ParseIf();
     StmtPtr ParseCase();
@@ -155,6 +157,7 @@ private:
     std::vector<PendingCall> m_pendingCalls;
     std::vector<PendingIdent> m_pendingIdents;
     int m_loopDepth = 0;
+    int m_exceptDepth = 0;
     int m_nesting = 0;
     const TypeSpec* m_lastVariableType = nullptr;
 };
@@ -461,7 +464,7 @@ StmtPtr Parser::ParseCompound()
     return std::make_unique<BlockStmt>(line, std::move(body));
 }
 
-std::vector<StmtPtr> Parser::ParseSequence(Tok terminator)
+std::vector<StmtPtr> Parser::ParseSequence(Tok terminator, std::optional<Tok> alternative)
 {
     NestingGuard guard(*this);
     std::vector<StmtPtr> body;
@@ -472,7 +475,7 @@ std::vector<StmtPtr> Parser::ParseSequence(Tok terminator)
             Next();
             continue;
         }
-        if (m_tok.kind != terminator)
+        if (m_tok.kind != terminator && m_tok.kind != alternative)
             FailExpected(Describe(StartsStatement(m_tok.kind) ? Tok::Semicolon : terminator));
         return body;
     }
@@ -493,6 +496,10 @@ StmtPtr Parser::ParseStatement()
     case Tok::For: return ParseFor();
     case Tok::While: return ParseWhile();
     case Tok::Repeat: return ParseRepeat();
+    case Tok::Try: return ParseTry();
+    case Tok::Raise: return ParseRaise();
+    case Tok::Except:
+    case Tok::Finally:
     case Tok::Semicolon:
     case Tok::EndKw:
     case Tok::Else:
@@ -575,6 +582,43 @@ StmtPtr Parser::ParseSpecial(const Token& name)
         return std::make_unique<SetLengthStmt>(name.line, std::move(target), std::move(amount), element);
     }
     return std::make_unique<IncStmt>(name.line, std::move(target), std::move(amount), dec);
+}
+
+StmtPtr Parser::ParseTry()
+{
+    const int line = m_tok.line;
+    Next();
+    auto body = ParseSequence(Tok::Except, Tok::Finally);
+    const bool isFinally = m_tok.kind == Tok::Finally;
+    Next();
+    if (!isFinally)
+        ++m_exceptDepth;
+    auto handler = ParseSequence(Tok::EndKw);
+    if (!isFinally)
+        --m_exceptDepth;
+    Expect(Tok::EndKw);
+    return std::make_unique<TryStmt>(line, std::move(body), std::move(handler), isFinally);
+}
+
+StmtPtr Parser::ParseRaise()
+{
+    const Token at = m_tok;
+    Next();
+    if (m_tok.kind != Tok::Identifier) {
+        if (m_exceptDepth == 0)
+            FailAt(QStringLiteral("raise без исключения допустим только в блоке except"), at.line, at.column);
+        return std::make_unique<RaiseStmt>(at.line, nullptr);
+    }
+    ExpectIdentifier(); // the exception class: every class raises the same kind of error here
+    Expect(Tok::Dot);
+    if (m_tok.upper != QLatin1String("CREATE"))
+        FailExpected(QStringLiteral("'Create'"));
+    const Token create = m_tok;
+    Next();
+    ExprList args = ParseArguments();
+    if (args.size() != 1)
+        FailAt(QStringLiteral("Create ожидает одно сообщение"), create.line, create.column);
+    return std::make_unique<RaiseStmt>(at.line, std::move(args.front()));
 }
 
 StmtPtr Parser::ParseIf()

@@ -23,6 +23,12 @@ public:
 
 // DateTime is a Float counting days since 30.12.1899, kept apart so that it
 // reaches the host and texts as a date.
+// A budget ran out: the script is stopped, and try ... except does not catch it.
+class EBudgetFault : public ERuntimeFault {
+public:
+    using ERuntimeFault::ERuntimeFault;
+};
+
 enum class ValueType : std::uint8_t { Empty, Integer, Float, DateTime, Boolean, String, Object, Array, Set };
 
 struct ArrayData;

@@ -36,6 +36,9 @@ TEST(ScriptErrors, SyntaxErrorsNameLineColumnAndWhatWasExpected)
         {"procedure P(A: Integer;\nbegin\nend;\nbegin end.", 2, 1, "ожидается идентификатор, найдено 'begin'"},
         {"procedure P;\nbegin\nend;\nprocedure p;\nbegin\nend;\nbegin end.", 4, 11, "повторное объявление 'p'"},
         {"begin\n  break;\nend.", 2, 3, "break вне цикла"},
+        {"begin\n  raise;\nend.", 2, 3, "raise без исключения допустим только в блоке except"},
+        {"begin\n  try\n    raise Exception.Make('x');\n  except\n  end;\nend.", 3, 21, "ожидается 'Create', найдено 'Make'"},
+        {"begin\n  try\n  end;\nend.", 3, 3, "ожидается 'except', найдено 'end'"},
         {"var X: Integer;\nbegin\n  X;\nend.", 3, 4, "ожидается ':=', найдено ';'"},
         {"{ never closed\nbegin end.", 1, 1, "незакрытый комментарий"},
         {"var S: String;\nbegin\n  S := <Data.\"F\";\nend.", 3, 8, "ожидается '>' в конце ссылки на поле"},
@@ -116,6 +119,12 @@ TEST_F(ScriptRuntimeErrors, NameTheProcedureTheLineAndTheCause)
          "строка длиннее 67108864 символов"},
         {"procedure P(var S: String);\nbegin\n  S := Format('%999999999d', [1]);\nend;", "P", 1, "P", 3,
          "Format: ширина и точность не больше 10000"},
+        {"procedure P(var S: String);\nbegin\n  if S = '' then\n    raise Exception.Create('Нет данных для ' + 'ячейки');\nend;", "P", 1,
+         "P", 4, "Нет данных для ячейки"},
+        {"procedure P(var S: String);\nbegin\n  try\n    S := IntToStr(1 div 0);\n  except\n    S := 'seen';\n    raise;\n  end;\nend;",
+         "P", 1, "P", 4, "деление на ноль"},
+        {"procedure P(var S: String);\nbegin\n  try\n    S := IntToStr(1 div 0);\n  finally\n    S := 'cleaned';\n  end;\nend;",
+         "P", 1, "P", 4, "деление на ноль"},
     };
     for (const RuntimeCase& c : cases) {
         SCOPED_TRACE(c.source);
@@ -169,6 +178,16 @@ TEST_F(ScriptRuntimeErrors, BudgetsStopRunawayScriptsAndResetPerCall)
     QVariantList one{0};
     EXPECT_EQ(ExpectScriptError([&] { script->Call(QStringLiteral("Deep"), one); }).Message(),
               QStringLiteral("Ошибка в процедуре Deep, строка 7: превышена глубина вложенности вызовов (1000)"));
+    // An except block does not catch a stopped script.
+    script->Compile(QStringLiteral(
+        "var Log: String;\nprocedure Loop;\nbegin\n  try\n    while True do ;\n  except\n    Log := 'caught';\n  end;\nend;\n"
+        "procedure Fine(var N: Integer);\nvar I: Integer;\nbegin\n  for I := 1 to 1000 do N := N + 1;\nend;\n"
+        "begin end."));
+    static_cast<TfsScript*>(script.get())->SetStepBudget(100000);
+    EXPECT_EQ(ExpectScriptError([&] { script->Call(QStringLiteral("Loop"), none); }).Message(),
+              QStringLiteral("Ошибка в процедуре Loop, строка 5: превышен лимит шагов "
+                             "выполнения (100000): сценарий остановлен"));
+    EXPECT_EQ(script->Evaluate(QStringLiteral("Log")), QVariant(QString()));
     // Each top-level call starts with a fresh budget, and the engine keeps working.
     static_cast<TfsScript*>(script.get())->SetStepBudget(5000);
     for (int i = 0; i < 20; ++i)

@@ -105,6 +105,13 @@ TEST(ScriptPrograms, StatementsAndRoutinesComputeTheirResults)
         {"integer to float", "function F: Extended; var X: Extended; begin X := 3; Result := X / 2; end;", "F", 1.5},
         {"local consts", "function F: Integer; const K = 6; begin Result := K * 7; end;", "F", 42},
         {"comments", "{ brace } (* paren *) // line\nfunction F: Integer; begin Result := 1 { inner } + (* more *) 2; end; // tail", "F", 3},
+        {"try except", "function F(T: String): Integer; begin try Result := StrToInt(T); except Result := -1; end; end;", "F('12') + F('x')", 11},
+        {"exception message", "function F: String; begin try Result := IntToStr(1 div 0); except Result := 'caught: ' + ExceptionMessage; end; end;", "F", "caught: деление на ноль"},
+        {"error in a called routine", "function G: Integer; begin Result := StrToInt('?'); end;\nfunction F: String; begin try F := IntToStr(G); except F := 'G failed'; end; end;", "F", "G failed"},
+        {"finally on success", "var Log: String;\nfunction F: String; begin try Log := 'a'; finally Log := Log + 'f'; end; Result := Log; end;", "F", "af"},
+        {"finally on exit", "var Log: String;\nprocedure P; begin try exit; finally Log := 'ran'; end; Log := 'after'; end;\nfunction F: String; begin P; Result := Log; end;", "F", "ran"},
+        {"finally inside except", "var Log: String;\nfunction F: String; begin try try raise Exception.Create('boom'); finally Log := 'f'; end; except Log := Log + ExceptionMessage; end; Result := Log; end;", "F", "fboom"},
+        {"break through try", "function F: Integer; var I: Integer; begin Result := 0; for I := 1 to 10 do try if I = 4 then break; Result := I; finally Result := Result * 1; end; end;", "F", 3},
         {"case-insensitive", "FUNCTION f: INTEGER; BEGIN RESULT := StrToInt(inttostr(4)); END;", "F", 4},
         {"nested loops break only inner", "function F: Integer; var I, J: Integer; begin Result := 0; for I := 1 to 3 do for J := 1 to 10 do begin if J > 2 then break; Inc(Result); end; end;", "F", 6},
     };
