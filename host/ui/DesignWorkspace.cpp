@@ -120,14 +120,23 @@ QSize TDesignWorkspace::sizeHint() const
 {
     const double w = m_page ? m_page->Width() : 794;
     const double h = m_page ? m_page->Height() : 1123;
-    return {int(std::ceil(w * m_zoom)) + 2 * kPaperGap, int(std::ceil(h * m_zoom)) + 2 * kPaperGap};
+    return {kCaptionWidth + int(std::ceil(w * m_zoom)) + 2 * kPaperGap,
+            int(std::ceil(h * m_zoom)) + 2 * kPaperGap};
 }
 
 QPoint TDesignWorkspace::Origin() const
 {
     const double left = m_page ? m_page->LeftMargin() * TfrxReportPage::kUnitsPerMm : 0;
     const double top = m_page ? m_page->TopMargin() * TfrxReportPage::kUnitsPerMm : 0;
-    return {kPaperGap + Round(left * m_zoom), kPaperGap + Round(top * m_zoom)};
+    const QPoint paper = PaperRect().topLeft();
+    return {paper.x() + Round(left * m_zoom), paper.y() + Round(top * m_zoom)};
+}
+
+QRect TDesignWorkspace::PaperRect() const
+{
+    const double w = m_page ? m_page->Width() : 0;
+    const double h = m_page ? m_page->Height() : 0;
+    return QRect(kCaptionWidth + kPaperGap, kPaperGap, int(std::ceil(w * m_zoom)), int(std::ceil(h * m_zoom)));
 }
 
 QPoint TDesignWorkspace::ToWidget(QPointF units) const
@@ -178,6 +187,15 @@ TfrxComponent* TDesignWorkspace::ComponentAt(QPoint widgetPos) const
 {
     if (!m_page)
         return nullptr;
+    if (widgetPos.x() < PaperRect().left()) {
+        // The caption column: the band whose caption is there.
+        for (auto* band : m_page->Bands()) {
+            const QRect r = WidgetRect(band);
+            if (widgetPos.y() >= r.top() && widgetPos.y() < r.top() + std::max(r.height(), 14))
+                return band;
+        }
+        return nullptr;
+    }
     const QPointF p = ToUnits(widgetPos);
     const auto views = PageViews();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
@@ -289,8 +307,7 @@ void TDesignWorkspace::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     if (!m_page)
         return;
-    const QRect paper(kPaperGap, kPaperGap, int(std::ceil(m_page->Width() * m_zoom)),
-                      int(std::ceil(m_page->Height() * m_zoom)));
+    const QRect paper = PaperRect();
     painter.fillRect(paper.translated(3, 3), QColor(90, 90, 90));
     painter.fillRect(paper, Qt::white);
 
@@ -300,8 +317,10 @@ void TDesignWorkspace::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(180, 180, 180), 1, Qt::DotLine));
     painter.drawRect(printable.adjusted(-1, -1, 0, 0));
 
-    for (const auto* band : m_page->Bands())
+    for (const auto* band : m_page->Bands()) {
         PaintBand(painter, band);
+        PaintBandCaption(painter, band);
+    }
 
     painter.save();
     painter.translate(origin);
@@ -309,6 +328,13 @@ void TDesignWorkspace::paintEvent(QPaintEvent*)
         TWidgetCanvas canvas(&painter);
         for (auto* view : PageViews()) {
             try {
+                // Every object starts from the same canvas state, whatever
+                // the one before it left behind.
+                canvas.Brush()->SetStyle(bsClear);
+                canvas.Pen()->SetStyle(psSolid);
+                canvas.Pen()->SetMode(pmCopy);
+                canvas.Pen()->SetWidth(1);
+                canvas.Pen()->SetColor(clBlack);
                 view->DrawView(&canvas, m_zoom, m_zoom, 0, 0);
             } catch (const std::exception&) {
                 // A broken object must not stop the page from painting;
@@ -338,12 +364,31 @@ void TDesignWorkspace::PaintBand(QPainter& painter, const TfrxBand* band) const
     painter.fillRect(r, QColor(246, 246, 240));
     painter.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
     painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void TDesignWorkspace::PaintBandCaption(QPainter& painter, const TfrxBand* band) const
+{
+    const QRect r = WidgetRect(band);
+    const QRect caption(kPaperGap / 2, r.top(), kCaptionWidth, std::max(r.height(), 14));
+    const bool selected = Selection().contains(const_cast<TfrxBand*>(band));
+    painter.fillRect(caption.adjusted(0, 0, 0, -1), selected ? QColor(200, 215, 240) : QColor(225, 225, 215));
+    painter.setPen(QColor(150, 150, 150));
+    painter.drawLine(caption.topRight() + QPoint(kPaperGap / 2, 0), r.topLeft());
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     painter.setFont(font);
-    painter.setPen(QColor(120, 120, 120));
-    const QString title = QStringLiteral("%1: %2").arg(band->Description(), band->Name());
-    painter.drawText(r.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignTop, title);
+    painter.setPen(QColor(60, 60, 60));
+    const QFontMetrics metrics(font);
+    const QRect text = caption.adjusted(4, 1, -4, -1);
+    QString kind = QString::fromLatin1(band->metaObject()->className());
+    if (kind.startsWith(QLatin1String("Tfrx")))
+        kind.remove(0, 4);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, metrics.elidedText(band->Name(), Qt::ElideRight, text.width()));
+    if (text.height() >= 2 * metrics.height()) {
+        painter.setPen(QColor(120, 120, 120));
+        painter.drawText(text.adjusted(0, metrics.height(), 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                         metrics.elidedText(kind, Qt::ElideRight, text.width()));
+    }
 }
 
 void TDesignWorkspace::PaintSelection(QPainter& painter) const

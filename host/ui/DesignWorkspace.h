@@ -25,6 +25,9 @@ public:
     static constexpr double kMaxZoom = 4.0;
     // Gap between the widget's edge and the paper, in pixels.
     static constexpr int kPaperGap = 20;
+    // The column left of the paper where the bands' names stand, so that they
+    // never hide the objects.
+    static constexpr int kCaptionWidth = 110;
     // Half the side of a resize handle, in pixels.
     static constexpr int kHandleRadius = 3;
 
@@ -105,6 +108,8 @@ private:
     void MoveSelectionBy(double dx, double dy);
     void ResizeSelectionBy(double dw, double dh);
     void PaintBand(QPainter& painter, const TfrxBand* band) const;
+    void PaintBandCaption(QPainter& painter, const TfrxBand* band) const;
+    QRect PaperRect() const;
     void PaintSelection(QPainter& painter) const;
     void UpdateSize();
     void PruneSelection();

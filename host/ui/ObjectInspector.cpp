@@ -290,7 +290,10 @@ QWidget* TObjectInspector::CreateEditor(Row& row)
             if (owner && line->text() != p.read(owner).toString())
                 Write(owner, p, path, line->text());
         });
-        if (IsEventProperty(p.name(), p.metaType().id()))
+        // Long texts get a dialog; names and events are one word.
+        const QByteArray name(p.name());
+        if (IsEventProperty(p.name(), p.metaType().id()) || name == "Name" || name.startsWith("DataSet")
+            || name == "DataField")
             return line;
         QToolButton* more = nullptr;
         QWidget* box = WithButton(line, &more);

@@ -98,7 +98,8 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
     resize(1000, 800);
     QStyle* s = style();
     auto guarded = [this](auto work) { return [this, work] { GuardedCall(this, work); }; };
-    m_toolBar->addAction(s->standardIcon(QStyle::SP_DialogSaveButton), tr("Печать…"), this, guarded([this] { Print(); }));
+    m_toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("Печать…"), this,
+                         guarded([this] { Print(); }));
     m_toolBar->addAction(tr("PDF…"), this, guarded([this] {
         const QString name = AskExportFileName(tr("Документ PDF (*.pdf)"), QStringLiteral("pdf"));
         if (!name.isEmpty())
@@ -139,7 +140,7 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
     });
     m_toolBar->addWidget(m_zoomBox);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(s->standardIcon(QStyle::SP_DialogCloseButton), tr("Закрыть"), this, &QDialog::accept);
+    m_toolBar->addAction(tr("Закрыть"), this, &QDialog::accept);
 
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(false);
@@ -150,6 +151,9 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_scroll, 1);
+    // Fitting modes follow the visible area, which is laid out after the
+    // window itself has been resized.
+    m_scroll->viewport()->installEventFilter(this);
     UpdateView();
 }
 
@@ -208,11 +212,11 @@ void TPreviewWindow::UpdateView()
     m_view->Show(count ? m_page : -1, Scale());
 }
 
-void TPreviewWindow::resizeEvent(QResizeEvent* event)
+bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoomMode != ZoomMode::Percent)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoomMode != ZoomMode::Percent)
         UpdateView();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TPreviewWindow::keyPressEvent(QKeyEvent* event)

@@ -47,7 +47,7 @@ protected:
     // The file to export to; empty when the user cancelled.
     virtual QString AskExportFileName(const QString& filter, const QString& suffix);
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateView();

@@ -261,7 +261,9 @@ void TReportDesigner::BuildPalette()
     connect(select, &QAction::triggered, this, [this] { m_workspace->ArmInsert(nullptr); });
     for (const TfrxObjectItem& item : TfrxObjectRegistry::Objects()) {
         const QString className = QLatin1String(item.meta->className());
-        const QImage bitmap = item.bitmap.isNull() ? LetterBitmap(className.mid(4)) : item.bitmap;
+        QString letter = className;
+        letter.remove(QRegularExpression(QStringLiteral("^(Tfrx|T)")));
+        const QImage bitmap = item.bitmap.isNull() ? LetterBitmap(letter) : item.bitmap;
         QAction* action = m_palette->addAction(QIcon(QPixmap::fromImage(bitmap)), className);
         action->setToolTip(item.category.isEmpty() ? className
                                                    : QStringLiteral("%1: %2").arg(item.category, className));
