@@ -1,17 +1,11 @@
 #include "ReportObjects.h"
 #ifdef TABELLA_HAVE_TABLES
-#include "integration/TableScriptBinding.h"
-#include "table/TableView.h"
+#include "integration/frxTableViewReportReg.h"
 #endif
 
 void RegisterReportObjects()
 {
 #ifdef TABELLA_HAVE_TABLES
-    static const bool done = [] {
-        RegisterTableViewClasses();
-        RegisterTableScriptModule();
-        return true;
-    }();
-    (void)done;
+    InitializeTableObjects();
 #endif
 }
