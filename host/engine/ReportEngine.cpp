@@ -453,9 +453,14 @@ void TfrxReportEngine::Split(MeasuredBand& band)
     for (;;) {
         const double free = m_bottom - m_y;
         const bool freshPage = m_y <= m_bodyTop;
-        if (freshPage && free <= 0)
-            throw EReportError(QStringLiteral("%1: the page has no room for its bands").arg(band.band->Name()),
-                               band.band->Name());
+        if (free <= 0) {
+            if (freshPage)
+                throw EReportError(QStringLiteral("%1: the page has no room for its bands").arg(band.band->Name()),
+                                   band.band->Name());
+            // An oversized band above used up the page.
+            NewPage();
+            continue;
+        }
         double used = 0;
         bool pending = false;
         for (Part& part : parts) {

@@ -248,10 +248,21 @@ TEST_F(EngineTest, BandTallerThanAPageGetsAPageOfItsOwn)
     auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 100, t.page->PrintableHeight() + 100);
     data->SetRowCount(3);
     TestReport::AddMemo(data, QStringLiteral("M"), QStringLiteral("Row [Line#]"));
+    // A band that may split, after the last oversized one ran past the bottom.
+    auto* split = t.AddBand<TfrxMasterData>(QStringLiteral("Split"), 2000, 30);
+    split->SetRowCount(1);
+    split->SetStretched(true);
+    split->SetAllowSplit(true);
+    TestReport::AddStepView(split, QStringLiteral("S"), 0, 50, 10);
 
     const auto prepared = PrepareReport(*t.report);
 
-    ASSERT_EQ(prepared->PageCount(), 4);
+    ASSERT_EQ(prepared->PageCount(), 5);
+    const auto parts = Parts(*prepared);
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts[0]->Page(), prepared->Page(4));
+    EXPECT_DOUBLE_EQ(parts[0]->Top(), 0);
+    EXPECT_DOUBLE_EQ(parts[0]->Height(), 50);
     EXPECT_EQ(Memos(*prepared->Page(0)).size(), 1);
     for (int p = 1; p < 4; ++p) {
         const auto memos = Memos(*prepared->Page(p));
