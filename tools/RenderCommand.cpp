@@ -254,8 +254,10 @@ QString RenderHelp()
         "Exit codes: 0 done; 1 script, expression or data error; 2 wrong arguments;\n"
         "3 report or database file missing, unreadable or broken; 4 output not written.\n"
         "\n"
-        "Example:\n"
-        "  tabella render demo/reports/RichTableDBReport.tbr --demo-data -o biolife.pdf\n");
+        "Examples:\n"
+        "  tabella render demo/reports/CustomDBTextDemoReport.tbr --demo-data -o fish.pdf\n"
+        "  tabella render list.tbr --db shop.db --dataset \"Orders=SELECT * FROM Orders\" \\\n"
+        "      -o list.png --dpi 150\n");
 }
 
 int RunRender(const QStringList& arguments)
