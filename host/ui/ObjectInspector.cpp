@@ -112,7 +112,7 @@ void TObjectInspector::Build()
     // The old editors are deleted with their items; their signals must not
     // reach rows that no longer exist.
     for (QTreeWidget* tree : {m_properties, m_events})
-        for (QWidget* w : tree->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* w : tree->viewport()->findChildren<QWidget*>())
             w->blockSignals(true);
     m_rows.clear();
     m_properties->clear();
@@ -233,6 +233,7 @@ QWidget* TObjectInspector::CreateEditor(Row& row)
         auto* editor = new QSpinBox;
         editor->setRange(INT_MIN, INT_MAX);
         editor->setFrame(false);
+        editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
         row.load = [editor, owner, p] {
             if (owner) {
                 const QSignalBlocker b(editor);

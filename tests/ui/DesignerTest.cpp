@@ -3,7 +3,9 @@
 // and cursors; files and closing.
 
 #include "UiTestSupport.h"
+#include "host/core/DataSet.h"
 #include "host/core/ReportFile.h"
+#include "host/ui/DataTree.h"
 #include "host/ui/ScriptEditor.h"
 #include <QAction>
 #include <QTemporaryDir>
@@ -415,4 +417,41 @@ TEST_F(DesignerFixture, NewReportStartsWithOnePageAndNoHistory)
     EXPECT_EQ(ws->Page(), report->Pages().first());
     EXPECT_FALSE(designer->History().CanUndo());
     EXPECT_EQ(designer->ScriptPage()->Text(), report->ScriptText());
+}
+
+namespace {
+
+class TUiFixedDataSet : public TfrxDataSet {
+public:
+    explicit TUiFixedDataSet(TfrxComponent* owner = nullptr) : TfrxDataSet(owner) {}
+    void First() override { m_rec = 0; }
+    void Next() override { ++m_rec; }
+    bool Eof() const override { return m_rec >= 1; }
+    int RecordCount() const override { return 1; }
+    int RecNo() const override { return m_rec; }
+    QStringList FieldNames() const override { return {QStringLiteral("Код"), QStringLiteral("Имя")}; }
+    QVariant Value(const QString&) const override { return 1; }
+
+private:
+    int m_rec = 0;
+};
+
+} // namespace
+
+TEST_F(DesignerFixture, DataTreeListsTheReportsDataSetsWithTheirFields)
+{
+    TUiFixedDataSet own;
+    own.SetUserName(QStringLiteral("Клиенты"));
+    report->AddDataSet(&own);
+    designer->DataTree()->Refresh();
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; i < designer->DataTree()->topLevelItemCount(); ++i)
+        if (designer->DataTree()->topLevelItem(i)->text(0) == QStringLiteral("Клиенты"))
+            found = designer->DataTree()->topLevelItem(i);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->childCount(), 2);
+    EXPECT_EQ(found->child(1)->text(0), QStringLiteral("Имя"));
+    // Listed once although it is also in the process-wide list.
+    EXPECT_EQ(TDataTree::ReportDataSets(report.get()).count(&own), 1);
+    report->RemoveDataSet(&own);
 }
