@@ -489,7 +489,7 @@ void TfrxReportEngine::Split(MeasuredBand& band)
             view.SetHeight(room);
             const double leftFree = Guarded(view, [&] { return view.SplitPart(); });
             const double fitted = room - leftFree;
-            if (fitted > 0) {
+            if (fitted > kSplitTolerance) {
                 StoreCopy(view, left + view.Left(), m_y + part.top);
                 part.split = true;
                 part.remaining -= fitted;
