@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -720,6 +721,18 @@ void TDesignWorkspace::keyPressEvent(QKeyEvent* event)
         update();
         Q_EMIT Edited();
     });
+}
+
+void TDesignWorkspace::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();  // the scroll area scrolls
+        return;
+    }
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        Q_EMIT ZoomRequested(std::clamp(m_zoom * std::pow(1.25, steps), kMinZoom, kMaxZoom));
+    event->accept();
 }
 
 void TDesignWorkspace::MoveSelectionBy(double dx, double dy)

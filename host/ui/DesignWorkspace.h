@@ -76,6 +76,8 @@ Q_SIGNALS:
     void Edited();
     void ComponentDoubleClicked(TfrxComponent* component);
     void StatusMessage(const QString& text);
+    // Ctrl + wheel asks for another zoom.
+    void ZoomRequested(double zoom);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,6 +86,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     enum class Mode { Idle, Moving, Resizing, RubberBand, Container };

@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
@@ -96,6 +97,7 @@ TReportDesigner::TReportDesigner(TfrxReport& report, QWidget* parent)
     connect(m_workspace, &TDesignWorkspace::SelectionChanged, this, &TReportDesigner::SelectionChanged);
     connect(m_workspace, &TDesignWorkspace::Edited, this, &TReportDesigner::RecordEdit);
     connect(m_workspace, &TDesignWorkspace::ComponentDoubleClicked, this, &TReportDesigner::EditComponent);
+    connect(m_workspace, &TDesignWorkspace::ZoomRequested, this, &TReportDesigner::SetZoom);
     connect(m_workspace, &TDesignWorkspace::StatusMessage, this,
             [this](const QString& text) { m_status->setText(text); });
     connect(m_inspector, &TObjectInspector::PropertyChanged, this, [this](const QString& path) {
@@ -238,6 +240,13 @@ void TReportDesigner::BuildActions()
         m_zoomBox->addItem(QStringLiteral("%1%").arg(step), step);
     m_zoomBox->setCurrentIndex(int(ZoomSteps().indexOf(100)));
     m_zoomBox->setToolTip(tr("Масштаб"));
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    connect(m_zoomBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const double percent = m_zoomBox->currentText().remove(QLatin1Char('%')).trimmed().toDouble(&ok);
+        SetZoom(ok ? percent / 100.0 : m_workspace->Zoom());
+    });
     connect(m_zoomBox, &QComboBox::activated, this,
             [this](int index) { SetZoom(m_zoomBox->itemData(index).toInt() / 100.0); });
     tools->addWidget(m_zoomBox);
@@ -730,6 +739,8 @@ void TReportDesigner::SetZoom(double zoom)
     const int index = m_zoomBox->findData(percent);
     if (index >= 0)
         m_zoomBox->setCurrentIndex(index);
+    else
+        m_zoomBox->setEditText(QStringLiteral("%1%").arg(percent));
 }
 
 void TReportDesigner::AddPage()

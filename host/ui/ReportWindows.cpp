@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -90,7 +91,11 @@ void ShowReport(TfrxReport& report, QWidget* parent)
         QProgressDialog progress(Tr("Подготовка отчёта…"), Tr("Отмена"), 0, 0, parent);
         progress.setWindowTitle(Tr("Подготовка отчёта"));
         progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(400);
+        // Shown only when the preparation takes a while.
+        progress.setMinimumDuration(std::numeric_limits<int>::max());
+        constexpr int kShowAfterMs = 400;
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         QElapsedTimer sinceEvents;
         sinceEvents.start();
         TfrxPrepareOptions options;
@@ -101,6 +106,8 @@ void ShowReport(TfrxReport& report, QWidget* parent)
         options.cancelRequested = [&] {
             // Keep the cancel button alive without slowing small bands down.
             if (sinceEvents.elapsed() > 50) {
+                if (!progress.isVisible() && sinceStart.elapsed() > kShowAfterMs)
+                    progress.show();
                 QCoreApplication::processEvents();
                 sinceEvents.restart();
             }
@@ -113,8 +120,11 @@ void ShowReport(TfrxReport& report, QWidget* parent)
         }
         progress.reset();
         progress.hide();
+        // A cancelled preparation shows the pages made until then.
         TPreviewWindow window(*prepared, parent);
-        const QString title = report.ReportTitle().isEmpty() ? report.Name() : report.ReportTitle();
+        QString title = report.ReportTitle().isEmpty() ? report.Name() : report.ReportTitle();
+        if (prepared->Cancelled())
+            title = Tr("%1 (подготовка прервана)").arg(title);
         if (!title.isEmpty())
             window.setWindowTitle(window.windowTitle() + QStringLiteral(" - ") + title);
         window.exec();

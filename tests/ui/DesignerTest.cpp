@@ -9,6 +9,7 @@
 #include "host/ui/ScriptEditor.h"
 #include <QAction>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QToolBar>
 
 namespace {
@@ -454,4 +455,29 @@ TEST_F(DesignerFixture, DataTreeListsTheReportsDataSetsWithTheirFields)
     // Listed once although it is also in the process-wide list.
     EXPECT_EQ(TDataTree::ReportDataSets(report.get()).count(&own), 1);
     report->RemoveDataSet(&own);
+}
+
+TEST_F(DesignerFixture, PagesAreAddedAndDeletedAndCtrlWheelZooms)
+{
+    designer->AddPage();
+    ASSERT_EQ(report->Pages().size(), 2);
+    EXPECT_EQ(ws->Page(), report->Pages().at(1));
+    EXPECT_TRUE(ws->Page()->IsDesigning());
+    designer->ShowPage(0);
+    EXPECT_EQ(ws->Page(), page);
+    designer->ShowPage(1);
+    designer->DeletePage();
+    ASSERT_EQ(report->Pages().size(), 1);
+    EXPECT_EQ(ws->Page(), page);
+    // The last page stays.
+    EXPECT_THROW(designer->DeletePage(), Exception);
+    designer->Undo();
+    designer->Undo();
+    EXPECT_EQ(report->Pages().size(), 1);
+
+    const double before = ws->Zoom();
+    QWheelEvent wheel(QPointF(50, 50), QPointF(ws->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ws, &wheel);
+    EXPECT_DOUBLE_EQ(ws->Zoom(), before * 1.25);
 }

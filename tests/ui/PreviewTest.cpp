@@ -7,10 +7,13 @@
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
 #include "host/export/PngExport.h"
+#include "host/ui/PreviewExport.h"
 #include "host/ui/PreviewWindow.h"
 #include "host/ui/ReportWindows.h"
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -135,6 +138,19 @@ TEST_F(PreviewFixture, ExportsWriteEveryPage)
     EXPECT_EQ(recorder.messages.size(), 1);
 }
 
+TEST_F(PreviewFixture, PrintingSendsTheChosenPagesToThePrinter)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    PrintPages(*prepared, printer, 2, 3);
+    QFile file(printer.outputFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 2);
+}
+
 TEST(ShowReport, PreparationErrorsAreShownAndTheReportOpensInThePreviewOtherwise)
 {
     InitializeHost();
@@ -161,4 +177,31 @@ TEST(ShowReport, PreparationErrorsAreShownAndTheReportOpensInThePreviewOtherwise
     EXPECT_EQ(pagesShown, 1);
     EXPECT_EQ(recorder.messages.size(), 1);
     EXPECT_FALSE(good->IsDesigning());
+}
+
+TEST(ShowReport, CancellingThePreparationShowsThePagesMadeSoFar)
+{
+    InitializeHost();
+    MessageRecorder recorder;
+    auto report = LongReport(20000);
+    QString title;
+    int pages = -1;
+    QTimer poke;
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+                progress->cancel();
+        if (auto* preview = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget())) {
+            title = preview->windowTitle();
+            pages = preview->PageCount();
+            preview->accept();
+        }
+    });
+    poke.start(20);
+    ShowReport(*report);
+    poke.stop();
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_TRUE(title.contains(QStringLiteral("прервана"))) << title.toStdString();
+    EXPECT_GT(pages, 0);
+    EXPECT_LT(pages, 20000 / 9);
 }
