@@ -1,0 +1,54 @@
+// tabella-demo: the demo window, or with --render-all DIR the stored demo
+// reports written as PDF files (for machines without a display).
+
+#include "demo/DemoRender.h"
+#include "demo/Main.h"
+#include "host/engine/HostInit.h"
+#include "integration/TableRegistration.h"
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+// Shut-down of the table objects once the window is gone, also when the
+// program leaves by an exception.
+class TableObjectsInUse {
+public:
+    TableObjectsInUse() { InitializeTableObjects(); }
+    ~TableObjectsInUse() { FinalizeTableObjects(); }
+    TableObjectsInUse(const TableObjectsInUse&) = delete;
+    TableObjectsInUse& operator=(const TableObjectsInUse&) = delete;
+};
+
+int Usage()
+{
+    std::fputs("usage: tabella-demo [--render-all DIR]\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QString renderDirectory;
+    if (!arguments.isEmpty()) {
+        if (arguments.size() != 2 || arguments.first() != QStringLiteral("--render-all"))
+            return Usage();
+        renderDirectory = arguments.at(1);
+    }
+
+    InitializeHost();
+    const TableObjectsInUse tables;
+    if (!renderDirectory.isEmpty())
+        return RunRenderAll(renderDirectory);
+
+    int code = 0;
+    {
+        TDemoForm form;
+        form.show();
+        code = app.exec();
+    }
+    return code;
+}
