@@ -168,7 +168,9 @@ void TScriptEditor::ShowError(int line, int column, const QString& message)
     m_edit->MarkErrorLine(line);
     if (line > 0)
         GoToLine(line, std::max(1, column));
-    m_message->setText(line > 0 ? tr("Строка %1: %2").arg(line).arg(message) : message);
+    // The engine's messages may name the place already.
+    const QString place = tr("Строка %1").arg(line);
+    m_message->setText(line > 0 && !message.contains(place) ? tr("%1: %2").arg(place, message) : message);
     m_message->show();
 }
 

@@ -14,7 +14,9 @@
 #include "host/ui/ObjectInspector.h"
 #include "host/ui/PreviewWindow.h"
 #include "host/ui/ReportDesigner.h"
+#include "host/ui/ScriptEditor.h"
 #include <QApplication>
+#include <QTabWidget>
 #include <QDir>
 #include <QTimer>
 
@@ -48,6 +50,8 @@ int main(int argc, char** argv)
     InitializeHost();
     RegisterUiTestObjects();
     TfrxResources::Add(QStringLiteral("propLeft"), QStringLiteral("Положение левого края объекта"));
+    TfrxResources::Add(QStringLiteral("TUiTestEvent"),
+                       QStringLiteral("PascalScript=(Sender: TUiContainerView; var AValue: Integer);"));
 
     TfrxReport report;
     report.SetName(QStringLiteral("Sample"));
@@ -87,10 +91,18 @@ int main(int argc, char** argv)
         designer.SetZoom(2);
         Pause(200);
         designer.grab().save(out + QStringLiteral("/designer-zoom200.png"));
-        designer.ShowScript();
+        designer.SetZoom(1);
+        designer.Workspace()->SetSelection({container});
+        designer.Inspector()->Tabs()->setCurrentIndex(1);
+        Pause(200);
+        designer.grab().save(out + QStringLiteral("/designer-events.png"));
+        designer.ActivateEvent(container, QStringLiteral("OnTest"));
+        designer.ScriptPage()->Editor()->insertPlainText(QStringLiteral("  AValue := ;"));
+        designer.CheckScript();
         Pause(200);
         designer.grab().save(out + QStringLiteral("/designer-script.png"));
     }
+    report.SetScriptText(QStringLiteral("begin\nend."));  // the designer left an error in it
     std::unique_ptr<TfrxPreparedReport> prepared = PrepareReport(report);
     TPreviewWindow preview(*prepared);
     preview.show();
