@@ -481,3 +481,16 @@ TEST_F(DesignerFixture, PagesAreAddedAndDeletedAndCtrlWheelZooms)
     QApplication::sendEvent(ws, &wheel);
     EXPECT_DOUBLE_EQ(ws->Zoom(), before * 1.25);
 }
+
+TEST_F(DesignerFixture, AnObjectDroppedOnAnotherBandMovesOntoItInPlace)
+{
+    TfrxBand* data = ws->AddBand(&TfrxMasterData::staticMetaObject);
+    ASSERT_NE(data, nullptr);
+    const double dataTop = data->Top();
+    Drag(At(50, 30), At(50, 30 + dataTop));
+    EXPECT_EQ(plain->Parent(), data);
+    EXPECT_DOUBLE_EQ(plain->AbsTop(), 10 + dataTop);
+    EXPECT_DOUBLE_EQ(plain->Top(), 10);
+    designer->Undo();
+    EXPECT_EQ(Find(*report, "Plain1")->Parent(), Find(*report, "ReportTitle1"));
+}

@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 #include "host/core/Memo.h"
+#include "host/core/ReportFile.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
@@ -204,4 +205,31 @@ TEST(ShowReport, CancellingThePreparationShowsThePagesMadeSoFar)
     EXPECT_TRUE(title.contains(QStringLiteral("прервана"))) << title.toStdString();
     EXPECT_GT(pages, 0);
     EXPECT_LT(pages, 20000 / 9);
+}
+
+TEST(PreviewCommand, ArgumentsAndUnreadableFilesAreRefused)
+{
+    MessageRecorder recorder;
+    EXPECT_EQ(RunPreviewCommand({}), 2);
+    EXPECT_EQ(RunDesignerCommand({QStringLiteral("a.tbr"), QStringLiteral("b.tbr")}), 2);
+    QTemporaryDir dir;
+    EXPECT_EQ(RunPreviewCommand({dir.filePath(QStringLiteral("missing.tbr"))}), 1);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages.first().contains(QStringLiteral("missing.tbr")));
+
+    // A report file opens in the preview.
+    auto report = LongReport(2);
+    const QString path = dir.filePath(QStringLiteral("two.tbr"));
+    SaveReportToFile(*report, path);
+    int pages = -1;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* preview = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget())) {
+            pages = preview->PageCount();
+            preview->accept();
+        }
+    });
+    closer.start(20);
+    EXPECT_EQ(RunPreviewCommand({path}), 0);
+    EXPECT_EQ(pages, 1);
 }
