@@ -4,6 +4,7 @@
 #include "host/core/Picture.h"
 #include "host/core/Report.h"
 #include "host/core/ReportFile.h"
+#include "host/core/ComponentClone.h"
 #include "TestObjects.h"
 #include <QBuffer>
 #include <QDir>
@@ -173,4 +174,30 @@ TEST(ReportFile, ComponentFragmentsResolveReferencesInTheTargetReport)
     EXPECT_EQ(copy->Parent(), band);
     EXPECT_EQ(copy->Buddy(), report.FindObject(QStringLiteral("Memo1")));
     EXPECT_EQ(copy->Sizes, (QList<double>{133.54, 0.1, -5}));
+}
+
+TEST(ComponentClone, CopiesWhatAFileWouldCarryAndMapsInnerReferences)
+{
+    TfrxReport report;
+    BuildSample(report);
+    auto* band = report.FindObject(QStringLiteral("MasterData1"));
+    TfrxReport target;
+    auto* targetPage = new TfrxReportPage(&target);
+
+    // The band with its children: the reference from Linked to Memo1 lies
+    // inside it and follows the copy.
+    auto* copy = CloneComponent(*band, targetPage);
+    auto* linked = qobject_cast<TTestLinkedView*>(copy->FindObject(QStringLiteral("Linked")));
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->Buddy(), copy->FindObject(QStringLiteral("Memo1")));
+    EXPECT_EQ(linked->Sizes, (QList<double>{133.54, 0.1, -5}));
+    EXPECT_EQ(linked->Note, "заметка");
+    EXPECT_EQ(SaveComponentToXml(*copy), SaveComponentToXml(*band));
+
+    // Alone, the reference points outside the copy: dropped unless kept.
+    auto* source = report.FindObject(QStringLiteral("Linked"));
+    auto* alone = qobject_cast<TTestLinkedView*>(CloneComponent(*source, targetPage));
+    EXPECT_EQ(alone->Buddy(), nullptr);
+    auto* kept = qobject_cast<TTestLinkedView*>(CloneComponent(*source, targetPage, true));
+    EXPECT_EQ(kept->Buddy(), report.FindObject(QStringLiteral("Memo1")));
 }

@@ -1,0 +1,100 @@
+#include "host/core/ComponentClone.h"
+#include "host/base/Errors.h"
+#include "host/core/Component.h"
+#include "host/core/Filer.h"
+#include "host/core/PropertyInfo.h"
+#include "host/core/Registry.h"
+#include <QHash>
+#include <vector>
+
+namespace {
+
+struct PendingReference {
+    QObject* target;
+    QMetaProperty property;
+    TfrxComponent* referenced;
+};
+
+struct CloneState {
+    QHash<const TfrxComponent*, TfrxComponent*> copies;
+    std::vector<PendingReference> references;
+    std::vector<TfrxComponent*> loaded;
+};
+
+bool Copyable(const QMetaProperty& p)
+{
+    return p.isStored() && p.isWritable() && KindOf(p) != PropertyKind::Other;
+}
+
+void CopyProperties(const QObject& from, QObject& to, CloneState& state)
+{
+    for (const QMetaProperty& p : PublishedProperties(from.metaObject())) {
+        if (!Copyable(p))
+            continue;
+        switch (KindOf(p)) {
+        case PropertyKind::Persistent: {
+            QObject* source = NestedObject(&from, p);
+            QObject* target = NestedObject(&to, p);
+            if (source && target)
+                CopyProperties(*source, *target, state);
+            break;
+        }
+        case PropertyKind::ComponentRef:
+            // Set once every copy exists, as a file's references are.
+            if (auto* ref = qobject_cast<TfrxComponent*>(p.read(&from).value<QObject*>()))
+                state.references.push_back({&to, p, ref});
+            break;
+        default:
+            p.write(&to, p.read(&from));
+            break;
+        }
+    }
+}
+
+TfrxComponent* CloneTree(const TfrxComponent& source, TfrxComponent* owner, CloneState& state)
+{
+    const QString className = QString::fromLatin1(source.metaObject()->className());
+    TfrxComponent* copy = TfrxClassRegistry::Create(className, owner);
+    if (!copy)
+        throw Exception(QStringLiteral("Cannot copy %1: class %2 is not registered")
+                            .arg(source.Name(), className));
+    state.copies.insert(&source, copy);
+    state.loaded.push_back(copy);
+    copy->SetComponentState(csLoading, true);
+    CopyProperties(source, *copy, state);
+    const QByteArray defined = WriteDefinedProperties(const_cast<TfrxComponent&>(source));
+    if (!defined.isEmpty())
+        ReadDefinedProperties(*copy, defined);
+    for (const TfrxComponent* child : source.Objects())
+        CloneTree(*child, copy, state);
+    return copy;
+}
+
+} // namespace
+
+TfrxComponent* CloneComponent(const TfrxComponent& source, TfrxComponent* owner,
+                              bool keepOutsideReferences)
+{
+    CloneState state;
+    TfrxComponent* copy = nullptr;
+    try {
+        copy = CloneTree(source, owner, state);
+        for (const PendingReference& r : state.references) {
+            TfrxComponent* target = state.copies.value(r.referenced, nullptr);
+            if (!target && keepOutsideReferences)
+                target = r.referenced;
+            if (!target)
+                continue;
+            QObject* asObject = target;
+            r.property.write(r.target, QVariant(r.property.metaType(), &asObject));
+        }
+    } catch (...) {
+        delete copy;
+        throw;
+    }
+    for (auto* c : state.loaded)
+        c->SetComponentState(csLoading, false);
+    for (auto* c : state.loaded)
+        c->Loaded();
+    return copy;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Copies of components made from what they store: published properties
+// (nested settings copied property by property) and defined properties
+// (through the component stream), children included.  The copy is read the
+// way a report file is read (loading state, setters in published order,
+// Loaded at the end), without going through XML text.
+
+class TfrxComponent;
+
+// A copy of Source and its descendants, owned by Owner.  A reference to an
+// object inside Source becomes a reference to that object's copy; a
+// reference to an object outside it is kept when KeepOutsideReferences,
+// else left empty.  Throws Exception for a class that is not registered.
+TfrxComponent* CloneComponent(const TfrxComponent& source, TfrxComponent* owner,
+                              bool keepOutsideReferences = false);
