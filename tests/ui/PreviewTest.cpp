@@ -43,6 +43,28 @@ std::unique_ptr<TfrxReport> LongReport(int rows)
     return report;
 }
 
+// Closes the modal preview as soon as it shows, noting its page count and title.
+struct PreviewCloser {
+    PreviewCloser()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && cancel && progress->isVisible())
+                    progress->cancel();
+            if (auto* preview = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget())) {
+                pages = preview->PageCount();
+                title = preview->windowTitle();
+                preview->accept();
+            }
+        });
+        timer.start(20);
+    }
+    QTimer timer;
+    bool cancel = false;  // also press the progress display's cancel button
+    int pages = -1;
+    QString title;
+};
+
 class PreviewFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -164,18 +186,9 @@ TEST(ShowReport, PreparationErrorsAreShownAndTheReportOpensInThePreviewOtherwise
 
     // A good report opens the preview; the timer closes it.
     auto good = LongReport(2);
-    int pagesShown = -1;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* preview = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget())) {
-            pagesShown = preview->PageCount();
-            preview->accept();
-        }
-    });
-    closer.start(20);
+    PreviewCloser closer;
     ShowReport(*good);
-    closer.stop();
-    EXPECT_EQ(pagesShown, 1);
+    EXPECT_EQ(closer.pages, 1);
     EXPECT_EQ(recorder.messages.size(), 1);
     EXPECT_FALSE(good->IsDesigning());
 }
@@ -185,26 +198,13 @@ TEST(ShowReport, CancellingThePreparationShowsThePagesMadeSoFar)
     InitializeHost();
     MessageRecorder recorder;
     auto report = LongReport(20000);
-    QString title;
-    int pages = -1;
-    QTimer poke;
-    QObject::connect(&poke, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
-                progress->cancel();
-        if (auto* preview = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget())) {
-            title = preview->windowTitle();
-            pages = preview->PageCount();
-            preview->accept();
-        }
-    });
-    poke.start(20);
+    PreviewCloser closer;
+    closer.cancel = true;
     ShowReport(*report);
-    poke.stop();
     EXPECT_TRUE(recorder.messages.isEmpty());
-    EXPECT_TRUE(title.contains(QStringLiteral("прервана"))) << title.toStdString();
-    EXPECT_GT(pages, 0);
-    EXPECT_LT(pages, 20000 / 9);
+    EXPECT_TRUE(closer.title.contains(QStringLiteral("прервана"))) << closer.title.toStdString();
+    EXPECT_GT(closer.pages, 0);
+    EXPECT_LT(closer.pages, 20000 / 9);
 }
 
 TEST(PreviewCommand, ArgumentsAndUnreadableFilesAreRefused)
@@ -221,15 +221,7 @@ TEST(PreviewCommand, ArgumentsAndUnreadableFilesAreRefused)
     auto report = LongReport(2);
     const QString path = dir.filePath(QStringLiteral("two.tbr"));
     SaveReportToFile(*report, path);
-    int pages = -1;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* preview = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget())) {
-            pages = preview->PageCount();
-            preview->accept();
-        }
-    });
-    closer.start(20);
+    PreviewCloser closer;
     EXPECT_EQ(RunPreviewCommand({path}), 0);
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(closer.pages, 1);
 }
