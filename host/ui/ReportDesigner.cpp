@@ -417,6 +417,10 @@ void TReportDesigner::SelectionChanged()
         shown = &m_report;
     if (shown != m_inspector->Object())
         m_inspector->SetObject(shown, &m_report);
+    if (selection.size() == 1)
+        m_status->setText(QStringLiteral("%1: %2").arg(selection.first()->Name(), selection.first()->Description()));
+    else if (selection.size() > 1)
+        m_status->setText(tr("Выбрано объектов: %1").arg(selection.size()));
     UpdateActions();
 }
 
