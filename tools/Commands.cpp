@@ -1,12 +1,16 @@
 #include "Commands.h"
 #include "RenderCommand.h"
+#include "WindowCommands.h"
 
 const std::vector<TabellaCommand>& TabellaCommands()
 {
-    // Commands that open the designer or the preview add their entries here.
     static const std::vector<TabellaCommand> commands = {
         {QStringLiteral("render"), QStringLiteral("prepare a report and export it to PDF, PNG or text"),
          RenderHelp(), false, RunRender},
+        {QStringLiteral("design"), QStringLiteral("open a report (or a new one) in the designer"),
+         DesignHelp(), true, RunDesign},
+        {QStringLiteral("preview"), QStringLiteral("prepare a report and show it in the preview"),
+         PreviewHelp(), true, RunPreview},
     };
     return commands;
 }

@@ -93,6 +93,12 @@ TEST_F(CommandLineTest, HelpDocumentsTheCommandsAndOptions)
     EXPECT_EQ(render.exitCode, 0);
     for (const char* option : {"-o", "--dpi", "--db", "--dataset", "--demo-data", "OUT-1.png"})
         EXPECT_TRUE(render.out.contains(QString::fromLatin1(option))) << option;
+    for (const char* command : {"design", "preview"}) {
+        EXPECT_TRUE(general.out.contains(QString::fromLatin1(command))) << command;
+        const TabellaRun help = Tabella({QString::fromLatin1(command), QStringLiteral("--help")});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.contains(QStringLiteral("--demo-data"))) << command;
+    }
 }
 
 TEST_F(CommandLineTest, WrongArgumentsAreUsageErrors)
@@ -114,6 +120,9 @@ TEST_F(CommandLineTest, WrongArgumentsAreUsageErrors)
         {{"render", report, "-o", "out.pdf", "--dataset", "A=SELECT 1"}, "--dataset needs --db"},
         {{"render", report, "-o", "out.pdf", "--db", "x.db", "--dataset", "=SELECT 1"}, "--dataset"},
         {{"render", report, "-o", "out.pdf", "--colour"}, "unknown option \"--colour\""},
+        {{"preview"}, "tabella preview"},
+        {{"preview", report, "--colour"}, "unknown option \"--colour\""},
+        {{"design", report, "other.tbr"}, "tabella design"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
