@@ -110,6 +110,12 @@ void TDesignWorkspace::SetZoom(double zoom)
     update();
 }
 
+void TDesignWorkspace::UpdateGeometry()
+{
+    UpdateSize();
+    update();
+}
+
 void TDesignWorkspace::UpdateSize()
 {
     const QSize size = sizeHint();

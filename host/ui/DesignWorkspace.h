@@ -40,6 +40,8 @@ public:
     TfrxReportPage* Page() const { return m_page; }
 
     void SetZoom(double zoom);
+    // After the page's paper or margins changed.
+    void UpdateGeometry();
     double Zoom() const { return m_zoom; }
 
     // Widget position of the page's margin corner.

@@ -354,7 +354,7 @@ void TReportDesigner::RecordEdit()
     m_history.Record(SaveReportToXml(m_report));
     m_modified = true;
     m_inspector->RefreshValues();
-    m_workspace->update();
+    m_workspace->UpdateGeometry();
     UpdateTitle();
     UpdateActions();
 }

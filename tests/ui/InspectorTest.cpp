@@ -216,3 +216,17 @@ TEST_F(InspectorFixture, UndoShowsTheRestoredValues)
     EXPECT_EQ(inspector->Object()->property("Name").toString(), QStringLiteral("Plain1"));
     EXPECT_EQ(EditorOf<QLineEdit>(inspector, "Left")->text(), QStringLiteral("20"));
 }
+
+TEST_F(InspectorFixture, WithNothingSelectedThePageIsEditedAndTheWorkspaceFollowsItsPaper)
+{
+    ws->ClearSelection();
+    ASSERT_EQ(inspector->Object(), page);
+    const int portraitWidth = ws->width();
+    auto* orientation = EditorOf<QComboBox>(inspector, "Orientation");
+    ASSERT_NE(orientation, nullptr);
+    const int index = orientation->findText(QStringLiteral("poLandscape"));
+    orientation->setCurrentIndex(index);
+    Q_EMIT orientation->activated(index);
+    EXPECT_EQ(page->Orientation(), poLandscape);
+    EXPECT_GT(ws->width(), portraitWidth);
+}
