@@ -256,7 +256,7 @@ void TfrxBaseTableView::DrawDragLine(TCellSizeList& sizes, int index, int mouseP
     if (index < 0)
         return;
     const int low = Round(scale * (origin + sizes.SumSizes(index, 0, 0) + 5));
-    const int current = Round(scale * (origin + sizes.SumSizes(index + 1, 0, 0)));
+    const double current = origin + sizes.SumSizes(index + 1, 0, 0);
     const int high = Round(scale * (origin + sizes.SumSizes(index + 2, 0, extent) - 5));
     const int pos = std::min(high, std::max(low, mousePos));
     if (vertical) {
@@ -267,8 +267,10 @@ void TfrxBaseTableView::DrawDragLine(TCellSizeList& sizes, int index, int mouseP
         canvas->LineTo(PixelRight(), pos);
     }
     // Every repaint applies the distance between the mouse and the boundary,
-    // in whole units, so a repaint without a move changes nothing more.
-    const int delta = Round((pos - current) / scale);
+    // in whole units.  The boundary is taken unrounded: rounding it to pixels
+    // first would, at a zoom such as 1.5, let the next repaint see a distance
+    // again and make the size swing by a unit at every repaint.
+    const int delta = Round(pos / scale - current);
     sizes.AddToSize(index, delta);
     if (index < sizes.Count() - 1 && !AltKeyDown())
         sizes.AddToSize(index + 1, -delta);
