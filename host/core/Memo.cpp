@@ -100,6 +100,9 @@ void TfrxMemoView::DrawView(TCanvas* canvas, double scaleX, double scaleY, doubl
     PaintBackground();
     const QString text = DisplayText();
     if (!text.isEmpty()) {
+        // Text leaves the background as painted: an opaque canvas would fill
+        // behind it with whatever brush the previous object left.
+        canvas->Brush()->SetStyle(bsClear);
         canvas->SetFont(Font());
         const int height = Font()->Height() != 0 ? Font()->Height() : -13;
         canvas->Font()->SetHeight(Round(height * scaleY));

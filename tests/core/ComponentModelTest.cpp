@@ -3,6 +3,7 @@
 #include "host/core/Page.h"
 #include "host/core/Report.h"
 #include "TestObjects.h"
+#include "host/canvas/ImageCanvas.h"
 #include <gtest/gtest.h>
 
 TEST(ComponentModel, UniqueNamesTakeTheSmallestFreeNumber)
@@ -126,4 +127,23 @@ TEST(ComponentModel, StretchingMemosMeasureTheirTextAsDrawn)
     EXPECT_DOUBLE_EQ(memo.CalcHeight(), 3 * 15 + 2 * TfrxMemoView::kGapY);
     memo.SetText(QString(60, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")));
     EXPECT_GT(memo.CalcHeight(), 2 * 15);
+}
+
+TEST(ComponentModel, MemoTextLeavesTheBackgroundAsPainted)
+{
+    TImageCanvas canvas(120, 30);
+    canvas.Brush()->SetColor(clBlue); // left behind by an earlier object
+    TfrxMemoView memo;
+    memo.SetBounds(0, 0, 120, 30);
+    memo.SetText(QStringLiteral("Текст"));
+    memo.DrawView(&canvas, 1, 1, 0, 0);
+    int blue = 0, dark = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const TColor c = canvas.Pixel(x, y);
+            blue += c == clBlue;
+            dark += c == clBlack;
+        }
+    EXPECT_EQ(blue, 0);
+    EXPECT_GT(dark, 0);
 }
