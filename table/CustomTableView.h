@@ -27,6 +27,14 @@ class TfrxCustomTableView : public TfrxBaseTableView {
                              "ParentFont,DataSet,DataSetName,DataField,Visible,StretchMode,"
                              "RepeatMode,OnDrawCell,OnDrawTable,OnGetCellText,OnGetCellData,"
                              "OnGetPageLayout,OnGetPageColumnCount,OnGetPageRowCount")
+    // Event types, whose signatures the designer uses for new handlers.
+    Q_CLASSINFO("EventType:OnDrawCell", "TfrxDrawCellEvent")
+    Q_CLASSINFO("EventType:OnDrawTable", "TfrxDrawTableEvent")
+    Q_CLASSINFO("EventType:OnGetCellText", "TfrxGetCellTextEvent")
+    Q_CLASSINFO("EventType:OnGetCellData", "TfrxGetCellTextEvent")
+    Q_CLASSINFO("EventType:OnGetPageLayout", "TfrxGetPageLayoutEvent")
+    Q_CLASSINFO("EventType:OnGetPageColumnCount", "TfrxGetPageColumnCountEvent")
+    Q_CLASSINFO("EventType:OnGetPageRowCount", "TfrxGetPageRowCountEvent")
 public:
     explicit TfrxCustomTableView(TfrxComponent* owner = nullptr);
     ~TfrxCustomTableView() override;

@@ -22,6 +22,7 @@ class TfrxTableView : public TfrxCustomTableView {
                              "RowSample,ColumnSample,Options,OnDrawCellText,"
                              "RepeatMode,OnDrawCell,OnDrawTable,OnGetCellText,OnGetCellData,"
                              "OnGetPageLayout,OnGetPageColumnCount,OnGetPageRowCount")
+    Q_CLASSINFO("EventType:OnDrawCellText", "TfrxDrawCellTextEvent")
 public:
     enum BorderIndex { kOuterBorders = 1, kInnerBorders = 2 };
 

@@ -5,6 +5,7 @@
 #include "host/script/PascalScript.h"
 #include "integration/TableScriptBinding.h"
 #include "table/TableView.h"
+#include <QMetaClassInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,4 +94,17 @@ TEST(EventSignatures, AreTheSevenTextsTheDesignerBuildsHandlersFrom)
     };
     for (const auto& e : expected)
         EXPECT_EQ(TfrxResources::Get(QLatin1String(e.type)), QString::fromUtf8(e.text)) << e.type;
+}
+
+TEST(EventSignatures, EveryTableEventNamesItsSignature)
+{
+    RegisterEventSignatures();
+    const QMetaObject* meta = &TfrxTableView::staticMetaObject;
+    for (const char* event : {"OnDrawCell", "OnDrawTable", "OnGetCellText", "OnGetCellData",
+                              "OnGetPageLayout", "OnGetPageColumnCount", "OnGetPageRowCount",
+                              "OnDrawCellText"}) {
+        const int index = meta->indexOfClassInfo(QByteArray("EventType:") + event);
+        ASSERT_GE(index, 0) << event;
+        EXPECT_TRUE(TfrxResources::Contains(QLatin1String(meta->classInfo(index).value()))) << event;
+    }
 }
