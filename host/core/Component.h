@@ -93,6 +93,12 @@ public:
     // in the file has been resolved.
     virtual void Loaded() {}
 
+    // Called on the source of a prepared copy (CopyForPreparedPage) for each
+    // object of the copied tree with its copy, after the stream copy: hands
+    // over print-time state the stream copy left out because the object
+    // defers it while a TPreparedCopyScope is open (see PreparedCopy.h).
+    virtual void CopyPrintStateTo(TfrxComponent& copy) const { (void)copy; }
+
 protected:
     void SetContainer(bool value) { m_container = value; }
 
