@@ -1,5 +1,6 @@
 #include "host/engine/ComponentCopy.h"
 #include "host/core/Memo.h"
+#include "host/core/PreparedCopy.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/ReportFile.h"
 #include <QHash>
@@ -89,13 +90,19 @@ TfrxComponent* CopyForPreparedPage(const TfrxComponent& source, TfrxComponent* o
     const std::vector<const TfrxComponent*> sources = PreOrder(source);
     bool hasExternal = false;
     const auto external = ExternalReferences(sources, source, hasExternal);
-    QByteArray xml = SaveComponentToXml(source);
-    if (hasExternal)
-        xml = DropAttributes(xml, external);
-    TfrxComponent* copy = LoadComponentFromXml(xml, owner);
+    TfrxComponent* copy = nullptr;
+    {
+        // Objects may leave state they share with the copy out of the stream.
+        const TPreparedCopyScope scope;
+        QByteArray xml = SaveComponentToXml(source);
+        if (hasExternal)
+            xml = DropAttributes(xml, external);
+        copy = LoadComponentFromXml(xml, owner);
+    }
 
     const std::vector<const TfrxComponent*> copies = PreOrder(*copy);
     for (size_t i = 0; i < copies.size() && i < sources.size(); ++i) {
+        sources[i]->CopyPrintStateTo(*const_cast<TfrxComponent*>(copies[i]));
         const auto* from = qobject_cast<const TfrxMemoView*>(sources[i]);
         auto* to = qobject_cast<TfrxMemoView*>(const_cast<TfrxComponent*>(copies[i]));
         if (from && to) {
