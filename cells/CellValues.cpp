@@ -122,37 +122,81 @@ void TCellValues::ReadValues(TReader& reader)
 
 TCellValues* TCellValuesList::AddValues()
 {
-    m_items.push_back(std::make_unique<TCellValues>());
-    return m_items.back().get();
+    auto values = std::make_shared<TCellValues>();
+    if (!m_base)
+        m_base = std::make_shared<Sets>();
+    // A base shared with other lists must not change under them.
+    Sets& target = m_base.use_count() == 1 && m_tail.empty() ? *m_base : m_tail;
+    target.push_back(std::move(values));
+    return target.back().get();
 }
 
-TCellValues* TCellValuesList::Items(int index) const
+const std::shared_ptr<TCellValues>& TCellValuesList::Slot(int index) const
 {
     if (index < 0 || index >= Count())
         RaiseListIndexError(index);
-    return m_items[std::size_t(index)].get();
+    const int base = BaseCount();
+    return index < base ? (*m_base)[std::size_t(index)] : m_tail[std::size_t(index - base)];
+}
+
+const TCellValues* TCellValuesList::Items(int index) const
+{
+    return Slot(index).get();
+}
+
+TCellValues* TCellValuesList::Edit(int index)
+{
+    Slot(index); // range check
+    const int base = BaseCount();
+    if (index < base && m_base.use_count() > 1)
+        m_base = std::make_shared<Sets>(*m_base); // the pointers, not the sets
+    std::shared_ptr<TCellValues>& slot =
+        index < base ? (*m_base)[std::size_t(index)] : m_tail[std::size_t(index - base)];
+    if (slot.use_count() > 1)
+        slot = std::make_shared<TCellValues>(*slot);
+    return slot.get();
+}
+
+void TCellValuesList::Clear()
+{
+    m_base.reset();
+    m_tail.clear();
+}
+
+void TCellValuesList::ShareWith(TCellValuesList& target) const
+{
+    if (&target == this)
+        return;
+    target.m_base = m_base;
+    target.m_tail = m_tail;
+}
+
+bool TCellValuesList::SharesItem(const TCellValuesList& other, int index) const
+{
+    return index >= 0 && index < Count() && index < other.Count() && Slot(index) == other.Slot(index);
 }
 
 void TCellValuesList::WriteCellValues(TWriter& writer) const
 {
     writer.WriteInteger(Count());
-    for (const auto& values : m_items)
-        values->WriteValues(writer);
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->WriteValues(writer);
 }
 
 void TCellValuesList::ReadCellValues(TReader& reader)
 {
-    m_items.clear();
+    Clear();
     const qsizetype offset = reader.Position();
     const qint32 count = reader.ReadInteger();
     // Each set takes at least six bytes (three empty lists).
     if (count < 0 || count > reader.Remaining() / 6)
         reader.RaiseAt(offset, QStringLiteral("%1 cell value sets cannot follow here").arg(count));
-    std::vector<std::unique_ptr<TCellValues>> items;
+    auto sets = std::make_shared<Sets>();
+    sets->reserve(std::size_t(count));
     for (qint32 i = 0; i < count; ++i) {
-        auto values = std::make_unique<TCellValues>();
+        auto values = std::make_shared<TCellValues>();
         values->ReadValues(reader);
-        items.push_back(std::move(values));
+        sets->push_back(std::move(values));
     }
-    m_items = std::move(items);
+    m_base = std::move(sets);
 }

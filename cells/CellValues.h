@@ -55,13 +55,28 @@ private:
     std::vector<qint32> m_data;
 };
 
+// The value sets of one table, in copy order.  The parts of a printed table
+// are copies of one object that all need every captured set, so lists share
+// their sets instead of copying them: ShareWith makes another list hold the
+// same sets, and a shared set is copied only when a list changes it (Edit).
+// A set added to a list that shares its sets is that list's own, and adding
+// costs the same whether the list shares or not.
 class TCellValuesList {
 public:
+    // A new empty set at the end, owned by this list alone.
     TCellValues* AddValues();
     // Raises EListError for an index outside the list.
-    TCellValues* Items(int index) const;
-    int Count() const { return int(m_items.size()); }
-    void Clear() { m_items.clear(); }
+    const TCellValues* Items(int index) const;
+    // The set at Index for changing it; a set other lists share is copied
+    // first, so they keep what they had.  EListError outside the list.
+    TCellValues* Edit(int index);
+    int Count() const { return BaseCount() + int(m_tail.size()); }
+    void Clear();
+    // Target holds the same sets as this list from now on, without a copy
+    // of any of them; what Target held before is dropped.
+    void ShareWith(TCellValuesList& target) const;
+    // True when the set at Index of both lists is the very same object.
+    bool SharesItem(const TCellValuesList& other, int index) const;
 
     // The "CellValues" property: the number of sets, then each set's lists.
     // Reading empties the list first.
@@ -69,5 +84,14 @@ public:
     void ReadCellValues(TReader& reader);
 
 private:
-    std::vector<std::unique_ptr<TCellValues>> m_items;
+    using Sets = std::vector<std::shared_ptr<TCellValues>>;
+    int BaseCount() const { return m_base ? int(m_base->size()) : 0; }
+    const std::shared_ptr<TCellValues>& Slot(int index) const;
+
+    // The sets, possibly shared with other lists: while more than one list
+    // refers to the vector, neither it nor the sets in it change.
+    std::shared_ptr<Sets> m_base;
+    // Sets added while the base was shared; their pointers may be shared
+    // too, but this vector is the list's own.
+    Sets m_tail;
 };

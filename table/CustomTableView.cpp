@@ -3,6 +3,7 @@
 #include "host/core/DataSet.h"
 #include "host/core/Filer.h"
 #include "host/core/Page.h"
+#include "host/core/PreparedCopy.h"
 #include "host/core/Report.h"
 #include "table/CurrentReport.h"
 #include "table/EventArguments.h"
@@ -114,11 +115,22 @@ void TfrxCustomTableView::DefineProperties(TFiler& filer)
             QStringLiteral("FontSize"), [this](TReader& r) { m_fontSize = r.ReadInteger(); },
             [this](TWriter& w) { w.WriteInteger(m_fontSize); }, true);
     }
-    if (!IsDesigning())
+    // A prepared copy shares the captured sets (CopyPrintStateTo) instead
+    // of streaming them; files always get them.
+    if (!IsDesigning() && !PreparedCopyInProgress())
         filer.DefineProperty(
             QStringLiteral("CellValues"), [this](TReader& r) { m_cellValues.ReadCellValues(r); },
             [this](TWriter& w) { m_cellValues.WriteCellValues(w); }, m_cellValues.Count() > 0);
     TakeReport();
+}
+
+void TfrxCustomTableView::CopyPrintStateTo(TfrxComponent& copy) const
+{
+    // What the stream copy would have carried: sets written by an object
+    // outside the designer, read by one outside it.
+    auto* part = qobject_cast<TfrxCustomTableView*>(&copy);
+    if (part && !IsDesigning() && !part->IsDesigning())
+        m_cellValues.ShareWith(part->m_cellValues);
 }
 
 bool TfrxCustomTableView::RaiseEvent(const QString& name, QVariantList& params, bool always)

@@ -93,6 +93,8 @@ public:
     QString Description() const override;
     void Assign(const TPersistent* source) override;
     void DefineProperties(TFiler& filer) override;
+    // A prepared copy shares this table's captured value sets.
+    void CopyPrintStateTo(TfrxComponent& copy) const override;
 
     // Repeat mode and page splitting.
     // Page rows of copies needed for every value set.

@@ -156,4 +156,63 @@ TEST(cellsValues, ReadingRefusesSetsWhoseKeysDoNotMatchTheirTexts)
     }
 }
 
+TEST(cellsValues, SharedListsHoldTheSameSetsUntilOneOfThemChangesOne)
+{
+    TCellValuesList source;
+    for (int i = 0; i < 3; ++i)
+        source.AddValues()->AddValue(0, 0, QString::number(i));
+    TCellValuesList part;
+    part.AddValues()->AddValue(9, 9, QStringLiteral("dropped"));
+    source.ShareWith(part);
+    ASSERT_EQ(part.Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(part.SharesItem(source, i)) << i;
+    EXPECT_EQ(part.Items(1)->GetText(9, 9), QString());
+
+    // A set added to one list is that list's alone, whichever of them adds.
+    part.AddValues()->AddValue(0, 0, QStringLiteral("part's own"));
+    source.AddValues()->AddValue(0, 0, QStringLiteral("source's own"));
+    ASSERT_EQ(part.Count(), 4);
+    ASSERT_EQ(source.Count(), 4);
+    EXPECT_EQ(part.Items(3)->GetText(0, 0), QStringLiteral("part's own"));
+    EXPECT_EQ(source.Items(3)->GetText(0, 0), QStringLiteral("source's own"));
+
+    // Changing a shared set copies it first; the other list keeps the old one.
+    part.Edit(1)->SetText(0, 0, QStringLiteral("changed"));
+    part.Edit(1)->SetData(0, 0, 1);
+    EXPECT_EQ(part.Items(1)->GetText(0, 0), QStringLiteral("changed"));
+    EXPECT_EQ(source.Items(1)->GetText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(source.Items(1)->GetData(0, 0), 0);
+    EXPECT_FALSE(part.SharesItem(source, 1));
+    EXPECT_TRUE(part.SharesItem(source, 2));
+    // A set nobody else holds is changed in place.
+    const TCellValues* own = part.Items(3);
+    EXPECT_EQ(part.Edit(3), own);
+
+    // Clearing one list leaves the other as it was.
+    source.Clear();
+    EXPECT_EQ(source.Count(), 0);
+    EXPECT_EQ(part.Items(2)->GetText(0, 0), QStringLiteral("2"));
+    EXPECT_THROW(part.Edit(4), EListError);
+    EXPECT_THROW(source.Items(0), EListError);
+}
+
+TEST(cellsValues, ASharedListWritesEverySetItHolds)
+{
+    TCellValuesList source;
+    source.AddValues()->AddValue(0, 0, QStringLiteral("a"));
+    TCellValuesList part;
+    source.ShareWith(part);
+    part.AddValues()->AddValue(0, 0, QStringLiteral("b"));
+
+    TCellValuesList plain;
+    plain.AddValues()->AddValue(0, 0, QStringLiteral("a"));
+    plain.AddValues()->AddValue(0, 0, QStringLiteral("b"));
+    const auto bytes = [](const TCellValuesList& list) {
+        return Written([&](TWriter& w) { list.WriteCellValues(w); });
+    };
+    EXPECT_EQ(bytes(part), bytes(plain));
+    EXPECT_EQ(quint8(bytes(source)[1]), 1) << "the source holds its one set";
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // the demo data, as a user runs it, then the text dump and the PNG checked
 // for what each demo shows.
 
+#include "TableTestSupport.h"
 #include "host/base/Color.h"
 #include "host/core/Band.h"
 #include "host/core/Page.h"
@@ -140,18 +141,9 @@ TEST_F(tableRenderCommand, ARepeatedTableSplitsOverPagesAndItsPartsShareOutTheCo
     page->SetDefaults();
     auto* band = new TfrxReportTitle(page);
     band->SetBounds(0, 0, 718.11, 150);
-    band->SetStretched(true);
-    band->SetAllowSplit(true);
     auto* table = new TfrxTableView(band);
     table->SetName(QStringLiteral("Repeated"));
-    table->SetBounds(0, 0, 200, 100);
-    table->Columns().SetSize(0, 200);
-    table->Rows().SetSize(0, 100);
-    table->SetStretchMode(smMaxHeight);
-    table->RepeatMode()->SetEnabled(true);
-    table->RepeatMode()->SetTableColumnCount(2);
-    table->RepeatMode()->SetRecordCount(50);
-    table->RepeatMode()->SetVerticalOffset(10);
+    SetUpSplittingTable(*band, *table);
     table->SetOnGetCellData(QStringLiteral("GetData"));
     table->SetOnGetPageRowCount(QStringLiteral("Rows"));
     const QString path = dir.filePath(QStringLiteral("Repeated.tbr"));

@@ -62,6 +62,23 @@ public:
     QVariant SystemVariable(const QString&) const override { return {}; }
 };
 
+// A band that stretches and may split, and on it a repeated table of 50
+// copies of 200 x 100 in two page columns, 10 apart down the page: the
+// engine splits it over pages.
+inline void SetUpSplittingTable(TfrxBand& band, TfrxTableView& table)
+{
+    band.SetStretched(true);
+    band.SetAllowSplit(true);
+    table.SetBounds(0, 0, 200, 100);
+    table.Columns().SetSize(0, 200);
+    table.Rows().SetSize(0, 100);
+    table.SetStretchMode(smMaxHeight);
+    table.RepeatMode()->SetEnabled(true);
+    table.RepeatMode()->SetTableColumnCount(2);
+    table.RepeatMode()->SetRecordCount(50);
+    table.RepeatMode()->SetVerticalOffset(10);
+}
+
 // Installs the fake script for the lifetime of the fixture and puts one text
 // table on the title band of a fresh report.
 class TableFixture : public testing::Test {
