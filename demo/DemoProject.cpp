@@ -7,6 +7,7 @@
 #include "integration/TableRegistration.h"
 #include <QApplication>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +31,11 @@ int Usage()
 
 int main(int argc, char* argv[])
 {
+    // Rendering needs no display: without a platform chosen it draws off
+    // screen, so it works on machines that have none.
+    const bool rendering = argc > 1 && std::string_view(argv[1]) == "--render-all";
+    if (rendering && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QString renderDirectory;

@@ -190,10 +190,12 @@ void TDemoForm::BuildControls()
                             {"BiolifeReport", "База данных", "RichTableDBReport", 75},
                             {"EventsReportBtn", "База данных", "EventsReport", 119}},
                      30);
+    // 354 wide would run past the group's right edge (489) and be cut off;
+    // the three notes keep inside it.
     AddLabel(rich, "Label9", QStringLiteral("Пример отображения таблицы с заранее заданным форматированием ячеек"),
-             {183, 27, 354, 42}, true);
-    AddLabel(rich, "Label12", kDataSetText, {183, 71, 290, 42}, true);
-    AddLabel(rich, "Label13", kDataSetText, {183, 115, 290, 42}, true);
+             {183, 27, 298, 42}, true);
+    AddLabel(rich, "Label12", kDataSetText, {183, 71, 298, 42}, true);
+    AddLabel(rich, "Label13", kDataSetText, {183, 115, 298, 42}, true);
 
     QGroupBox* richRepeat = AddGroup(this, "GroupBox5", QStringLiteral("Режим повторения таблиц"), {520, 426, 406, 169});
     AddReportButtons(richRepeat, {{"Button1", "База данных", "RichTableRepeatModeReport", 32}}, 25);
