@@ -9,6 +9,7 @@
 #include "host/ui/DesignWorkspace.h"
 #include "host/ui/PreviewWindow.h"
 #include "host/ui/ReportDesigner.h"
+#include "host/ui/ReportWindows.h"
 #include "integration/TableRegistration.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +94,21 @@ int main(int argc, char* argv[])
         form.ShowDesignerBox()->setChecked(false);
         for (const char* button : {"CustomDrawDemo", "CustomTextDemo", "CustomDBTextDemo", "RichTableDemo"})
             form.findChild<QPushButton*>(QLatin1String(button))->click();
+
+        // The window's own preview path (preparation with progress, modal
+        // preview), twice: the second click prepares afresh.
+        form.showReport = [](TfrxReport& report, QWidget* parent) { ShowReport(report, parent); };
+        for (int click = 1; click <= 2; ++click) {
+            QTimer::singleShot(1500, [&, click] {
+                if (QWidget* preview = QApplication::activeModalWidget()) {
+                    preview->grab().save(dir + QStringLiteral("/show-report-%1.png").arg(click));
+                    std::printf("%s: %s\n", qPrintable(preview->windowTitle()),
+                                qPrintable(dir + QStringLiteral("/show-report-%1.png").arg(click)));
+                    preview->close();
+                }
+            });
+            form.findChild<QPushButton*>(QStringLiteral("CustomDBTextDemo"))->click();
+        }
     }
     FinalizeTableObjects();
     return 0;

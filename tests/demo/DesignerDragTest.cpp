@@ -242,6 +242,34 @@ TEST_F(DesignerDrag, CursorShowsTheLineUnderTheMouse)
     }
 }
 
+TEST_F(DesignerDrag, DottedLineStandsInForTheDraggedLine)
+{
+    OpenDesigner();
+    const auto darkPixels = [this](const QImage& image, double unitsX) {
+        int dark = 0;
+        for (double y = 40; y < 200; ++y)
+            dark += qGray(image.pixel(workspace->ToWidget({unitsX, y}))) < 128;
+        return dark;
+    };
+    const QImage before = workspace->grab().toImage();
+    EXPECT_EQ(darkPixels(before, 300), 160); // the grid's solid inner line
+    EXPECT_EQ(darkPixels(before, 340), 0);
+
+    Send(QEvent::MouseButtonPress, {300, 120}, Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, {340, 120}, Qt::NoButton, Qt::NoModifier);
+    const QImage dragging = workspace->grab().toImage();
+    EXPECT_EQ(darkPixels(dragging, 300), 0); // left out of the grid
+    const int dotted = darkPixels(dragging, 340);
+    EXPECT_GT(dotted, 40);
+    EXPECT_LT(dotted, 120);
+    EXPECT_EQ(darkPixels(dragging, 450), 160); // the other line stays
+
+    Send(QEvent::MouseButtonRelease, {340, 120}, Qt::LeftButton, Qt::NoModifier);
+    const QImage after = workspace->grab().toImage();
+    EXPECT_EQ(darkPixels(after, 340), 160);
+    EXPECT_EQ(darkPixels(after, 300), 0);
+}
+
 TEST_F(DesignerDrag, ReleaseUpdatesDependentTablesAndMarksTheDesignModified)
 {
     auto* columnCopy = new TfrxTableView(band);
