@@ -135,8 +135,7 @@ void TDemoForm::AddReportButtons(QWidget* parent, std::initializer_list<TReportB
     for (const TReportButton& entry : buttons) {
         auto* button = Place<QPushButton>(parent, entry.name, {24, entry.top, 137, height});
         button->setText(QString::fromUtf8(entry.caption));
-        const QString reportName = QString::fromUtf8(entry.report);
-        connect(button, &QPushButton::clicked, this, [this, reportName] { OpenStoredReport(reportName); });
+        connect(button, &QPushButton::clicked, this, entry.handler);
     }
 }
 
@@ -167,17 +166,17 @@ void TDemoForm::BuildControls()
     Place<TBevelLine>(this, "Bevel1", {240, 203, 675, 17});
 
     QGroupBox* simple = AddGroup(this, "GroupBox1", QStringLiteral("Простой режим"), {8, 226, 441, 159});
-    AddReportButtons(simple, {{"CustomDrawDemo", "Отрисовка", "CustomDrawDemoReport", 32},
-                              {"CustomTextDemo", "Текст", "CustomTextDemoReport", 72},
-                              {"CustomDBTextDemo", "База данных", "CustomDBTextDemoReport", 112}},
+    AddReportButtons(simple, {{"CustomDrawDemo", "Отрисовка", &TDemoForm::CustomDrawDemoClick, 32},
+                              {"CustomTextDemo", "Текст", &TDemoForm::CustomTextDemoClick, 72},
+                              {"CustomDBTextDemo", "База данных", &TDemoForm::CustomDBTextDemoClick, 112}},
                      25);
     const char* simpleNotes[3] = {"Label1", "Label3", "Label5"};
     AddTextTableNotes(simple, simpleNotes);
 
     QGroupBox* repeat = AddGroup(this, "GroupBox2", QStringLiteral("Режим повторения таблиц"), {466, 226, 457, 159});
-    AddReportButtons(repeat, {{"CustomDrawDemoEx", "Отрисовка ", "CustomDrawDemoExReport", 32},
-                              {"CustomTextDemoEx", "Текст", "CustomTextDemoExReport", 72},
-                              {"CustomDBTextExDemo", "База данных", "CustomDBTexDemoExReport", 112}},
+    AddReportButtons(repeat, {{"CustomDrawDemoEx", "Отрисовка ", &TDemoForm::CustomDrawDemoExClick, 32},
+                              {"CustomTextDemoEx", "Текст", &TDemoForm::CustomTextDemoExClick, 72},
+                              {"CustomDBTextExDemo", "База данных", &TDemoForm::CustomDBTextExDemoClick, 112}},
                      25);
     const char* repeatNotes[3] = {"Label6", "Label7", "Label8"};
     AddTextTableNotes(repeat, repeatNotes);
@@ -186,9 +185,9 @@ void TDemoForm::BuildControls()
     Place<TBevelLine>(this, "Bevel2", {269, 403, 646, 17});
 
     QGroupBox* rich = AddGroup(this, "GroupBox4", QStringLiteral("Простой режим"), {8, 426, 489, 169});
-    AddReportButtons(rich, {{"RichTableDemo", "Форматирование", "RichTableDemoReport", 32},
-                            {"BiolifeReport", "База данных", "RichTableDBReport", 75},
-                            {"EventsReportBtn", "База данных", "EventsReport", 119}},
+    AddReportButtons(rich, {{"RichTableDemo", "Форматирование", &TDemoForm::RichTableDemoClick, 32},
+                            {"BiolifeReport", "База данных", &TDemoForm::BiolifeReportClick, 75},
+                            {"EventsReportBtn", "База данных", &TDemoForm::EventsReportBtnClick, 119}},
                      30);
     // 354 wide would run past the group's right edge (489) and be cut off;
     // the three notes keep inside it.
@@ -198,7 +197,7 @@ void TDemoForm::BuildControls()
     AddLabel(rich, "Label13", kDataSetText, {183, 115, 298, 42}, true);
 
     QGroupBox* richRepeat = AddGroup(this, "GroupBox5", QStringLiteral("Режим повторения таблиц"), {520, 426, 406, 169});
-    AddReportButtons(richRepeat, {{"Button1", "База данных", "RichTableRepeatModeReport", 32}}, 25);
+    AddReportButtons(richRepeat, {{"Button1", "База данных", &TDemoForm::Button1Click, 32}}, 25);
     AddLabel(richRepeat, "Label15",
              QStringLiteral("Пример автоматического объединения ячеек. Одинаковые значения в столбце категории "
                             "объединяются вместе."),
@@ -225,6 +224,56 @@ void TDemoForm::OpenStoredReport(const QString& reportName)
             report = LoadDemoReport(reportName);
         OpenDemoReport(*report);
     });
+}
+
+void TDemoForm::CustomDrawDemoClick()
+{
+    OpenStoredReport(QStringLiteral("CustomDrawDemoReport"));
+}
+
+void TDemoForm::CustomTextDemoClick()
+{
+    OpenStoredReport(QStringLiteral("CustomTextDemoReport"));
+}
+
+void TDemoForm::CustomDBTextDemoClick()
+{
+    OpenStoredReport(QStringLiteral("CustomDBTextDemoReport"));
+}
+
+void TDemoForm::CustomDrawDemoExClick()
+{
+    OpenStoredReport(QStringLiteral("CustomDrawDemoExReport"));
+}
+
+void TDemoForm::CustomTextDemoExClick()
+{
+    OpenStoredReport(QStringLiteral("CustomTextDemoExReport"));
+}
+
+void TDemoForm::CustomDBTextExDemoClick()
+{
+    OpenStoredReport(QStringLiteral("CustomDBTexDemoExReport"));
+}
+
+void TDemoForm::RichTableDemoClick()
+{
+    OpenStoredReport(QStringLiteral("RichTableDemoReport"));
+}
+
+void TDemoForm::BiolifeReportClick()
+{
+    OpenStoredReport(QStringLiteral("RichTableDBReport"));
+}
+
+void TDemoForm::EventsReportBtnClick()
+{
+    OpenStoredReport(QStringLiteral("EventsReport"));
+}
+
+void TDemoForm::Button1Click()
+{
+    OpenStoredReport(QStringLiteral("RichTableRepeatModeReport"));
 }
 
 TfrxReport* TDemoForm::LoadedReport(const QString& reportName) const

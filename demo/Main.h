@@ -39,6 +39,17 @@ public:
     // A fresh report with a landscape page and a report title band (Top 0,
     // Height 300); Band receives the band.
     std::unique_ptr<TfrxReport> NewDemoReport(TfrxBand*& band);
+    // The stored-report buttons.
+    void CustomDrawDemoClick();
+    void CustomTextDemoClick();
+    void CustomDBTextDemoClick();
+    void CustomDrawDemoExClick();
+    void CustomTextDemoExClick();
+    void CustomDBTextExDemoClick();
+    void RichTableDemoClick();
+    void BiolifeReportClick();
+    void EventsReportBtnClick();
+    void Button1Click();
     void DragDemoClick();
     void ResizeDemoClick();
 
@@ -54,7 +65,7 @@ private:
     struct TReportButton {
         const char* name;
         const char* caption;
-        const char* report;
+        void (TDemoForm::*handler)();
         int top;
     };
     void AddReportButtons(QWidget* parent, std::initializer_list<TReportButton> buttons, int height);
