@@ -1,5 +1,5 @@
 #pragma once
-// The three text-table demo reports, built through the object model.  The
+// The six text-table demo reports, built through the object model.  The
 // committed files in demo/reports are what these builders save; the
 // make_demo_reports program writes them again.
 
@@ -15,8 +15,11 @@ struct DemoReport {
 std::unique_ptr<TfrxReport> BuildCustomDrawDemoReport();
 std::unique_ptr<TfrxReport> BuildCustomTextDemoReport();
 std::unique_ptr<TfrxReport> BuildCustomDBTextDemoReport();
+std::unique_ptr<TfrxReport> BuildCustomDrawDemoExReport();
+std::unique_ptr<TfrxReport> BuildCustomTextDemoExReport();
+std::unique_ptr<TfrxReport> BuildCustomDBTexDemoExReport();
 
-// All three, in catalogue order.
+// All six, in catalogue order.
 const QList<DemoReport>& DemoReports();
 
 // The committed file of a demo report.
