@@ -120,6 +120,26 @@ void TCellValues::ReadValues(TReader& reader)
     m_keys = std::move(keys);
 }
 
+bool TCellValues::operator==(const TCellValues& other) const
+{
+    return m_keys == other.m_keys && m_texts == other.m_texts && m_data == other.m_data;
+}
+
+namespace {
+// The sets read last, so the next part of the same table can share them.
+std::weak_ptr<std::vector<std::shared_ptr<TCellValues>>>& LastReadSets()
+{
+    static std::weak_ptr<std::vector<std::shared_ptr<TCellValues>>> last;
+    return last;
+}
+
+bool SameSets(const std::vector<std::shared_ptr<TCellValues>>& a, const std::vector<std::shared_ptr<TCellValues>>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return *x == *y; });
+}
+} // namespace
+
 TCellValues* TCellValuesList::AddValues()
 {
     auto values = std::make_shared<TCellValues>();
@@ -198,5 +218,11 @@ void TCellValuesList::ReadCellValues(TReader& reader)
         values->ReadValues(reader);
         sets->push_back(std::move(values));
     }
+    std::shared_ptr<Sets> last = LastReadSets().lock();
+    if (last && !last->empty() && SameSets(*last, *sets)) {
+        m_base = std::move(last);
+        return;
+    }
+    LastReadSets() = sets;
     m_base = std::move(sets);
 }

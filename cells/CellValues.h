@@ -22,6 +22,7 @@ public:
     struct KeyEntry {
         QString key;
         int entry;
+        bool operator==(const KeyEntry&) const = default;
     };
 
     static QString ValueKey(int column, int row);
@@ -45,6 +46,9 @@ public:
     // Texts, marks and key pairs as three lists; reading replaces all three.
     void WriteValues(TWriter& writer) const;
     void ReadValues(TReader& reader);
+
+    // Same texts, marks and keys with the same entry numbers.
+    bool operator==(const TCellValues& other) const;
 
 private:
     // Rank of Key in the sorted keys, or -1.
@@ -79,7 +83,9 @@ public:
     bool SharesItem(const TCellValuesList& other, int index) const;
 
     // The "CellValues" property: the number of sets, then each set's lists.
-    // Reading empties the list first.
+    // Reading empties the list first.  A stored prepared report repeats the
+    // sets of a table in every part; a list that reads the same sets as the
+    // list read last (while that one is still alive) shares them with it.
     void WriteCellValues(TWriter& writer) const;
     void ReadCellValues(TReader& reader);
 

@@ -215,4 +215,32 @@ TEST(cellsValues, ASharedListWritesEverySetItHolds)
     EXPECT_EQ(quint8(bytes(source)[1]), 1) << "the source holds its one set";
 }
 
+TEST(cellsValues, ListsReadFromEqualBytesShareTheirSets)
+{
+    TCellValuesList source;
+    source.AddValues()->AddValue(0, 0, QStringLiteral("Январь"));
+    source.AddValues()->AddValue(1, 0, QStringLiteral("50"));
+    const QByteArray bytes = Written([&](TWriter& w) { source.WriteCellValues(w); });
+    const auto read = [](TCellValuesList& list, const QByteArray& data) {
+        TReader reader(data);
+        list.ReadCellValues(reader);
+    };
+    TCellValuesList first, second, other;
+    read(first, bytes);
+    read(second, bytes);
+    EXPECT_TRUE(second.SharesItem(first, 0));
+    EXPECT_TRUE(second.SharesItem(first, 1));
+    EXPECT_FALSE(first.SharesItem(source, 0)) << "captured sets are not read ones";
+
+    source.Edit(1)->SetText(1, 0, QStringLiteral("60"));
+    read(other, Written([&](TWriter& w) { source.WriteCellValues(w); }));
+    EXPECT_FALSE(other.SharesItem(first, 0)) << "different sets stay apart";
+    EXPECT_EQ(other.Items(1)->GetText(1, 0), QStringLiteral("60"));
+
+    // A change to one of the sharing lists stays in that list.
+    second.Edit(0)->SetText(0, 0, QStringLiteral("Февраль"));
+    EXPECT_EQ(first.Items(0)->GetText(0, 0), QStringLiteral("Январь"));
+    EXPECT_EQ(Written([&](TWriter& w) { first.WriteCellValues(w); }), bytes);
+}
+
 } // namespace

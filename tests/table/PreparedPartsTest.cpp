@@ -72,8 +72,11 @@ TEST_F(tablePreparedParts, PartsShareTheCapturedSetsAndFilesStillCarryThemAll)
     ASSERT_EQ(loaded.PageCount(), prepared->PageCount());
     const QList<TfrxTableView*> loadedParts = Parts(loaded);
     ASSERT_EQ(loadedParts.size(), parts.size());
-    for (TfrxTableView* part : loadedParts)
+    for (TfrxTableView* part : loadedParts) {
         EXPECT_EQ(part->CellValues().Count(), 50);
+        EXPECT_TRUE(part->CellValues().SharesItem(loadedParts.first()->CellValues(), 49))
+            << "parts read back share their equal sets again";
+    }
     for (int page = 0; page < loaded.PageCount(); ++page)
         EXPECT_EQ(Drawn(loaded, page), before[size_t(page)]) << "page " << page;
     EXPECT_EQ(loaded.SaveToXml(), xml);
@@ -97,6 +100,24 @@ TEST_F(tablePreparedParts, APartThatDrawsPastTheCapturedSetsKeepsItsExtraSetsToI
     EXPECT_EQ(part->CellValues().Count(), 5);
     EXPECT_EQ(twin->CellValues().Count(), 3);
     EXPECT_TRUE(part->CellValues().SharesItem(twin->CellValues(), 2));
+}
+
+TEST_F(tablePreparedParts, CopiesTallerThanAPageOrWithoutHeightEndThePreparation)
+{
+    // A copy taller than the printable page never fits; a table without
+    // height needs none.  Neither may keep the engine splitting for ever.
+    struct Case { double height, verticalOffset; };
+    for (const Case& c : {Case{2000, 0}, Case{0, 0}, Case{0, 10}, Case{20, -20}}) {
+        SCOPED_TRACE(testing::Message() << c.height << " " << c.verticalOffset);
+        table->SetHeight(c.height);
+        table->Rows().SetSize(0, c.height > 0 ? c.height : 1);
+        table->RepeatMode()->SetVerticalOffset(c.verticalOffset);
+        const auto prepared = PrepareReport(*report);
+        EXPECT_GE(prepared->PageCount(), 1);
+        EXPECT_LE(prepared->PageCount(), 60);
+        for (int page = 0; page < prepared->PageCount(); ++page)
+            Drawn(*prepared, page);
+    }
 }
 
 } // namespace

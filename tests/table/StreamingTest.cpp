@@ -204,4 +204,36 @@ TEST_F(tableFiles, StoredSizeListsMustHoldOneEntryAtLeast)
     EXPECT_EQ(target.ColumnCount(), 2);
 }
 
+TEST_F(tableFiles, APrintedTableWrittenReadAndWrittenAgainGivesTheSameBytes)
+{
+    On(QStringLiteral("GetData"), [](QVariantList& p) {
+        p[3] = QStringLiteral("Ячейка %1-%2").arg(p[1].toInt()).arg(p[2].toInt());
+    });
+    table->SetColumnCount(3);
+    table->SetRowCount(2);
+    table->SetOnGetCellData(QStringLiteral("GetData"));
+    table->RepeatMode()->SetEnabled(true);
+    table->RepeatMode()->SetRecordCount(4);
+    table->RepeatMode()->SetVerticalOffset(7.5);
+    engine.running = true;
+    table->PrepareForPrint();
+    table->FetchData();
+    table->SetHeight(60);
+    table->SplitPart();
+    engine.running = false;
+    ASSERT_EQ(table->CellValues().Count(), 4);
+
+    const QByteArray written = SaveComponentToXml(*table);
+    EXPECT_TRUE(written.contains("PropData"));
+    std::unique_ptr<TfrxComponent> read(LoadComponentFromXml(written, band));
+    auto* copy = qobject_cast<TfrxTableView*>(read.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->CurrentPart(), 0);
+    EXPECT_EQ(copy->OriginalHeight(), table->OriginalHeight());
+    ASSERT_EQ(copy->CellValues().Count(), 4);
+    EXPECT_EQ(copy->CellValues().Items(3)->GetText(2, 1), QStringLiteral("Ячейка 2-1"));
+    EXPECT_FALSE(copy->CellValues().SharesItem(table->CellValues(), 0)) << "a file copy holds its own sets";
+    EXPECT_EQ(SaveComponentToXml(*copy), written);
+}
+
 } // namespace
