@@ -225,6 +225,23 @@ TEST_F(tableCellText, AlignmentsPlaceTheTextInTheCell)
     EXPECT_EQ(Ink(haBlock, vaTop, true), Ink(haLeft, vaTop, true)) << "block draws like left";
 }
 
+TEST_F(tableCellText, AFontOfHeightZeroDrawsAtTheDefaultHeight)
+{
+    const QRect normal = Ink(haLeft, vaTop, false); // the default font, Arial 10
+    ASSERT_GE(normal.height(), 7);
+    table->Font()->SetHeight(0);
+    for (bool designing : {true, false}) {
+        SCOPED_TRACE(designing);
+        table->SetDesigning(designing);
+        if (!designing) {
+            table->PrepareForPrint();
+            EXPECT_EQ(table->FontSize(), 0) << "the captured size of a height-0 font";
+        }
+        EXPECT_EQ(Ink(haLeft, vaTop, false), normal);
+    }
+    EXPECT_EQ(table->Font()->Height(), 0) << "drawing leaves the stored font alone";
+}
+
 TEST_F(tableCellText, WrappedTextIsCentredAsABlockAndUnwrappedStaysOneLine)
 {
     table->SetWidth(20);

@@ -286,20 +286,22 @@ TEST_F(tableRepeat, PageLayoutHandlersChangeDirectionAndCounts)
 TEST_F(tableRepeat, CopiesAcrossThePageFollowTheEngineOrThePageAndNeverDropToNone)
 {
     table->RepeatMode()->SetRecordCount(7);
-    struct Case { double columnWidth; bool engineSet; int rows; };
+    // Without a data set a part draws whole page rows: across x rows copies.
+    struct Case { double columnWidth; bool engineSet; int rows, drawn; };
     const Case cases[] = {
-        {200, true, 3},   // 718.11 / 200 -> 3 across
-        {200, false, 3},  // no engine: the report's page
-        {800, true, 7},   // wider than the page: one across
-        {0, true, 7},     // no width at all: one across
+        {200, true, 3, 9},   // 718.11 / 200 -> 3 across
+        {200, false, 3, 9},  // no engine: the report's page
+        {800, true, 7, 7},   // wider than the page: one across
+        {0, true, 7, 7},     // no width at all: one across
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columnWidth << " " << c.engineSet);
         report->SetEngine(c.engineSet ? &engine : nullptr);
         table->Columns().SetSize(0, c.columnWidth);
-        table->PrepareForPrint();
-        table->FetchData();
+        auto parts = Print(1000);
         EXPECT_EQ(table->PartRowCount(), c.rows);
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_EQ(Draw(*parts[0]).size(), size_t(c.drawn));
     }
     report->SetEngine(&engine);
 }
