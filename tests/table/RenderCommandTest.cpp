@@ -237,6 +237,39 @@ TEST_F(tableRenderCommand, CustomDrawExLabelsTheTenCopiesWithPartAndPlaceInARead
     }
 }
 
+TEST_F(tableRenderCommand, CustomDrawExSplitOverPagesLabelsEachPartAndItsScriptShortensPartOne)
+{
+    // The stored report fits its ten copies on one page; with forty copies
+    // and a title that may split, the table runs over pages and the
+    // script's page-row handler takes one copy from page column 0 of part 1.
+    TfrxReport report;
+    LoadReportFromFile(report, QStringLiteral(TABELLA_SOURCE_DIR "/demo/reports/CustomDrawDemoExReport.tbr"));
+    auto* title = qobject_cast<TfrxBand*>(report.FindObject(QStringLiteral("ReportTitle1")));
+    auto* table = qobject_cast<TfrxTableView*>(report.FindObject(QStringLiteral("frxTableView1")));
+    ASSERT_TRUE(title && table);
+    title->SetAllowSplit(true);
+    table->RepeatMode()->SetRecordCount(40);
+    const QString path = dir.filePath(QStringLiteral("Split.tbr"));
+    SaveReportToFile(report, path);
+
+    QList<QStringList> parts;
+    for (const auto& page : Dump("Split", path))
+        if (const DumpedObject* part = FindDumped(page, "frxTableView1"))
+            parts.append(part->texts);
+    ASSERT_GE(parts.size(), 3);
+    for (qsizetype p = 0; p < parts.size(); ++p) {
+        SCOPED_TRACE(p);
+        ASSERT_EQ(parts[p].size() % 4, 0);
+        EXPECT_EQ(parts[p].count(QStringLiteral("Part:%1").arg(p)), parts[p].size() / 4);
+    }
+    const auto copiesIn = [](const QStringList& texts, int column) {
+        return texts.filter(QRegularExpression(QStringLiteral("^Table:%1-").arg(column))).size() / 2;
+    };
+    EXPECT_EQ(copiesIn(parts[0], 0), copiesIn(parts[0], 1));
+    EXPECT_EQ(copiesIn(parts[1], 0), copiesIn(parts[1], 1) - 1);
+    EXPECT_GT(copiesIn(parts[1], 0), 0);
+}
+
 TEST_F(tableRenderCommand, CustomTextExShowsTheMonthsWithTheirIncomeCopiesAndTheDailyShares)
 {
     const auto pages = Dump("CustomTextDemoExReport");
