@@ -23,7 +23,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -83,7 +85,7 @@ TObjectInspector::TObjectInspector(QWidget* parent)
     }
     connect(m_events, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (const Row* row = RowOf(item))
-            Q_EMIT EventActivated(row->owner, QLatin1String(row->property.name()));
+            ActivateEventRow(*row);
     });
     m_tabs->addTab(m_properties, tr("Свойства"));
     m_tabs->addTab(m_events, tr("События"));
@@ -100,11 +102,115 @@ TObjectInspector::TObjectInspector(QWidget* parent)
 
 TObjectInspector::~TObjectInspector() = default;
 
+namespace {
+
+using Target = TObjectInspector::Target;
+using Targets = TObjectInspector::Targets;
+
+// The value every live target agrees on; nullopt when they differ.
+template <class T, class Read> std::optional<T> Common(const Targets& targets, Read read)
+{
+    std::optional<T> common;
+    for (const Target& t : targets) {
+        if (!t.owner)
+            continue;
+        T value = read(t);
+        if (common && !(*common == value))
+            return std::nullopt;
+        common = std::move(value);
+    }
+    return common;
+}
+
+std::optional<int> CommonInt(const Targets& targets)
+{
+    return Common<int>(targets, [](const Target& t) { return t.property.read(t.owner).toInt(); });
+}
+
+std::optional<QString> CommonText(const Targets& targets)
+{
+    return Common<QString>(targets, [](const Target& t) { return t.property.read(t.owner).toString(); });
+}
+
+bool AnyAlive(const Targets& targets)
+{
+    return std::any_of(targets.begin(), targets.end(), [](const Target& t) { return !t.owner.isNull(); });
+}
+
+// A check box showing a flag, half checked while the targets disagree.
+void ShowCheck(QCheckBox* box, std::optional<bool> state)
+{
+    const QSignalBlocker b(box);
+    if (state) {
+        box->setTristate(false);
+        box->setChecked(*state);
+    } else {
+        box->setCheckState(Qt::PartiallyChecked);
+    }
+}
+
+// A box clicked out of its half-checked state changes its state but not its
+// checked flag, so the state is what is followed.
+template <class Chosen> void OnChecked(QCheckBox* box, QObject* context, Chosen chosen)
+{
+    QObject::connect(box, &QCheckBox::stateChanged, context, [chosen](int state) {
+        if (state != Qt::PartiallyChecked)
+            chosen(state == Qt::Checked);
+    });
+}
+
+QString SetText(const QMetaProperty& p, int value)
+{
+    return QLatin1Char('[')
+           + QString::fromLatin1(p.enumerator().valueToKeys(value)).replace(QLatin1Char('|'), QLatin1Char(','))
+           + QLatin1Char(']');
+}
+
+// The same property of another object, when it is published there with the
+// same kind and type; invalid otherwise.
+QMetaProperty Counterpart(const QObject* object, const QMetaProperty& property)
+{
+    const QMetaObject* meta = object->metaObject();
+    if (!IsPublished(meta, property.name()))
+        return {};
+    const QMetaProperty other = meta->property(meta->indexOfProperty(property.name()));
+    if (KindOf(other) != KindOf(property) || other.metaType() != property.metaType())
+        return {};
+    return other;
+}
+
+constexpr const char* kMixed = "inspectorMixed";
+
+} // namespace
+
 void TObjectInspector::SetObject(QObject* object, TfrxReport* report)
 {
-    m_object = object;
+    SetObjects(object ? QList<QObject*>{object} : QList<QObject*>{}, report);
+}
+
+void TObjectInspector::SetObjects(const QList<QObject*>& objects, TfrxReport* report)
+{
+    m_objects.clear();
+    for (QObject* o : objects)
+        if (o)
+            m_objects.append(o);
     m_report = report;
     Build();
+}
+
+QObject* TObjectInspector::Object() const
+{
+    const QList<QObject*> shown = Objects();
+    return shown.isEmpty() ? nullptr : shown.first();
+}
+
+QList<QObject*> TObjectInspector::Objects() const
+{
+    QList<QObject*> shown;
+    for (const QPointer<QObject>& o : m_objects)
+        if (o)
+            shown.append(o.data());
+    return shown;
 }
 
 void TObjectInspector::Build()
@@ -118,20 +224,33 @@ void TObjectInspector::Build()
     m_properties->clear();
     m_events->clear();
     m_hint->clear();
-    if (!m_object)
+    const QList<QObject*> shown = Objects();
+    if (shown.isEmpty())
         return;
-    AddProperties(nullptr, nullptr, m_object, QString(), 0);
+    AddProperties(nullptr, nullptr, shown, QString(), 0);
     RefreshValues();
 }
 
-void TObjectInspector::AddProperties(QTreeWidget* tree, QTreeWidgetItem* parent, QObject* owner,
-                                     const QString& prefix, int depth)
+void TObjectInspector::AddProperties(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                     const QList<QObject*>& owners, const QString& prefix, int depth)
 {
-    for (const QMetaProperty& p : PublishedProperties(owner->metaObject())) {
+    for (const QMetaProperty& p : PublishedProperties(owners.first()->metaObject())) {
+        // Names are unique: no two objects get the same one.
+        if (owners.size() > 1 && depth == 0 && qstrcmp(p.name(), "Name") == 0)
+            continue;
+        Targets targets{{owners.first(), p}};
+        for (qsizetype k = 1; k < owners.size(); ++k) {
+            const QMetaProperty other = Counterpart(owners[k], p);
+            if (!other.isValid())
+                break;
+            targets.push_back({owners[k], other});
+        }
+        if (targets.size() != size_t(owners.size()))
+            continue;
         QTreeWidget* target = tree;
         if (!target)
             target = IsEventProperty(p.name(), p.metaType().id()) ? m_events : m_properties;
-        AddRow(target, parent, owner, p, prefix + QLatin1String(p.name()), depth);
+        AddRow(target, parent, targets, prefix + QLatin1String(p.name()), depth);
     }
 }
 
@@ -144,12 +263,12 @@ QTreeWidgetItem* TObjectInspector::NewItem(QTreeWidget* tree, QTreeWidgetItem* p
     return item;
 }
 
-void TObjectInspector::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, QObject* owner,
-                              const QMetaProperty& property, const QString& path, int depth)
+void TObjectInspector::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, const Targets& targets,
+                              const QString& path, int depth)
 {
+    const QMetaProperty property = targets.front().property;
     Row row;
-    row.owner = owner;
-    row.property = property;
+    row.targets = targets;
     row.path = path;
     row.item = NewItem(tree, parent, QLatin1String(property.name()));
     m_rows.push_back(row);
@@ -163,41 +282,43 @@ void TObjectInspector::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, QObjec
     if (kind == PropertyKind::Set) {
         AddSetElements(tree, m_rows[index]);
     } else if (kind == PropertyKind::Persistent && depth < kMaxNesting) {
-        if (QObject* nested = NestedObject(owner, property))
+        QList<QObject*> nested;
+        for (const Target& t : targets)
+            if (QObject* n = t.owner ? NestedObject(t.owner, t.property) : nullptr)
+                nested.append(n);
+        if (!nested.isEmpty() && nested.size() == qsizetype(targets.size()))
             AddProperties(tree, m_rows[index].item, nested, path + QLatin1Char('.'), depth + 1);
     }
 }
 
 void TObjectInspector::AddSetElements(QTreeWidget* tree, const Row& setRow)
 {
-    const QMetaEnum e = setRow.property.enumerator();
+    const QMetaEnum e = setRow.targets.front().property.enumerator();
     QTreeWidgetItem* parentItem = setRow.item;
-    const QPointer<QObject> owner = setRow.owner;
-    const QMetaProperty property = setRow.property;
+    const Targets targets = setRow.targets;
     const QString setPath = setRow.path;
     for (int k = 0; k < e.keyCount(); ++k) {
         const int flag = e.value(k);
         if (flag == 0)
             continue;
         Row row;
-        row.owner = owner;
-        row.property = property;
+        row.targets = targets;
         row.path = setPath + QLatin1Char('.') + QLatin1String(e.key(k));
         row.flag = flag;
         row.item = NewItem(tree, parentItem, QLatin1String(e.key(k)));
         auto* box = new QCheckBox;
-        row.load = [box, owner, property, flag] {
-            if (owner)
-                box->setChecked(property.read(owner).toInt() & flag);
+        row.load = [box, targets, flag] {
+            if (AnyAlive(targets))
+                ShowCheck(box, Common<bool>(targets, [flag](const Target& t) {
+                              return (t.property.read(t.owner).toInt() & flag) != 0;
+                          }));
         };
-        connect(box, &QCheckBox::toggled, this, [this, box, owner, property, setPath, flag](bool on) {
-            if (!owner)
-                return;
-            const int current = property.read(owner).toInt();
-            const int next = on ? (current | flag) : (current & ~flag);
-            if (next != current)
-                Write(owner, property, setPath, next);
-            Q_UNUSED(box);
+        OnChecked(box, this, [this, targets, setPath, flag](bool on) {
+            // Each object keeps its other elements.
+            Write(targets, setPath, [on, flag](const Target& t) {
+                const int current = t.property.read(t.owner).toInt();
+                return QVariant(on ? (current | flag) : (current & ~flag));
+            });
         });
         m_rows.push_back(row);
         tree->setItemWidget(row.item, 1, box);
@@ -207,54 +328,76 @@ void TObjectInspector::AddSetElements(QTreeWidget* tree, const Row& setRow)
 
 QWidget* TObjectInspector::CreateEditor(Row& row)
 {
-    const QPointer<QObject> owner = row.owner;
-    const QMetaProperty p = row.property;
+    const Targets targets = row.targets;
+    const QMetaProperty p = targets.front().property;
     const QString path = row.path;
     QTreeWidgetItem* item = row.item;
+    auto showText = [item, targets] {
+        if (AnyAlive(targets))
+            item->setText(1, CommonText(targets).value_or(QString()));
+    };
     if (!p.isWritable() && KindOf(p) != PropertyKind::Persistent) {
-        row.load = [item, owner, p] {
-            if (owner)
-                item->setText(1, p.read(owner).toString());
-        };
+        row.load = showText;
         return nullptr;
     }
     switch (KindOf(p)) {
     case PropertyKind::Integer: {
         if (IsColorProperty(p)) {
             auto* editor = new TColorEditor;
-            row.load = [editor, owner, p] {
-                if (owner)
-                    editor->SetValue(p.read(owner).toInt());
+            row.load = [editor, targets] {
+                if (!AnyAlive(targets))
+                    return;
+                if (const auto color = CommonInt(targets)) {
+                    editor->SetValue(*color);
+                } else {
+                    const QSignalBlocker b(editor->Combo());
+                    editor->Combo()->setCurrentIndex(-1);
+                }
             };
             connect(editor, &TColorEditor::ColorChosen, this,
-                    [this, owner, p, path](TColor c) { Write(owner, p, path, c); });
+                    [this, targets, path](TColor c) { Write(targets, path, c); });
             return editor;
         }
         auto* editor = new QSpinBox;
         editor->setRange(INT_MIN, INT_MAX);
         editor->setFrame(false);
         editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        row.load = [editor, owner, p] {
-            if (owner) {
-                const QSignalBlocker b(editor);
-                editor->setValue(p.read(owner).toInt());
-            }
+        // An empty box (the objects differ) stays unwritten until typed into.
+        row.load = [editor, targets] {
+            if (!AnyAlive(targets))
+                return;
+            const auto value = CommonInt(targets);
+            const QSignalBlocker b(editor);
+            editor->setValue(value.value_or(0));
+            editor->setProperty(kMixed, !value);
+            if (!value)
+                editor->findChild<QLineEdit*>()->clear();
         };
-        connect(editor, &QSpinBox::editingFinished, this, [this, editor, owner, p, path] {
-            if (owner && editor->value() != p.read(owner).toInt())
-                Write(owner, p, path, editor->value());
+        auto typed = [editor] { editor->setProperty(kMixed, false); };
+        connect(editor, &QSpinBox::valueChanged, this, typed);
+        connect(editor->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, typed);
+        connect(editor, &QSpinBox::editingFinished, this, [this, editor, targets, path] {
+            if (AnyAlive(targets) && !editor->property(kMixed).toBool()
+                && CommonInt(targets) != editor->value())
+                Write(targets, path, editor->value());
         });
         return editor;
     }
     case PropertyKind::Float: {
         auto* editor = new QLineEdit;
         editor->setFrame(false);
-        row.load = [editor, owner, p] {
-            if (owner)
-                editor->setText(FormatFloat(p.read(owner).toDouble()));
+        auto shown = [targets] {
+            const auto value = Common<double>(targets, [](const Target& t) {
+                return t.property.read(t.owner).toDouble();
+            });
+            return value ? FormatFloat(*value) : QString();
         };
-        connect(editor, &QLineEdit::editingFinished, this, [this, editor, owner, p, path] {
-            if (!owner || editor->text() == FormatFloat(p.read(owner).toDouble()))
+        row.load = [editor, targets, shown] {
+            if (AnyAlive(targets))
+                editor->setText(shown());
+        };
+        connect(editor, &QLineEdit::editingFinished, this, [this, editor, targets, path, shown] {
+            if (!AnyAlive(targets) || editor->text() == shown())
                 return;
             bool ok = false;
             const double value = QString(editor->text()).replace(QLatin1Char(','), QLatin1Char('.'))
@@ -264,32 +407,31 @@ QWidget* TObjectInspector::CreateEditor(Row& row)
                 RefreshValues();
                 return;
             }
-            Write(owner, p, path, value);
+            Write(targets, path, value);
         });
         return editor;
     }
     case PropertyKind::Boolean: {
         auto* editor = new QCheckBox;
-        row.load = [editor, owner, p] {
-            if (owner) {
-                const QSignalBlocker b(editor);
-                editor->setChecked(p.read(owner).toBool());
-            }
+        row.load = [editor, targets] {
+            if (AnyAlive(targets))
+                ShowCheck(editor, Common<bool>(targets, [](const Target& t) {
+                              return t.property.read(t.owner).toBool();
+                          }));
         };
-        connect(editor, &QCheckBox::toggled, this,
-                [this, owner, p, path](bool on) { Write(owner, p, path, on); });
+        OnChecked(editor, this, [this, targets, path](bool on) { Write(targets, path, on); });
         return editor;
     }
     case PropertyKind::String: {
         auto* line = new QLineEdit;
         line->setFrame(false);
-        row.load = [line, owner, p] {
-            if (owner)
-                line->setText(p.read(owner).toString());
+        row.load = [line, targets] {
+            if (AnyAlive(targets))
+                line->setText(CommonText(targets).value_or(QString()));
         };
-        connect(line, &QLineEdit::editingFinished, this, [this, line, owner, p, path] {
-            if (owner && line->text() != p.read(owner).toString())
-                Write(owner, p, path, line->text());
+        connect(line, &QLineEdit::editingFinished, this, [this, line, targets, path] {
+            if (AnyAlive(targets) && line->text() != CommonText(targets).value_or(QString()))
+                Write(targets, path, line->text());
         });
         // Long texts get a dialog; names and events are one word.
         const QByteArray name(p.name());
@@ -299,14 +441,14 @@ QWidget* TObjectInspector::CreateEditor(Row& row)
         QToolButton* more = nullptr;
         QWidget* box = WithButton(line, &more);
         more->setToolTip(tr("Изменить текст"));
-        connect(more, &QToolButton::clicked, this, [this, owner, p, path] {
-            if (!owner)
+        connect(more, &QToolButton::clicked, this, [this, targets, p, path] {
+            if (!AnyAlive(targets))
                 return;
             bool ok = false;
             const QString text = QInputDialog::getMultiLineText(
-                this, QLatin1String(p.name()), tr("Текст:"), p.read(owner).toString(), &ok);
+                this, QLatin1String(p.name()), tr("Текст:"), CommonText(targets).value_or(QString()), &ok);
             if (ok)
-                Write(owner, p, path, text);
+                Write(targets, path, text);
         });
         return box;
     }
@@ -315,58 +457,62 @@ QWidget* TObjectInspector::CreateEditor(Row& row)
         const QMetaEnum e = p.enumerator();
         for (int k = 0; k < e.keyCount(); ++k)
             editor->addItem(QLatin1String(e.key(k)), e.value(k));
-        row.load = [editor, owner, p] {
-            if (owner) {
-                const QSignalBlocker b(editor);
-                editor->setCurrentIndex(editor->findData(p.read(owner).toInt()));
-            }
+        row.load = [editor, targets] {
+            if (!AnyAlive(targets))
+                return;
+            const auto value = CommonInt(targets);
+            const QSignalBlocker b(editor);
+            editor->setCurrentIndex(value ? editor->findData(*value) : -1);
         };
-        connect(editor, &QComboBox::activated, this, [this, editor, owner, p, path](int index) {
-            Write(owner, p, path, editor->itemData(index).toInt());
+        connect(editor, &QComboBox::activated, this, [this, editor, targets, path](int index) {
+            Write(targets, path, editor->itemData(index).toInt());
         });
         return editor;
     }
     case PropertyKind::Set:
-        row.load = [item, owner, p] {
-            if (owner)
-                item->setText(1, QLatin1Char('[')
-                                     + QString::fromLatin1(p.enumerator().valueToKeys(p.read(owner).toInt()))
-                                           .replace(QLatin1Char('|'), QLatin1Char(','))
-                                     + QLatin1Char(']'));
+        row.load = [item, targets, p] {
+            if (!AnyAlive(targets))
+                return;
+            const auto value = CommonInt(targets);
+            item->setText(1, value ? SetText(p, *value) : QString());
         };
         return nullptr;
     case PropertyKind::Persistent: {
-        QObject* nested = owner ? NestedObject(owner, p) : nullptr;
+        QObject* nested = targets.front().owner ? NestedObject(targets.front().owner, p) : nullptr;
         if (qobject_cast<TFont*>(nested))
-            return CreateFontEditor(row, nested);
-        row.load = [item, owner, p] {
-            if (QObject* n = owner ? NestedObject(owner, p) : nullptr)
-                item->setText(1, QStringLiteral("(%1)").arg(QLatin1String(n->metaObject()->className())));
+            return CreateFontEditor(row);
+        row.load = [item, targets] {
+            const auto cls = Common<QString>(targets, [](const Target& t) {
+                const QObject* n = NestedObject(t.owner, t.property);
+                return n ? QStringLiteral("(%1)").arg(QLatin1String(n->metaObject()->className())) : QString();
+            });
+            if (AnyAlive(targets))
+                item->setText(1, cls.value_or(QString()));
         };
         return nullptr;
     }
     case PropertyKind::ComponentRef:
         return CreateReferenceEditor(row);
     default:
-        row.load = [item, owner, p] {
-            if (owner)
-                item->setText(1, p.read(owner).toString());
-        };
+        row.load = showText;
         return nullptr;
     }
 }
 
 QWidget* TObjectInspector::CreateReferenceEditor(Row& row)
 {
-    const QPointer<QObject> owner = row.owner;
-    const QMetaProperty p = row.property;
+    const Targets targets = row.targets;
+    const QMetaProperty p = targets.front().property;
     const QString path = row.path;
     const QMetaObject* target = p.metaType().metaObject();
     auto* editor = new QComboBox;
     QList<QPointer<QObject>> candidates{nullptr};
     editor->addItem(QString());
+    auto isShown = [&](const TfrxComponent* c) {
+        return std::any_of(targets.begin(), targets.end(), [c](const Target& t) { return t.owner == c; });
+    };
     auto offer = [&](TfrxComponent* c) {
-        if (!c || c == owner || !c->metaObject()->inherits(target) || candidates.contains(c))
+        if (!c || isShown(c) || !c->metaObject()->inherits(target) || candidates.contains(c))
             return;
         candidates.append(c);
         const auto* ds = qobject_cast<TfrxDataSet*>(c);
@@ -382,51 +528,63 @@ QWidget* TObjectInspector::CreateReferenceEditor(Row& row)
                 offer(ds);
         }
     }
-    row.load = [editor, owner, p, candidates] {
-        if (!owner)
+    row.load = [editor, targets, candidates] {
+        if (!AnyAlive(targets))
             return;
-        QObject* current = p.read(owner).value<QObject*>();
+        const auto current = Common<QObject*>(targets, [](const Target& t) {
+            return t.property.read(t.owner).value<QObject*>();
+        });
         const QSignalBlocker b(editor);
-        editor->setCurrentIndex(std::max<qsizetype>(0, candidates.indexOf(current)));
+        editor->setCurrentIndex(current ? std::max<qsizetype>(0, candidates.indexOf(*current)) : -1);
     };
-    connect(editor, &QComboBox::activated, this, [this, owner, p, path, candidates](int index) {
+    connect(editor, &QComboBox::activated, this, [this, targets, p, path, candidates](int index) {
         QObject* chosen = index >= 0 && index < candidates.size() ? candidates[index].data() : nullptr;
-        Write(owner, p, path, QVariant(p.metaType(), &chosen));
+        Write(targets, path, QVariant(p.metaType(), &chosen));
     });
     return editor;
 }
 
-QWidget* TObjectInspector::CreateFontEditor(Row& row, QObject* fontObject)
+QWidget* TObjectInspector::CreateFontEditor(Row& row)
 {
-    const QPointer<QObject> owner = row.owner;
-    const QMetaProperty p = row.property;
+    const Targets targets = row.targets;
     const QString path = row.path;
     auto* label = new QLabel;
     QToolButton* more = nullptr;
     QWidget* box = WithButton(label, &more);
     more->setToolTip(tr("Выбрать шрифт"));
-    row.load = [label, owner, p] {
-        if (owner)
-            label->setText(FontSummary(NestedObject(owner, p)));
+    auto fontOf = [](const Target& t) {
+        return t.owner ? qobject_cast<TFont*>(NestedObject(t.owner, t.property)) : nullptr;
     };
-    Q_UNUSED(fontObject);
-    connect(more, &QToolButton::clicked, this, [this, owner, p, path] {
-        auto* font = owner ? qobject_cast<TFont*>(NestedObject(owner, p)) : nullptr;
-        if (!font)
+    row.load = [label, targets] {
+        if (AnyAlive(targets))
+            label->setText(Common<QString>(targets, [](const Target& t) {
+                               return FontSummary(NestedObject(t.owner, t.property));
+                           }).value_or(QString()));
+    };
+    connect(more, &QToolButton::clicked, this, [this, targets, path, fontOf] {
+        TFont* first = fontOf(targets.front());
+        if (!first)
             return;
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font->ToQFont(), this, tr("Шрифт"));
+        const QFont chosen = QFontDialog::getFont(&ok, first->ToQFont(), this, tr("Шрифт"));
         if (!ok)
             return;
-        const bool written = GuardedCall(this, [&] {
-            font->SetName(chosen.family());
-            font->SetSize(chosen.pointSize() > 0 ? chosen.pointSize() : font->Size());
-            TFontStyles style;
-            style.setFlag(fsBold, chosen.bold());
-            style.setFlag(fsItalic, chosen.italic());
-            style.setFlag(fsUnderline, chosen.underline());
-            style.setFlag(fsStrikeOut, chosen.strikeOut());
-            font->SetStyle(style);
+        bool written = false;
+        GuardedCall(this, [&] {
+            for (const Target& t : targets) {
+                TFont* font = fontOf(t);
+                if (!font)
+                    continue;
+                font->SetName(chosen.family());
+                font->SetSize(chosen.pointSize() > 0 ? chosen.pointSize() : font->Size());
+                TFontStyles style;
+                style.setFlag(fsBold, chosen.bold());
+                style.setFlag(fsItalic, chosen.italic());
+                style.setFlag(fsUnderline, chosen.underline());
+                style.setFlag(fsStrikeOut, chosen.strikeOut());
+                font->SetStyle(style);
+                written = true;
+            }
         });
         RefreshValues();
         if (written)
@@ -435,39 +593,51 @@ QWidget* TObjectInspector::CreateFontEditor(Row& row, QObject* fontObject)
     return box;
 }
 
-bool TObjectInspector::Write(QObject* owner, const QMetaProperty& property, const QString& path,
-                             const QVariant& value)
+bool TObjectInspector::Write(const Targets& targets, const QString& path,
+                             const std::function<QVariant(const Target&)>& valueOf)
 {
-    if (!owner)
-        return false;
-    const bool written = GuardedCall(this, [&] {
-        auto* component = qobject_cast<TfrxComponent*>(owner);
-        if (component && qstrcmp(property.name(), "Name") == 0) {
-            const QString name = value.toString();
-            static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-            if (!identifier.match(name).hasMatch())
-                throw Exception(tr("\"%1\" не является допустимым именем").arg(name));
-            TfrxComponent* root = component->Report() ? static_cast<TfrxComponent*>(component->Report())
-                                                      : nullptr;
-            TfrxComponent* other = root ? root->FindObject(name) : nullptr;
-            if ((other && other != component) || (root && root != component
-                                                  && root->Name().compare(name, Qt::CaseInsensitive) == 0))
-                throw Exception(tr("Имя \"%1\" уже используется").arg(name));
+    // Objects written before a refused one stay written, so the change is
+    // still reported (and recorded for undo).
+    bool written = false;
+    const bool ok = GuardedCall(this, [&] {
+        for (const Target& t : targets) {
+            if (!t.owner)
+                continue;
+            const QVariant value = valueOf(t);
+            auto* component = qobject_cast<TfrxComponent*>(t.owner.data());
+            if (component && qstrcmp(t.property.name(), "Name") == 0) {
+                const QString name = value.toString();
+                static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+                if (!identifier.match(name).hasMatch())
+                    throw Exception(tr("\"%1\" не является допустимым именем").arg(name));
+                TfrxComponent* root = component->Report() ? static_cast<TfrxComponent*>(component->Report())
+                                                          : nullptr;
+                TfrxComponent* other = root ? root->FindObject(name) : nullptr;
+                if ((other && other != component) || (root && root != component
+                                                      && root->Name().compare(name, Qt::CaseInsensitive) == 0))
+                    throw Exception(tr("Имя \"%1\" уже используется").arg(name));
+            }
+            if (!t.property.write(t.owner, value))
+                throw Exception(tr("Недопустимое значение свойства %1").arg(path));
+            written = true;
         }
-        if (!property.write(owner, value))
-            throw Exception(tr("Недопустимое значение свойства %1").arg(path));
     });
     RefreshValues();
     if (written)
         Q_EMIT PropertyChanged(path);
-    return written;
+    return ok && written;
+}
+
+bool TObjectInspector::Write(const Targets& targets, const QString& path, const QVariant& value)
+{
+    return Write(targets, path, [&value](const Target&) { return value; });
 }
 
 bool TObjectInspector::WriteProperty(const QString& path, const QVariant& value)
 {
     for (const Row& row : m_rows)
         if (row.path == path && row.flag == 0)
-            return Write(row.owner, row.property, row.path, value);
+            return Write(row.targets, row.path, value);
     return false;
 }
 
@@ -497,11 +667,18 @@ bool TObjectInspector::eventFilter(QObject* watched, QEvent* event)
             row.item->treeWidget()->setCurrentItem(row.item);
         } else if (event->type() == QEvent::MouseButtonDblClick
                    && row.item->treeWidget() == m_events) {
-            Q_EMIT EventActivated(row.owner, QLatin1String(row.property.name()));
+            ActivateEventRow(row);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TObjectInspector::ActivateEventRow(const Row& row)
+{
+    // A handler is made for one object and named after it.
+    if (row.targets.size() == 1)
+        Q_EMIT EventActivated(row.targets.front().owner, QLatin1String(row.targets.front().property.name()));
 }
 
 const TObjectInspector::Row* TObjectInspector::RowOf(const QTreeWidgetItem* item) const
@@ -515,8 +692,9 @@ const TObjectInspector::Row* TObjectInspector::RowOf(const QTreeWidgetItem* item
 void TObjectInspector::UpdateHint(QTreeWidgetItem* item)
 {
     const Row* row = RowOf(item);
-    m_hint->setText(row && row->owner ? PropertyHint(row->owner, QLatin1String(row->property.name()))
-                                      : QString());
+    const Target* first = row ? &row->targets.front() : nullptr;
+    m_hint->setText(first && first->owner ? PropertyHint(first->owner, QLatin1String(first->property.name()))
+                                          : QString());
 }
 
 QString TObjectInspector::HintText() const

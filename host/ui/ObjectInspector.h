@@ -6,7 +6,13 @@
 // property's hint from the resource store (PropertyHints.h).
 //
 // Integer properties whose name ends in "Color" are colours (TColor).
+//
+// With several objects shown, the rows are the properties they all publish
+// with the same name and kind (Name excepted); a row shows the value they
+// agree on and stays empty where they differ, and an edit goes to every
+// object as one change.
 
+#include <QList>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QWidget>
@@ -27,7 +33,11 @@ public:
 
     // Shows Object; Report supplies the objects references may point to.
     void SetObject(QObject* object, TfrxReport* report);
-    QObject* Object() const { return m_object; }
+    // Shows what Objects have in common (the same as SetObject for one).
+    void SetObjects(const QList<QObject*>& objects, TfrxReport* report);
+    // The first shown object, and all of them (those still alive).
+    QObject* Object() const;
+    QList<QObject*> Objects() const;
     // Reads every shown value again (after an edit elsewhere).
     void RefreshValues();
 
@@ -42,7 +52,16 @@ public:
     void SelectProperty(const QString& path);
     QString HintText() const;
 
-    // Writes Value into the property shown at Path, as an editor does.
+    // One shown object's holder of a row's property: the object itself or
+    // the nested setting (its Font, its Frame) the property belongs to.
+    struct Target {
+        QPointer<QObject> owner;
+        QMetaProperty property;
+    };
+    using Targets = std::vector<Target>;
+
+    // Writes Value into the property shown at Path of every shown object, as
+    // an editor does.
     bool WriteProperty(const QString& path, const QVariant& value);
 
 Q_SIGNALS:
@@ -53,8 +72,7 @@ Q_SIGNALS:
 
 private:
     struct Row {
-        QPointer<QObject> owner;
-        QMetaProperty property;
+        Targets targets;  // one per shown object, the first one's first
         QString path;
         QTreeWidgetItem* item = nullptr;
         std::function<void()> load;  // shows the current value in the row
@@ -62,23 +80,28 @@ private:
     };
 
     void Build();
-    void AddProperties(QTreeWidget* tree, QTreeWidgetItem* parent, QObject* owner,
+    void AddProperties(QTreeWidget* tree, QTreeWidgetItem* parent, const QList<QObject*>& owners,
                        const QString& prefix, int depth);
-    void AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, QObject* owner,
-                const QMetaProperty& property, const QString& path, int depth);
+    void AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, const Targets& targets,
+                const QString& path, int depth);
     QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& name);
     QWidget* CreateEditor(Row& row);
     QWidget* CreateReferenceEditor(Row& row);
-    QWidget* CreateFontEditor(Row& row, QObject* font);
+    QWidget* CreateFontEditor(Row& row);
     void AddSetElements(QTreeWidget* tree, const Row& setRow);
-    bool Write(QObject* owner, const QMetaProperty& property, const QString& path,
-               const QVariant& value);
+    // Writes into every target the value ValueOf gives for it; one
+    // PropertyChanged when anything was written.
+    bool Write(const Targets& targets, const QString& path,
+               const std::function<QVariant(const Target&)>& valueOf);
+    bool Write(const Targets& targets, const QString& path, const QVariant& value);
     void Watch(QWidget* editor, QTreeWidgetItem* item);
     const Row* RowOf(const QTreeWidgetItem* item) const;
+    // Double click on an event: only for a single object.
+    void ActivateEventRow(const Row& row);
     void UpdateHint(QTreeWidgetItem* item);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QPointer<QObject> m_object;
+    QList<QPointer<QObject>> m_objects;
     QPointer<TfrxReport> m_report;
     QTabWidget* m_tabs;
     QTreeWidget* m_properties;

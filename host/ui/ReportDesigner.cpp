@@ -412,11 +412,11 @@ void TReportDesigner::Reloaded()
 void TReportDesigner::SelectionChanged()
 {
     const auto selection = m_workspace->Selection();
-    QObject* shown = selection.isEmpty() ? static_cast<QObject*>(m_workspace->Page()) : selection.first();
-    if (!shown)
-        shown = &m_report;
-    if (shown != m_inspector->Object())
-        m_inspector->SetObject(shown, &m_report);
+    QList<QObject*> shown(selection.begin(), selection.end());
+    if (shown.isEmpty())
+        shown.append(m_workspace->Page() ? static_cast<QObject*>(m_workspace->Page()) : &m_report);
+    if (shown != m_inspector->Objects())
+        m_inspector->SetObjects(shown, &m_report);
     if (selection.size() == 1)
         m_status->setText(QStringLiteral("%1: %2").arg(selection.first()->Name(), selection.first()->Description()));
     else if (selection.size() > 1)
