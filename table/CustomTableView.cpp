@@ -12,15 +12,6 @@
 namespace {
 constexpr int kRussianCharset = 204;
 
-// The size in points a font stands for; a height of 0 is the default height.
-int EffectiveSize(const TFont& font)
-{
-    if (font.Height() != 0)
-        return font.Size();
-    TFont defaults;
-    return defaults.Size();
-}
-
 // Drawing sets the object's font to the size of the current scale (and
 // scripts may change it); the stored font comes back afterwards.
 class FontRestorer {
@@ -357,7 +348,7 @@ void TfrxCustomTableView::DrawView(TCanvas* canvas, double scaleX, double scaleY
 {
     TakeReport();
     FontRestorer restoreFont(Font());
-    m_drawingBaseSize = EffectiveSize(*Font());
+    m_drawingBaseSize = Font()->EffectiveSize();
     TfrxBaseTableView::DrawView(canvas, scaleX, scaleY, offsetX, offsetY);
 }
 

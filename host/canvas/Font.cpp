@@ -53,6 +53,16 @@ int TFont::Size() const
     return -Round(double(m_height) * 72 / kPixelsPerInch);
 }
 
+int TFont::EffectiveHeight() const
+{
+    return m_height != 0 ? m_height : -Round(double(kDefaultPoints) * kPixelsPerInch / 72);
+}
+
+int TFont::EffectiveSize() const
+{
+    return m_height != 0 ? Size() : kDefaultPoints;
+}
+
 void TFont::SetSize(int points)
 {
     SetHeight(-Round(double(points) * kPixelsPerInch / 72));
@@ -97,9 +107,8 @@ QFont TFont::ToQFont(int devicePixelsPerInch) const
     font.setUnderline(m_style.testFlag(fsUnderline));
     font.setStrikeOut(m_style.testFlag(fsStrikeOut));
 
-    int height = m_height;
-    if (height == 0)
-        height = -Round(double(kDefaultPoints) * devicePixelsPerInch / 72);
+    const int height = m_height != 0 ? m_height
+                                     : -Round(double(kDefaultPoints) * devicePixelsPerInch / 72);
     if (height < 0) {
         // A negative height is the character (em) height, Qt's pixel size.
         font.setPixelSize(-height);

@@ -34,6 +34,10 @@ public:
     void SetName(const QString& value);
     // Points; -Height * 72 / PixelsPerInch rounded.
     int Size() const;
+    // What text is drawn with: Height (Size), or the default 10 points for a
+    // Height of 0.
+    int EffectiveHeight() const;
+    int EffectiveSize() const;
     void SetSize(int points);
     TFontStyles Style() const { return m_style; }
     void SetStyle(TFontStyles value);

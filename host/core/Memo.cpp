@@ -104,8 +104,7 @@ void TfrxMemoView::DrawView(TCanvas* canvas, double scaleX, double scaleY, doubl
         // behind it with whatever brush the previous object left.
         canvas->Brush()->SetStyle(bsClear);
         canvas->SetFont(Font());
-        const int height = Font()->Height() != 0 ? Font()->Height() : -13;
-        canvas->Font()->SetHeight(Round(height * scaleY));
+        canvas->Font()->SetHeight(Round(Font()->EffectiveHeight() * scaleY));
         QRect rect(QPoint(Round(PixelLeft() + kGapX * scaleX), Round(PixelTop() + kGapY * scaleY)),
                    QPoint(Round(PixelRight() - kGapX * scaleX) - 1,
                           Round(PixelBottom() - kGapY * scaleY) - 1));
