@@ -21,15 +21,10 @@ struct CloneState {
     std::vector<TfrxComponent*> loaded;
 };
 
-bool Copyable(const QMetaProperty& p)
-{
-    return p.isStored() && p.isWritable() && KindOf(p) != PropertyKind::Other;
-}
-
 void CopyProperties(const QObject& from, QObject& to, CloneState& state)
 {
     for (const QMetaProperty& p : PublishedProperties(from.metaObject())) {
-        if (!Copyable(p))
+        if (!IsStoredProperty(p))
             continue;
         switch (KindOf(p)) {
         case PropertyKind::Persistent: {

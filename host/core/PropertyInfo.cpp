@@ -80,6 +80,11 @@ PropertyKind KindOf(const QMetaProperty& property)
     }
 }
 
+bool IsStoredProperty(const QMetaProperty& property)
+{
+    return property.isStored() && property.isWritable() && KindOf(property) != PropertyKind::Other;
+}
+
 QObject* NestedObject(const QObject* owner, const QMetaProperty& property)
 {
     if (KindOf(property) != PropertyKind::Persistent)

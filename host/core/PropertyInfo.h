@@ -24,6 +24,9 @@ enum class PropertyKind {
     Integer, Float, Boolean, String, Binary, Enumeration, Set, Persistent, ComponentRef, Other
 };
 PropertyKind KindOf(const QMetaProperty& property);
+// True for a published property that files and copies carry: stored,
+// writable and of a kind they can hold.
+bool IsStoredProperty(const QMetaProperty& property);
 
 // The object held by a nested persistent property (Font, Frame, ...), or nullptr.
 QObject* NestedObject(const QObject* owner, const QMetaProperty& property);

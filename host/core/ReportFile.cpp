@@ -83,11 +83,6 @@ QVariant TextToValue(const QMetaProperty& p, const QString& text)
     return result;
 }
 
-bool Stored(const QMetaProperty& p)
-{
-    return p.isStored() && p.isWritable() && KindOf(p) != PropertyKind::Other;
-}
-
 // Attributes of the published properties of Object that differ from Default.
 void WriteProperties(QXmlStreamWriter& xml, const QObject& object, const QObject* defaults,
                      const QString& prefix)
@@ -95,7 +90,7 @@ void WriteProperties(QXmlStreamWriter& xml, const QObject& object, const QObject
     const QMetaObject* meta = object.metaObject();
     const QStringList always = AlwaysStoredProperties(meta);
     for (const QMetaProperty& p : PublishedProperties(meta)) {
-        if (!Stored(p))
+        if (!IsStoredProperty(p))
             continue;
         const QString name = prefix + QLatin1String(p.name());
         const PropertyKind kind = KindOf(p);
@@ -233,7 +228,7 @@ public:
             return;
         }
         try {
-            if (!Stored(p) || !p.write(target, TextToValue(p, text)))
+            if (!IsStoredProperty(p) || !p.write(target, TextToValue(p, text)))
                 Fail(where, QStringLiteral("property %1 cannot be set").arg(name));
         } catch (const BadValue& bad) {
             Fail(where, bad.reason);
