@@ -18,11 +18,7 @@ TfrxDataBand::TfrxDataBand(TfrxComponent* owner) : TfrxBand(owner) {}
 
 TfrxDataSet* TfrxDataBand::DataSet() const
 {
-    if (m_dataSetName.isEmpty())
-        return nullptr;
-    if (auto* report = Report())
-        return report->FindDataSet(m_dataSetName);
-    return TfrxDataSet::FindGlobal(m_dataSetName);
+    return FindDataSetFor(*this, m_dataSetName);
 }
 
 void TfrxDataBand::SetDataSet(TfrxDataSet* value)

@@ -1,4 +1,5 @@
 #include "host/core/DataSet.h"
+#include "host/core/Report.h"
 
 namespace {
 QList<TfrxDataSet*>& Registry()
@@ -39,4 +40,13 @@ TfrxDataSet* TfrxDataSet::FindGlobal(const QString& userName)
         if (ds->UserName().compare(userName, Qt::CaseInsensitive) == 0)
             return ds;
     return nullptr;
+}
+
+TfrxDataSet* FindDataSetFor(const TfrxComponent& object, const QString& userName)
+{
+    if (userName.isEmpty())
+        return nullptr;
+    if (TfrxReport* report = object.Report())
+        return report->FindDataSet(userName);
+    return TfrxDataSet::FindGlobal(userName);
 }

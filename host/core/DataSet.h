@@ -41,3 +41,7 @@ public:
 private:
     QString m_userName;
 };
+
+// The data set an object names: through its report when it belongs to one,
+// else from the process-wide list; nullptr for an empty or unknown name.
+TfrxDataSet* FindDataSetFor(const TfrxComponent& object, const QString& userName);

@@ -24,11 +24,7 @@ void TfrxView::SetFrame(TfrxFrame* value)
 
 TfrxDataSet* TfrxView::DataSet() const
 {
-    if (m_dataSetName.isEmpty())
-        return nullptr;
-    if (auto* report = Report())
-        return report->FindDataSet(m_dataSetName);
-    return TfrxDataSet::FindGlobal(m_dataSetName);
+    return FindDataSetFor(*this, m_dataSetName);
 }
 
 void TfrxView::SetDataSet(TfrxDataSet* value)
