@@ -84,6 +84,15 @@ void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent)
     });
 }
 
+namespace {
+int g_progressDelayMs = 400;
+}
+
+void SetPreparationProgressDelay(int milliseconds)
+{
+    g_progressDelayMs = milliseconds;
+}
+
 void ShowReport(TfrxReport& report, QWidget* parent)
 {
     GuardedCall(parent, [&] {
@@ -93,7 +102,6 @@ void ShowReport(TfrxReport& report, QWidget* parent)
         progress.setWindowModality(Qt::WindowModal);
         // Shown only when the preparation takes a while.
         progress.setMinimumDuration(std::numeric_limits<int>::max());
-        constexpr int kShowAfterMs = 400;
         QElapsedTimer sinceStart;
         sinceStart.start();
         QElapsedTimer sinceEvents;
@@ -106,7 +114,7 @@ void ShowReport(TfrxReport& report, QWidget* parent)
         options.cancelRequested = [&] {
             // Keep the cancel button alive without slowing small bands down.
             if (sinceEvents.elapsed() > 50) {
-                if (!progress.isVisible() && sinceStart.elapsed() > kShowAfterMs)
+                if (!progress.isVisible() && sinceStart.elapsed() >= g_progressDelayMs)
                     progress.show();
                 QCoreApplication::processEvents();
                 sinceEvents.restart();

@@ -16,6 +16,9 @@ bool OpenDesigner(TfrxReport& report, QWidget* parent = nullptr);
 // Prepares Report (progress display with a cancel button) and shows the
 // preview modally; a preparation error is shown as a message.
 void ShowReport(TfrxReport& report, QWidget* parent = nullptr);
+// How long a preparation runs before ShowReport shows its progress and cancel
+// button (milliseconds; 400 unless changed).
+void SetPreparationProgressDelay(int milliseconds);
 
 // Shows pages that are already prepared, modally.
 void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent = nullptr);

@@ -200,7 +200,10 @@ TEST(ShowReport, CancellingThePreparationShowsThePagesMadeSoFar)
     auto report = LongReport(20000);
     PreviewCloser closer;
     closer.cancel = true;
+    // The progress shows at once, however fast this machine prepares.
+    SetPreparationProgressDelay(0);
     ShowReport(*report);
+    SetPreparationProgressDelay(400);
     EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_TRUE(closer.title.contains(QStringLiteral("прервана"))) << closer.title.toStdString();
     EXPECT_GT(closer.pages, 0);
