@@ -220,7 +220,8 @@ void TfrxReportEngine::RunScript()
     try {
         m_report.RunScriptMain();
     } catch (const EScriptError& e) {
-        throw EReportError(QStringLiteral("Script error in the main block: %1").arg(WithLine(e.Message(), e.Line())),
+        // The script's message names the main block and the line itself.
+        throw EReportError(QStringLiteral("Script error: %1").arg(WithLine(e.Message(), e.Line())),
                            QStringLiteral("Script"), e.Line());
     } catch (const Exception& e) {
         throw EReportError(QStringLiteral("Script error in the main block: %1").arg(e.Message()),

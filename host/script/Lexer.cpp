@@ -31,6 +31,11 @@ const QHash<QString, Tok>& Keywords()
     return keywords;
 }
 
+// Longer names are not a program's; they would also fill every message naming them.
+constexpr int kMaxIdentifierLength = 255;
+// A data set and a field name.
+constexpr int kMaxFieldReferenceLength = 1024;
+
 bool IsIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool IsIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -185,7 +190,7 @@ Token Lexer::ReadNumber(Token token)
         token.integer = text.toLongLong(&ok);
     }
     if (!ok)
-        Fail(QStringLiteral("неверное число '%1'").arg(text), token.line, token.column);
+        Fail(QStringLiteral("неверное число %1").arg(Quoted(text)), token.line, token.column);
     return token;
 }
 
@@ -253,6 +258,9 @@ Token Lexer::Next()
         const int start = m_pos;
         while (m_pos < m_source.size() && IsIdentPart(Peek()))
             Advance();
+        if (m_pos - start > kMaxIdentifierLength)
+            Fail(QStringLiteral("слишком длинный идентификатор (более %1 символов)").arg(kMaxIdentifierLength),
+                 token.line, token.column);
         token.text = m_source.mid(start, m_pos - start);
         token.upper = token.text.toUpper();
         token.kind = Keywords().value(token.upper, Tok::Identifier);
@@ -323,7 +331,7 @@ void Lexer::ReadFieldReference(int offset, QString& dataSet, QString& field)
     QString text;
     bool inQuotes = false;
     for (;;) {
-        if (m_pos >= m_source.size() || Peek() == u'\n')
+        if (m_pos >= m_source.size() || Peek() == u'\n' || text.size() > kMaxFieldReferenceLength)
             Fail(QStringLiteral("ожидается '>' в конце ссылки на поле"), line, column);
         const QChar ch = Peek();
         Advance();

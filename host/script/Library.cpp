@@ -1,5 +1,6 @@
 #include "host/script/Library.h"
 #include "host/base/Rounding.h"
+#include "host/script/ScriptMessages.h"
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -188,7 +189,7 @@ Value fnFormat(Machine&, Value* a, int)
 {
     std::vector<Value> args;
     if (a[1].type == ValueType::Array)
-        args = a[1].arr->items;
+        args = a[1].arr->Items();
     else if (a[1].type != ValueType::Empty)
         args.push_back(a[1]);
     return Value::String(FormatText(ToString(a[0]), args));
@@ -210,14 +211,14 @@ Value fnCopy(Machine&, Value* a, int n)
 Value fnLength(Machine&, Value* a, int)
 {
     if (a[0].type == ValueType::Array)
-        return Value::Integer(qint64(a[0].arr->items.size()));
+        return Value::Integer(qint64(a[0].arr->Size()));
     return Value::Integer(ToString(a[0]).size());
 }
 
 Value fnHigh(Machine&, Value* a, int)
 {
     if (a[0].type == ValueType::Array)
-        return Value::Integer(a[0].arr->low + qint64(a[0].arr->items.size()) - 1);
+        return Value::Integer(a[0].arr->low + qint64(a[0].arr->Size()) - 1);
     return Value::Integer(ToString(a[0]).size());
 }
 
@@ -465,7 +466,7 @@ QString FormatText(const QString& format, const std::vector<Value>& args)
                 precision = std::min(precision * 10 + format[i++].digitValue(), kMaxFormatWidth + 1);
         }
         if (i >= format.size())
-            throw ERuntimeFault(QStringLiteral("Format: неверный формат '%1'").arg(format.mid(start)));
+            throw ERuntimeFault(QStringLiteral("Format: неверный формат %1").arg(Quoted(format.mid(start))));
         if (width > kMaxFormatWidth || precision > kMaxFormatWidth)
             throw ERuntimeFault(QStringLiteral("Format: ширина и точность не больше %1").arg(kMaxFormatWidth));
         const QChar kind = format[i].toLower();

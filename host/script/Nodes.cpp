@@ -1,5 +1,6 @@
 #include "host/script/Nodes.h"
 #include "host/core/ScriptInterface.h"
+#include "host/script/ScriptMessages.h"
 #include <cmath>
 #include <memory>
 
@@ -76,11 +77,6 @@ Value Arithmetic(BinaryOp op, const Value& a, const Value& b)
         default: break;
         }
     }
-    if (op == BinaryOp::Add && a.type == ValueType::String && b.type == ValueType::String) {
-        if (a.s.size() + b.s.size() > kMaxStringLength)
-            throw ERuntimeFault(QStringLiteral("строка длиннее %1 символов").arg(kMaxStringLength));
-        return Value::String(a.s + b.s);
-    }
     if (IsSetLike(a) || IsSetLike(b)) {
         const quint64 x = ToSet(a), y = ToSet(b);
         switch (op) {
@@ -114,10 +110,30 @@ Value Arithmetic(BinaryOp op, const Value& a, const Value& b)
     Incompatible(a, b);
 }
 
+Value Concatenate(Machine& m, const Value& a, const Value& b)
+{
+    if (a.s.isEmpty())
+        return b;
+    if (b.s.isEmpty())
+        return a;
+    const qsizetype length = a.s.size() + b.s.size();
+    if (length > kMaxStringLength)
+        throw ERuntimeFault(QStringLiteral("строка длиннее %1 символов").arg(kMaxStringLength));
+    if (length >= MemoryBudget::kTrackedLength)
+        m.memory->Reserve(qint64(length) * qint64(sizeof(QChar)));
+    // Reserved exactly: a + b would grow the copy of A to twice what it needs.
+    QString text;
+    text.reserve(length);
+    text.append(a.s);
+    text.append(b.s);
+    m.memory->Track(text);
+    return Value::String(std::move(text));
+}
+
 bool Contains(const Value& element, const Value& collection)
 {
     if (collection.type == ValueType::Array) {
-        for (const Value& item : collection.arr->items)
+        for (const Value& item : collection.arr->Items())
             if (ValuesEqual(element, item))
                 return true;
         return false;
@@ -144,7 +160,7 @@ Value RequireArrayOrString(const Value& v)
 
 // ---- types ------------------------------------------------------------------
 
-Value DefaultValue(const TypeSpec& type)
+Value DefaultValue(const TypeSpec& type, MemoryBudget* budget)
 {
     switch (type.kind) {
     case TypeKind::Variant: return {};
@@ -155,12 +171,12 @@ Value DefaultValue(const TypeSpec& type)
     case TypeKind::Boolean: return Value::Boolean(false);
     case TypeKind::Set: return Value::Set(0);
     case TypeKind::Array: {
-        auto data = std::make_shared<ArrayData>();
+        auto data = std::make_shared<ArrayData>(budget, type.isStatic ? type.low : 0);
         if (type.isStatic) {
-            data->low = type.low;
             const TypeSpec element = type.element ? *type.element : TypeSpec{};
+            data->Reserve(size_t(type.high - type.low + 1));
             for (qint64 i = type.low; i <= type.high; ++i)
-                data->items.push_back(DefaultValue(element));
+                data->Append(DefaultValue(element, budget));
         }
         return Value::Array(std::move(data));
     }
@@ -168,7 +184,7 @@ Value DefaultValue(const TypeSpec& type)
     return {};
 }
 
-Value Coerce(Value value, const TypeSpec& type)
+Value Coerce(Value value, const TypeSpec& type, MemoryBudget* budget)
 {
     switch (type.kind) {
     case TypeKind::Variant: return value;
@@ -196,8 +212,8 @@ Value Coerce(Value value, const TypeSpec& type)
         if (value.type == ValueType::Array)
             return value;
         if (value.type == ValueType::Empty)
-            return DefaultValue(type);
-        Incompatible(value, DefaultValue(type));
+            return DefaultValue(type, budget);
+        Incompatible(value, Value::Array(nullptr));
     }
     return value;
 }
@@ -213,6 +229,7 @@ Value Machine::Invoke(const Procedure& callee, Value* args)
 {
     if (depth >= maxDepth)
         throw EBudgetFault(QStringLiteral("превышена глубина вложенности вызовов (%1)").arg(maxDepth));
+    memory->Charge(callee.frameCharge);
     Value* frame = callee.AcquireFrame();
     const size_t paramCount = callee.parameters.size();
     for (size_t i = 0; i < paramCount; ++i)
@@ -225,8 +242,8 @@ Value Machine::Invoke(const Procedure& callee, Value* args)
     ++depth;
     try {
         for (const LocalInit& local : callee.locals)
-            frame[local.slot] = local.initializer ? Coerce(local.initializer->Eval(*this), local.type)
-                                                  : DefaultValue(local.type);
+            frame[local.slot] = local.initializer ? Coerce(local.initializer->Eval(*this), local.type, memory)
+                                                  : DefaultValue(local.type, memory);
         callee.body->Exec(*this);
     } catch (...) {
         if (!faultLocated) {
@@ -239,6 +256,7 @@ Value Machine::Invoke(const Procedure& callee, Value* args)
         line = savedLine;
         --depth;
         callee.ReleaseFrame(frame);
+        memory->Release(callee.frameCharge);
         throw;
     }
     Value result;
@@ -252,6 +270,7 @@ Value Machine::Invoke(const Procedure& callee, Value* args)
     line = savedLine;
     --depth;
     callee.ReleaseFrame(frame);
+    memory->Release(callee.frameCharge);
     return result;
 }
 
@@ -281,8 +300,8 @@ void Expr::Assign(Machine&, Value) const
 Value FieldExpr::Eval(Machine& m) const
 {
     if (!m.context)
-        throw ERuntimeFault(QStringLiteral("неизвестный набор данных '%1'").arg(m_dataSet));
-    return FromVariant(m.context->FieldValue(m_dataSet, m_field));
+        throw ERuntimeFault(QStringLiteral("неизвестный набор данных %1").arg(Quoted(m_dataSet)));
+    return FromVariant(m.context->FieldValue(m_dataSet, m_field), m.memory);
 }
 
 Value NamedObjectExpr::Eval(Machine& m) const
@@ -320,6 +339,8 @@ Value BinaryExpr::Eval(Machine& m) const
         return Value::Boolean(ToBoolean(m_right->Eval(m)));
     }
     const Value b = m_right->Eval(m);
+    if (m_op == BinaryOp::Add && a.type == ValueType::String && b.type == ValueType::String)
+        return Concatenate(m, a, b);
     switch (m_op) {
     case BinaryOp::Equal: return Value::Boolean(ValuesEqual(a, b));
     case BinaryOp::NotEqual: return Value::Boolean(!ValuesEqual(a, b));
@@ -348,10 +369,10 @@ bool ValuesEqual(const Value& a, const Value& b)
             // Bracket lists compare as sets: the same members in any order.
             if (a.arr == b.arr)
                 return true;
-            for (const Value& item : a.arr->items)
+            for (const Value& item : a.arr->Items())
                 if (!Contains(item, b))
                     return false;
-            for (const Value& item : b.arr->items)
+            for (const Value& item : b.arr->Items())
                 if (!Contains(item, a))
                     return false;
             return true;
@@ -373,11 +394,11 @@ bool ValuesEqual(const Value& a, const Value& b)
 
 Value BracketExpr::Eval(Machine& m) const
 {
-    auto data = std::make_shared<ArrayData>();
+    auto data = std::make_shared<ArrayData>(m.memory);
     for (const Element& element : m_elements) {
         Value first = element.first->Eval(m);
         if (!element.last) {
-            data->items.push_back(std::move(first));
+            data->Append(std::move(first));
             continue;
         }
         const Value last = element.last->Eval(m);
@@ -386,18 +407,17 @@ Value BracketExpr::Eval(Machine& m) const
         if (to - from >= kMaxBracketElements)
             throw ERuntimeFault(QStringLiteral("слишком большой диапазон %1..%2").arg(from).arg(to));
         for (qint64 v = from; v <= to; ++v)
-            data->items.push_back(chars ? Value::String(QString(QChar(char16_t(v)))) : Value::Integer(v));
+            data->Append(chars ? Value::String(QString(QChar(char16_t(v)))) : Value::Integer(v));
     }
     return Value::Array(std::move(data));
 }
 
-Value* IndexExpr::Element(Machine&, Value& array, qint64 index) const
+size_t IndexExpr::Position(const ArrayData& array, qint64 index)
 {
-    auto& items = array.arr->items;
-    const qint64 position = index - array.arr->low;
-    if (position < 0 || position >= qint64(items.size()))
-        IndexOutOfRange(index, array.arr->low, array.arr->low + qint64(items.size()) - 1);
-    return &items[size_t(position)];
+    const qint64 position = index - array.low;
+    if (position < 0 || position >= qint64(array.Size()))
+        IndexOutOfRange(index, array.low, array.low + qint64(array.Size()) - 1);
+    return size_t(position);
 }
 
 Value IndexExpr::Eval(Machine& m) const
@@ -409,7 +429,7 @@ Value IndexExpr::Eval(Machine& m) const
             IndexOutOfRange(index, 1, base.s.size());
         return Value::String(QString(base.s[qsizetype(index - 1)]));
     }
-    return *Element(m, base, index);
+    return base.arr->At(Position(*base.arr, index));
 }
 
 void IndexExpr::Assign(Machine& m, Value value) const
@@ -422,11 +442,14 @@ void IndexExpr::Assign(Machine& m, Value value) const
         const QString text = ToString(value);
         if (text.size() != 1)
             throw ERuntimeFault(QStringLiteral("элементу строки присваивается не один символ"));
+        if (!base.s.isDetached()) // the change copies the shared text
+            m.memory->Reserve(MemoryBudget::StringBytes(base));
         base.s[qsizetype(index - 1)] = text[0];
+        m.memory->Track(base.s);
         m_base->Assign(m, std::move(base));
         return;
     }
-    *Element(m, base, index) = std::move(value); // arrays are shared: the variable sees the change
+    base.arr->Set(Position(*base.arr, index), std::move(value)); // arrays are shared: the variable sees the change
 }
 
 MemberExpr::MemberExpr(int line, ExprPtr object, QString name, ExprList args, bool hasArgs)
@@ -451,11 +474,11 @@ Value MemberExpr::Eval(Machine& m) const
 {
     QObject* object = Target(m);
     if (!m_hasArgs)
-        return ReadMember(m.classes, object, m_name, m_cache);
+        return ReadMember(m.classes, object, m_name, m_cache, m.memory);
     ArgBuffer args(m_args.size());
     for (size_t i = 0; i < m_args.size(); ++i)
         args.Data()[i] = m_args[i]->Eval(m);
-    return CallMember(m.classes, object, m_name, m_cache, args.Data(), int(m_args.size()));
+    return CallMember(m.classes, object, m_name, m_cache, args.Data(), int(m_args.size()), m.memory);
 }
 
 void MemberExpr::Assign(Machine& m, Value value) const
@@ -468,7 +491,7 @@ Value CallExpr::Eval(Machine& m) const
     const auto& params = m_callee->parameters;
     ArgBuffer args(params.size());
     for (size_t i = 0; i < params.size(); ++i)
-        args.Data()[i] = Coerce(m_args[i]->Eval(m), params[i].type);
+        args.Data()[i] = Coerce(m_args[i]->Eval(m), params[i].type, m.memory);
     Value result = m.Invoke(*m_callee, args.Data());
     for (size_t i = 0; i < params.size(); ++i)
         if (params[i].byReference)
@@ -481,7 +504,10 @@ Value BuiltinExpr::Eval(Machine& m) const
     ArgBuffer args(m_args.size());
     for (size_t i = 0; i < m_args.size(); ++i)
         args.Data()[i] = m_args[i]->Eval(m);
-    return m_fn(m, args.Data(), int(m_args.size()));
+    Value result = m_fn(m, args.Data(), int(m_args.size()));
+    if (result.type == ValueType::String)
+        m.memory->Track(result.s);
+    return result;
 }
 
 // ---- statements ---------------------------------------------------------------
@@ -655,7 +681,7 @@ Flow JumpStmt::Exec(Machine& m) const
 {
     m.Step(Line());
     if (m_result)
-        m.locals[m_resultSlot] = Coerce(m_result->Eval(m), m_resultType);
+        m.locals[m_resultSlot] = Coerce(m_result->Eval(m), m_resultType, m.memory);
     return m_flow;
 }
 
@@ -677,12 +703,12 @@ Flow SetLengthStmt::Exec(Machine& m) const
         throw ERuntimeFault(QStringLiteral("недопустимая длина массива %1").arg(length));
     Value array = m_target->Eval(m);
     if (array.type != ValueType::Array)
-        array = Value::Array(std::make_shared<ArrayData>());
-    auto& items = array.arr->items;
-    if (qint64(items.size()) > length)
-        items.resize(size_t(length));
-    while (qint64(items.size()) < length)
-        items.push_back(DefaultValue(m_elementType));
+        array = Value::Array(std::make_shared<ArrayData>(m.memory));
+    ArrayData& data = *array.arr;
+    data.Truncate(size_t(length));
+    data.Reserve(size_t(length));
+    while (qint64(data.Size()) < length)
+        data.Append(DefaultValue(m_elementType, m.memory));
     m_target->Assign(m, std::move(array));
     return Flow::Normal;
 }

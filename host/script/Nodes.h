@@ -3,6 +3,7 @@
 // whose identifiers are already resolved to frame or global slots, and the
 // machine state they run against.
 
+#include "host/script/MemoryBudget.h"
 #include "host/script/ObjectBinding.h"
 #include "host/script/Value.h"
 #include <QStringList>
@@ -30,10 +31,10 @@ public:
     qint64 high = -1;
 };
 
-// The value a variable of the type starts with.
-Value DefaultValue(const TypeSpec& type);
+// The value a variable of the type starts with; arrays are charged to Budget.
+Value DefaultValue(const TypeSpec& type, MemoryBudget* budget);
 // The value converted for storing in a variable of the type.
-Value Coerce(Value value, const TypeSpec& type);
+Value Coerce(Value value, const TypeSpec& type, MemoryBudget* budget);
 
 // What a running script works against.  Budgets count per top-level call.
 class Machine {
@@ -48,6 +49,7 @@ public:
     int maxDepth = 1000;
     IScriptContext* context = nullptr;
     const TfsClassRegistry* classes = nullptr;
+    MemoryBudget* memory = nullptr;
     // The exception being handled by an except block, for raise; and ExceptionMessage.
     std::exception_ptr handled;
     QString handledMessage;
@@ -123,6 +125,7 @@ struct Procedure {
     TypeSpec resultType;
     int resultSlot = -1;
     int frameSize = 0;
+    qint64 frameCharge = 0; // memory charged per call (FrameCharge)
     std::vector<LocalInit> locals;
     StmtPtr body;
 
@@ -159,7 +162,22 @@ public:
     SlotExpr(int line, int slot, TypeSpec type) : Expr(line), m_slot(slot), m_type(std::move(type)) {}
     Value Eval(Machine& m) const override { return Slot(m); }
     bool IsLValue() const override { return true; }
-    void Assign(Machine& m, Value value) const override { Slot(m) = Coerce(std::move(value), m_type); }
+    void Assign(Machine& m, Value value) const override
+    {
+        Value& slot = Slot(m);
+        if constexpr (IsGlobal) {
+            // Globals outlive the call: the strings they hold are charged.
+            Value stored = Coerce(std::move(value), m_type, m.memory);
+            const qint64 added = MemoryBudget::StringBytes(stored) - MemoryBudget::StringBytes(slot);
+            if (added > 0)
+                m.memory->Charge(added);
+            slot = std::move(stored);
+            if (added < 0)
+                m.memory->Release(-added);
+        } else {
+            slot = Coerce(std::move(value), m_type, m.memory);
+        }
+    }
 
 private:
     Value& Slot(Machine& m) const { return (IsGlobal ? m.globals : m.locals)[m_slot]; }
@@ -243,7 +261,7 @@ public:
     void Assign(Machine& m, Value value) const override;
 
 private:
-    Value* Element(Machine& m, Value& array, qint64 index) const;
+    static size_t Position(const ArrayData& array, qint64 index);
     ExprPtr m_base;
     ExprPtr m_index;
 };

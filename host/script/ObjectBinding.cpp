@@ -86,7 +86,7 @@ void Resolve(const TfsClassRegistry* classes, QObject* object, const MemberName&
     cache = fresh;
 }
 
-Value FromHostProperty(const QMetaProperty& property, const QVariant& value)
+Value FromHostProperty(const QMetaProperty& property, const QVariant& value, MemoryBudget* budget)
 {
     if (property.isEnumType() && value.isValid() && value.metaType().sizeOf() <= qsizetype(sizeof(qint32))) {
         std::int32_t raw = 0;
@@ -95,10 +95,11 @@ Value FromHostProperty(const QMetaProperty& property, const QVariant& value)
             return Value::Set(quint32(raw));
         return Value::Integer(raw);
     }
-    return FromVariant(value);
+    return FromVariant(value, budget);
 }
 
-Value Invoke(QObject* object, const QMetaMethod& method, const MemberName& name, Value* args, int count)
+Value Invoke(QObject* object, const QMetaMethod& method, const MemberName& name, Value* args, int count,
+             MemoryBudget* budget)
 {
     QVariant converted[10];
     QGenericArgument generic[10];
@@ -124,7 +125,7 @@ Value Invoke(QObject* object, const QMetaMethod& method, const MemberName& name,
         throw ERuntimeFault(QStringLiteral("не удалось вызвать метод '%1'").arg(name.text));
     if (!result.isValid())
         return {};
-    return FromVariant(result);
+    return FromVariant(result, budget);
 }
 
 } // namespace
@@ -167,18 +168,19 @@ QVariant ToHostValue(const Value& value, QMetaType type, bool isEnumeration)
     return result;
 }
 
-Value ReadMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache)
+Value ReadMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache,
+                 MemoryBudget* budget)
 {
     Resolve(classes, object, name, cache, -1);
     switch (cache.kind) {
     case MemberCache::Kind::Registered:
-        return FromVariant(cache.registered->read(object, cache.registeredOn, cache.registered->upperName));
+        return FromVariant(cache.registered->read(object, cache.registeredOn, cache.registered->upperName), budget);
     case MemberCache::Kind::Property: {
         const QMetaProperty property = cache.meta->property(cache.index);
-        return FromHostProperty(property, property.read(object));
+        return FromHostProperty(property, property.read(object), budget);
     }
     case MemberCache::Kind::Method:
-        return Invoke(object, cache.meta->method(cache.index), name, nullptr, 0);
+        return Invoke(object, cache.meta->method(cache.index), name, nullptr, 0, budget);
     case MemberCache::Kind::None: break;
     }
     UnknownMember(object, name);
@@ -202,12 +204,12 @@ void WriteMember(const TfsClassRegistry* classes, QObject* object, const MemberN
 }
 
 Value CallMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache,
-                 Value* args, int count)
+                 Value* args, int count, MemoryBudget* budget)
 {
     if (count > 10)
         throw ERuntimeFault(QStringLiteral("слишком много аргументов при вызове '%1'").arg(name.text));
     Resolve(classes, object, name, cache, count);
-    return Invoke(object, cache.meta->method(cache.index), name, args, count);
+    return Invoke(object, cache.meta->method(cache.index), name, args, count, budget);
 }
 
 } // namespace pscript

@@ -28,12 +28,16 @@ struct MemberCache {
     const QMetaObject* registeredOn = nullptr;
 };
 
-// A property's value, or the result of a parameterless method.
-Value ReadMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache);
+class MemoryBudget;
+
+// A property's value, or the result of a parameterless method; lists become
+// arrays charged to Budget.
+Value ReadMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache,
+                 MemoryBudget* budget);
 void WriteMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache,
                  const Value& value);
 Value CallMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache,
-                 Value* args, int count);
+                 Value* args, int count, MemoryBudget* budget);
 
 // A script value as the host type expects it (property write, method argument).
 QVariant ToHostValue(const Value& value, QMetaType type, bool isEnumeration);

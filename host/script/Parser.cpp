@@ -1,6 +1,7 @@
 #include "host/script/Parser.h"
 #include "host/script/Library.h"
 #include "host/script/ScriptMessages.h"
+#include <algorithm>
 #include <optional>
 
 namespace pscript {
@@ -141,6 +142,7 @@ private:
         {
             if (++m_p.m_nesting > kMaxNesting)
                 m_p.Fail(QStringLiteral("слишком глубокая вложенность (более %1 уровней)").arg(kMaxNesting));
+            m_p.m_maxNesting = std::max(m_p.m_maxNesting, m_p.m_nesting);
         }
         ~NestingGuard() { --m_p.m_nesting; }
 
@@ -159,6 +161,7 @@ private:
     int m_loopDepth = 0;
     int m_exceptDepth = 0;
     int m_nesting = 0;
+    int m_maxNesting = 0; // deepest nesting in the routine being read: its temporaries
     const TypeSpec* m_lastVariableType = nullptr;
 };
 
@@ -200,7 +203,9 @@ std::unique_ptr<CompiledProgram> Parser::ParseProgram()
         if (m_tok.kind != Tok::Begin)
             FailExpected(Describe(Tok::Begin));
         main->line = m_tok.line;
+        m_maxNesting = 0;
         main->body = ParseCompound();
+        main->frameCharge = FrameCharge(main->frameSize, m_maxNesting);
         Expect(Tok::Dot);
     }
     program->program.main = std::move(main);
@@ -386,6 +391,7 @@ void Parser::ParseRoutine(bool isFunction)
     procedure->isFunction = isFunction;
     m_procedure = procedure.get();
     m_locals.clear();
+    m_maxNesting = 0;
     m_program->procedures.insert(name.upper, procedure.get()); // visible to its own body
     Procedure* const raw = procedure.get();
     m_program->program.procedures.push_back(std::move(procedure));
@@ -448,6 +454,7 @@ void Parser::ParseRoutine(bool isFunction)
     if (m_tok.kind != Tok::Begin)
         FailExpected(Describe(Tok::Begin));
     raw->body = ParseCompound();
+    raw->frameCharge = FrameCharge(raw->frameSize, m_maxNesting);
     Expect(Tok::Semicolon);
     m_procedure = nullptr;
     m_locals.clear();

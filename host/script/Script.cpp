@@ -41,6 +41,7 @@ TfsScript::TfsScript(IScriptContext& context) : m_context(context), m_program(st
 {
     m_machine.context = &m_context;
     m_machine.classes = &m_classes;
+    m_machine.memory = &m_memory;
     for (const NamedColor& color : NamedColors())
         m_constants.insert(QString::fromLatin1(color.name).toUpper(), Value::Integer(color.value));
     const QMetaObject& shared = TabellaEnums::staticMetaObject;
@@ -114,7 +115,7 @@ TfsClassVariable* TfsScript::AddClass(const QMetaObject* meta, const QString& an
 
 void TfsScript::AddConst(const QString& name, const QVariant& value)
 {
-    m_constants.insert(name.toUpper(), FromVariant(value));
+    m_constants.insert(name.toUpper(), FromVariant(value, nullptr)); // constants are the program's text
 }
 
 const Value* TfsScript::FindConstant(const QString& upperName) const
@@ -132,7 +133,7 @@ const TypeSpec* TfsScript::FindType(const QString& upperName) const
 // ---- running ---------------------------------------------------------------------
 
 template <class Body>
-void TfsScript::RunTopLevel(const Procedure* where, Body&& body)
+void TfsScript::RunTopLevel(const Procedure* where, const QString* expression, Body&& body)
 {
     Machine& m = m_machine;
     struct RunningGuard {
@@ -152,28 +153,42 @@ void TfsScript::RunTopLevel(const Procedure* where, Body&& body)
         m = saved;
         if (!outermost)
             m.steps = steps;
+        else
+            m_memory.EndCall();
     };
-    try {
-        body();
-    } catch (const EScriptError&) {
-        restore();
-        throw;
-    } catch (const Exception& error) {
+    // The error as the host sees it: the place, then the cause.
+    auto located = [&](const QString& cause) {
         const Procedure* at = m.faultLocated ? m.faultProcedure : m.procedure;
         const int line = m.faultLocated ? m.faultLine : m.line;
         const QString name = at ? at->name : QString();
         restore();
-        if (!at)
-            throw EScriptError(QStringLiteral("Ошибка в выражении: %1").arg(error.Message()), line);
-        throw RuntimeError(name, line, error.Message());
+        if (!at && expression)
+            return ExpressionError(*expression, cause);
+        return RuntimeError(at ? name : MainBlockName(), line, cause);
+    };
+    try {
+        body();
+    } catch (const EScriptError&) {
+        restore(); // already says where
+        throw;
+    } catch (const Exception& error) {
+        throw located(error.Message());
+    } catch (const std::bad_alloc&) {
+        throw located(QStringLiteral("недостаточно памяти"));
     } catch (const std::exception& error) {
-        const Procedure* at = m.faultLocated ? m.faultProcedure : m.procedure;
-        const int line = m.faultLocated ? m.faultLine : m.line;
-        const QString name = at ? at->name : MainBlockName();
-        restore();
-        throw RuntimeError(name, line, QString::fromLocal8Bit(error.what()));
+        throw located(QString::fromLocal8Bit(error.what()));
     }
     restore();
+}
+
+void TfsScript::ReleaseGlobals()
+{
+    qint64 charged = qint64(m_globals.size()) * qint64(sizeof(Value));
+    for (const Value& value : m_globals)
+        charged += MemoryBudget::StringBytes(value);
+    m_globals.clear(); // arrays give back their own charge
+    m_machine.globals = nullptr;
+    m_memory.Release(charged);
 }
 
 void TfsScript::Compile(const QString& source)
@@ -182,27 +197,39 @@ void TfsScript::Compile(const QString& source)
     // under them would pull the code from under the interpreter.
     if (m_running > 0)
         throw ERuntimeFault(QStringLiteral("сценарий нельзя заменить, пока он выполняется"));
+    ReleaseGlobals();
     m_program = std::make_unique<CompiledProgram>();
-    m_globals.clear();
     m_expressions.clear();
     m_lastName.clear();
     m_lastProcedure = nullptr;
     std::unique_ptr<CompiledProgram> program = CompileProgram(source, *this);
-    std::vector<Value> globals;
-    for (const TypeSpec& type : program->program.globalTypes)
-        globals.push_back(DefaultValue(type));
-    m_globals = std::move(globals);
-    m_program = std::move(program);
-    m_machine.globals = m_globals.data();
-    const Procedure* main = m_program->program.main.get();
-    RunTopLevel(main, [&] {
-        for (const LocalInit& init : m_program->program.globalInits) {
-            if (!init.initializer)
-                continue;
-            m_machine.line = init.initializer->Line();
-            m_globals[size_t(init.slot)] = Coerce(init.initializer->Eval(m_machine), init.type);
-        }
-    });
+    const Procedure* main = program->program.main.get();
+    try {
+        RunTopLevel(main, nullptr, [&] {
+            const auto& types = program->program.globalTypes;
+            m_globals.reserve(types.size());
+            for (const TypeSpec& type : types) {
+                Value value = DefaultValue(type, &m_memory);
+                m_memory.Charge(qint64(sizeof(Value))); // the slot: ReleaseGlobals gives it back
+                m_globals.push_back(std::move(value));
+            }
+            m_machine.globals = m_globals.data();
+            m_program = std::move(program);
+            for (const LocalInit& init : m_program->program.globalInits) {
+                if (!init.initializer)
+                    continue;
+                m_machine.line = init.initializer->Line();
+                GlobalExpr(init.initializer->Line(), init.slot, init.type)
+                    .Assign(m_machine, init.initializer->Eval(m_machine));
+            }
+        });
+        m_machine.globals = m_globals.data(); // the run restored the machine it started with
+    } catch (...) {
+        // A program whose globals could not be set up does not run.
+        ReleaseGlobals();
+        m_program = std::make_unique<CompiledProgram>();
+        throw;
+    }
 }
 
 void TfsScript::RunMain()
@@ -210,7 +237,7 @@ void TfsScript::RunMain()
     const Procedure* main = m_program->program.main.get();
     if (!main)
         return;
-    RunTopLevel(main, [&] { m_machine.Invoke(*main, nullptr); });
+    RunTopLevel(main, nullptr, [&] { m_machine.Invoke(*main, nullptr); });
 }
 
 const Procedure* TfsScript::FindProcedure(const QString& name) const
@@ -231,7 +258,7 @@ void TfsScript::Call(const QString& name, QVariantList& params)
 {
     const Procedure* procedure = FindProcedure(name);
     if (!procedure)
-        throw EScriptError(QStringLiteral("В сценарии нет процедуры '%1'").arg(name));
+        throw EScriptError(QStringLiteral("В сценарии нет процедуры %1").arg(Quoted(name)));
     const auto count = procedure->parameters.size();
     if (size_t(params.size()) != count)
         throw RuntimeError(procedure->name, procedure->line,
@@ -239,11 +266,11 @@ void TfsScript::Call(const QString& name, QVariantList& params)
                                .arg(count).arg(params.size()));
     ArgBuffer buffer(count);
     Value* const args = buffer.Data();
-    RunTopLevel(procedure, [&] {
+    RunTopLevel(procedure, nullptr, [&] {
         for (size_t i = 0; i < count; ++i) {
             const Parameter& parameter = procedure->parameters[i];
             try {
-                args[i] = Coerce(FromVariant(params[qsizetype(i)]), parameter.type);
+                args[i] = Coerce(FromVariant(params[qsizetype(i)], &m_memory), parameter.type, &m_memory);
             } catch (const ERuntimeFault& fault) {
                 throw ERuntimeFault(QStringLiteral("параметр %1 (%2): %3")
                                         .arg(i + 1).arg(parameter.name, fault.Message()));
@@ -263,9 +290,8 @@ QVariant TfsScript::Evaluate(const QString& expression)
         ExprPtr compiled;
         try {
             compiled = CompileExpression(expression, *m_program, *this);
-        } catch (const EScriptError& error) {
-            throw EScriptError(QStringLiteral("Ошибка в выражении «%1»: %2").arg(expression, error.Message()),
-                               error.Line(), error.Column());
+        } catch (const ESyntaxError& error) {
+            throw ExpressionSyntaxError(expression, error);
         }
         if (m_expressions.size() >= kMaxCachedExpressions)
             m_expressions.clear();
@@ -273,13 +299,6 @@ QVariant TfsScript::Evaluate(const QString& expression)
     }
     const Expr& expr = *it->second;
     QVariant result;
-    try {
-        RunTopLevel(nullptr, [&] { result = ToVariant(expr.Eval(m_machine)); });
-    } catch (const EScriptError& error) {
-        if (error.Procedure().isEmpty() && error.Line() <= 1)
-            throw EScriptError(QStringLiteral("Ошибка в выражении «%1»: %2")
-                                   .arg(expression, error.Message().section(QStringLiteral(": "), 1, -1)));
-        throw;
-    }
+    RunTopLevel(nullptr, &expression, [&] { result = ToVariant(expr.Eval(m_machine)); });
     return result;
 }

@@ -37,6 +37,9 @@ public:
     // Budgets of one top-level call.
     void SetStepBudget(qint64 steps) { m_machine.maxSteps = steps; }
     void SetDepthBudget(int depth) { m_machine.maxDepth = depth; }
+    // The memory the script may hold at any time, over all its calls.
+    void SetMemoryBudget(qint64 bytes) { m_memory.SetLimit(bytes); }
+    qint64 MemoryInUse() const { return m_memory.Used(); }
 
 private:
     const pscript::Value* FindConstant(const QString& upperName) const override;
@@ -45,11 +48,15 @@ private:
     void AddMetaEnum(const QMetaEnum& enumeration);
     void AddReachableEnums(const QMetaObject* meta, QSet<const QMetaObject*>& visited);
     const pscript::Procedure* FindProcedure(const QString& name) const;
-    // Runs Body as a top-level call: fresh budgets, errors turned into EScriptError.
+    // Runs Body as a top-level call: fresh budgets, errors turned into
+    // EScriptError naming the procedure, or the expression when Where is null.
     template <class Body>
-    void RunTopLevel(const pscript::Procedure* where, Body&& body);
+    void RunTopLevel(const pscript::Procedure* where, const QString* expression, Body&& body);
+    // Drops the globals and what they were charged.
+    void ReleaseGlobals();
 
     IScriptContext& m_context;
+    pscript::MemoryBudget m_memory; // before everything that holds values
     TfsClassRegistry m_classes;
     QHash<QString, pscript::Value> m_constants;
     QHash<QString, pscript::TypeSpec> m_types;

@@ -1,4 +1,6 @@
 #include "host/script/Value.h"
+#include "host/script/MemoryBudget.h"
+#include "host/script/ScriptMessages.h"
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
@@ -30,6 +32,68 @@ qint64 RawEnumValue(const QVariant& v)
 
 } // namespace
 
+// ---- arrays -----------------------------------------------------------------
+
+ArrayData::~ArrayData()
+{
+    if (m_budget)
+        m_budget->Release(m_bytes);
+}
+
+void ArrayData::Charge(qint64 bytes)
+{
+    if (m_budget)
+        m_budget->Charge(bytes);
+    m_bytes += bytes;
+}
+
+void ArrayData::Release(qint64 bytes)
+{
+    if (m_budget)
+        m_budget->Release(bytes);
+    m_bytes -= bytes;
+}
+
+void ArrayData::Set(size_t i, Value value)
+{
+    const qint64 added = MemoryBudget::StringBytes(value) - MemoryBudget::StringBytes(m_items[i]);
+    if (added > 0)
+        Charge(added);
+    m_items[i] = std::move(value);
+    if (added < 0)
+        Release(-added);
+}
+
+void ArrayData::Reserve(size_t count)
+{
+    if (count <= m_items.capacity())
+        return;
+    Charge(qint64(count - m_items.capacity()) * qint64(sizeof(Value)));
+    m_items.reserve(count);
+}
+
+void ArrayData::Append(Value value)
+{
+    if (m_items.size() == m_items.capacity())
+        Reserve(std::max<size_t>(4, m_items.capacity() * 2));
+    Charge(MemoryBudget::StringBytes(value));
+    m_items.push_back(std::move(value));
+}
+
+void ArrayData::Truncate(size_t count)
+{
+    if (count >= m_items.size())
+        return;
+    qint64 strings = 0;
+    for (size_t i = count; i < m_items.size(); ++i)
+        strings += MemoryBudget::StringBytes(m_items[i]);
+    const size_t capacity = m_items.capacity();
+    m_items.resize(count);
+    if (count < capacity / 4)
+        m_items.shrink_to_fit();
+    Release(strings + qint64(capacity - m_items.capacity()) * qint64(sizeof(Value)));
+}
+
 QString TypeName(ValueType type)
 {
     switch (type) {
@@ -55,7 +119,7 @@ qint64 ToInteger(const Value& v)
         const QString text = v.s.trimmed();
         const qint64 r = text.startsWith(u'$') ? text.mid(1).toLongLong(&ok, 16) : text.toLongLong(&ok);
         if (!ok)
-            throw ERuntimeFault(QStringLiteral("'%1' не является целым числом").arg(v.s));
+            throw ERuntimeFault(QStringLiteral("%1 не является целым числом").arg(Quoted(v.s)));
         return r;
     }
     default: Mismatch(v, "Integer");
@@ -72,7 +136,7 @@ double ToFloat(const Value& v)
         bool ok = false;
         const double r = v.s.trimmed().toDouble(&ok);
         if (!ok)
-            throw ERuntimeFault(QStringLiteral("'%1' не является числом").arg(v.s));
+            throw ERuntimeFault(QStringLiteral("%1 не является числом").arg(Quoted(v.s)));
         return r;
     }
     default: Mismatch(v, "Extended");
@@ -169,7 +233,7 @@ quint64 ToSet(const Value& v)
     case ValueType::Empty: return 0;
     case ValueType::Array: {
         quint64 mask = 0;
-        for (const Value& item : v.arr->items) {
+        for (const Value& item : v.arr->Items()) {
             const qint64 ordinal = ToInteger(item);
             if (ordinal < 0 || ordinal > 63)
                 throw ERuntimeFault(QStringLiteral("элемент множества %1 вне диапазона 0..63").arg(ordinal));
@@ -181,7 +245,7 @@ quint64 ToSet(const Value& v)
     }
 }
 
-Value FromVariant(const QVariant& v)
+Value FromVariant(const QVariant& v, MemoryBudget* budget)
 {
     const QMetaType type = v.metaType();
     switch (type.id()) {
@@ -210,9 +274,11 @@ Value FromVariant(const QVariant& v)
     case QMetaType::QDateTime: return Value::DateTime(DateTimeToDays(v.toDateTime()));
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
-        auto data = std::make_shared<ArrayData>();
-        for (const QVariant& item : v.toList())
-            data->items.push_back(FromVariant(item));
+        const QVariantList items = v.toList();
+        auto data = std::make_shared<ArrayData>(budget);
+        data->Reserve(size_t(items.size()));
+        for (const QVariant& item : items)
+            data->Append(FromVariant(item, budget));
         return Value::Array(std::move(data));
     }
     default: break;
@@ -250,8 +316,8 @@ QVariant ToVariant(const Value& v)
     case ValueType::Set: return QVariant(int(v.set));
     case ValueType::Array: {
         QVariantList list;
-        list.reserve(qsizetype(v.arr->items.size()));
-        for (const Value& item : v.arr->items)
+        list.reserve(qsizetype(v.arr->Size()));
+        for (const Value& item : v.arr->Items())
             list.push_back(ToVariant(item));
         return list;
     }

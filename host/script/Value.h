@@ -31,7 +31,7 @@ public:
 
 enum class ValueType : std::uint8_t { Empty, Integer, Float, DateTime, Boolean, String, Object, Array, Set };
 
-struct ArrayData;
+class ArrayData;
 
 struct Value {
     ValueType type = ValueType::Empty;
@@ -62,10 +62,40 @@ struct Value {
     bool IsNil() const { return type == ValueType::Empty || (type == ValueType::Object && !obj); }
 };
 
-// A script array; Low is the index of the first element (0 for dynamic arrays).
-struct ArrayData {
-    std::vector<Value> items;
-    qint64 low = 0;
+class MemoryBudget;
+
+// A script array; Low is the index of the first element (0 for dynamic
+// arrays).  Its element storage and the strings in its elements are charged
+// to the budget it was made with (none for values only passing to the host)
+// for as long as it lives.
+class ArrayData {
+public:
+    explicit ArrayData(MemoryBudget* budget, qint64 low = 0) : m_budget(budget), low(low) {}
+    ~ArrayData();
+    ArrayData(const ArrayData&) = delete;
+    ArrayData& operator=(const ArrayData&) = delete;
+
+    const std::vector<Value>& Items() const { return m_items; }
+    size_t Size() const { return m_items.size(); }
+    const Value& At(size_t i) const { return m_items[i]; }
+    MemoryBudget* Budget() const { return m_budget; }
+
+    void Set(size_t i, Value value);
+    void Append(Value value);
+    // Room for Count elements, charged before it is taken.
+    void Reserve(size_t count);
+    void Truncate(size_t count);
+
+private:
+    void Charge(qint64 bytes);
+    void Release(qint64 bytes);
+
+    MemoryBudget* m_budget;
+    std::vector<Value> m_items;
+    qint64 m_bytes = 0;
+
+public:
+    qint64 low;
 };
 
 // The name of a value's type as error messages show it.
@@ -86,8 +116,8 @@ QString DateTimeToText(double days);
 QDateTime DaysToDateTime(double days);
 double DateTimeToDays(const QDateTime& dateTime);
 
-// Boundary with the host.
-Value FromVariant(const QVariant& v);
+// Boundary with the host; lists become arrays charged to Budget.
+Value FromVariant(const QVariant& v, MemoryBudget* budget);
 QVariant ToVariant(const Value& v);
 
 } // namespace pscript

@@ -149,18 +149,31 @@ TEST_F(ScriptRuntimeErrors, UnknownProcedureAndBrokenExpressionsAreReported)
     EXPECT_FALSE(script->HasProcedure(QStringLiteral("Nope")));
     EXPECT_EQ(ExpectScriptError([&] { script->Call(QStringLiteral("Nope"), params); }).Message(),
               QStringLiteral("В сценарии нет процедуры 'Nope'"));
+    // One error, one sentence: the expression, where in it, what.  Long
+    // texts are quoted by their beginning and their length.
+    const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+    const std::string longText = "StrToInt(StringOfChar('7', 100) + 'x')";
     const struct {
-        const char* expression;
-        const char* message;
+        std::string expression;
+        std::string message;
     } expressions[] = {
         {"1 div 0", "Ошибка в выражении «1 div 0»: деление на ноль"},
         {"StrToInt('a: b')", "Ошибка в выражении «StrToInt('a: b')»: 'a: b' не является целым числом"},
-        {"1 +", "Ошибка в выражении «1 +»: Строка 1, столбец 4: ожидается выражение, найдено конец текста"},
+        {"1 +", "Ошибка в выражении «1 +», столбец 4: ожидается выражение, найдено конец текста"},
+        {"1 +\n  2 *", "Ошибка в выражении «1 +   2 *», строка 2, столбец 6: ожидается выражение, найдено конец текста"},
         {"<Orders.\"Total\">", "Ошибка в выражении «<Orders.\"Total\">»: Неизвестное поле \"Total\" набора данных \"Orders\""},
+        {deep, "Ошибка в выражении «" + std::string(60, '(') +
+                   "…» (200001 символ), столбец 251: слишком глубокая вложенность (более 500 уровней)"},
+        {longText, "Ошибка в выражении «" + longText + "»: '" + std::string(60, '7') +
+                       "…' (101 символ) не является целым числом"},
+        {"Ident" + std::string(300, 'x'), "Ошибка в выражении «Ident" + std::string(55, 'x') +
+                                              "…» (305 символов), столбец 1: слишком длинный идентификатор (более 255 символов)"},
     };
-    for (const auto& e : expressions)
-        EXPECT_EQ(ExpectScriptError([&] { script->Evaluate(QString::fromUtf8(e.expression)); }).Message(),
-                  QString::fromUtf8(e.message));
+    for (const auto& e : expressions) {
+        SCOPED_TRACE(e.expression.substr(0, 80));
+        EXPECT_EQ(ExpectScriptError([&] { script->Evaluate(QString::fromStdString(e.expression)); }).Message(),
+                  QString::fromStdString(e.message));
+    }
 }
 
 TEST_F(ScriptRuntimeErrors, BudgetsStopRunawayScriptsAndResetPerCall)
