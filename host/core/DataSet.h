@@ -21,6 +21,10 @@ public:
 
     virtual void Open() {}
     virtual void Close() {}
+    // Called as a report that uses the data set starts preparing: a data set
+    // that a report file stored as open opens now (reading a file runs no
+    // query).
+    virtual void OpenIfActive() {}
     virtual void First() = 0;
     virtual void Next() = 0;
     virtual bool Eof() const = 0;
@@ -28,6 +32,9 @@ public:
     // Number of the current record, from 0.
     virtual int RecNo() const = 0;
     virtual QStringList FieldNames() const = 0;
+    // The fields a designer offers: FieldNames, or for a closed data set the
+    // fields it would have, found without opening it.  May throw Exception.
+    virtual QStringList AvailableFieldNames() const { return FieldNames(); }
     virtual bool HasField(const QString& name) const;
     // The current record's value of the field; throws Exception naming the
     // data set and the field when the field does not exist.

@@ -1,6 +1,7 @@
 #include "host/data/DBDataset.h"
 #include "host/base/Errors.h"
 #include "host/core/Registry.h"
+#include "host/data/SqliteGuard.h"
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,7 +13,20 @@ QString NextOwnConnectionName()
     static quint64 counter = 0;
     return QStringLiteral("tabella-dataset-%1").arg(++counter);
 }
+
+TfrxQueryLimits& CurrentLimits()
+{
+    static TfrxQueryLimits limits;
+    return limits;
+}
 } // namespace
+
+QString QuoteSqlIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
 
 bool IsValidTableName(const QString& name)
 {
@@ -53,7 +67,8 @@ QString TfrxDBDataset::Title() const
 void TfrxDBDataset::SetActive(bool value)
 {
     if (IsLoading()) {
-        m_openWhenLoaded = value;
+        // A file (or a copy) is being read: its SQL does not run now.
+        m_openRequested = value;
         return;
     }
     if (value)
@@ -62,13 +77,20 @@ void TfrxDBDataset::SetActive(bool value)
         Close();
 }
 
-void TfrxDBDataset::Loaded()
+void TfrxDBDataset::OpenIfActive()
 {
-    TfrxDataSet::Loaded();
-    if (m_openWhenLoaded) {
-        m_openWhenLoaded = false;
+    if (m_openRequested)
         Open();
-    }
+}
+
+TfrxQueryLimits TfrxDBDataset::Limits()
+{
+    return CurrentLimits();
+}
+
+void TfrxDBDataset::SetLimits(const TfrxQueryLimits& limits)
+{
+    CurrentLimits() = limits;
 }
 
 void TfrxDBDataset::CheckSource() const
@@ -102,42 +124,80 @@ void TfrxDBDataset::Open()
     // Checked before any connection is made: a bad name never reaches a database.
     CheckSource();
     auto connection = std::make_unique<TfrxSqlConnection>(EffectiveConnectionName(), m_settings, Title());
-    ReadRows(connection->Database());
+    ReadRows(*connection);
     m_connection = std::move(connection);
     m_active = true;
+    m_openRequested = false;
     m_recNo = 0;
     m_eof = m_rows.RowCount() == 0;
 }
 
-void TfrxDBDataset::ReadRows(const QSqlDatabase& database)
+void TfrxDBDataset::RunQuery(const TfrxSqlConnection& connection,
+                             const std::function<void(QSqlQuery&)>& read) const
 {
+    const QSqlDatabase database = connection.Database();
+    // Declared before the query, so that it outlives the statement.
+    const TfrxSqliteQueryScope guard(database, !connection.OpenedHere());
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    PrepareReadOnlyQuery(query, SelectStatement(database), Title());
+    if (!query.exec())
+        throw Exception(QStringLiteral("%1: %2").arg(Title(), query.lastError().text()));
+    if (!query.isSelect())
+        throw Exception(QStringLiteral("%1: the SQL text is not a query that returns rows").arg(Title()));
+    read(query);
+}
+
+void TfrxDBDataset::ReadRows(const TfrxSqlConnection& connection)
+{
+    const TfrxQueryLimits limits = CurrentLimits();
     TfrxRowStore rows;
-    {
-        QSqlQuery query(database);
-        query.setForwardOnly(true);
-        if (!query.exec(SelectStatement(database)))
-            throw Exception(QStringLiteral("%1: %2").arg(Title(), query.lastError().text()));
-        if (!query.isSelect())
-            throw Exception(QStringLiteral("%1: the SQL text is not a query that returns rows").arg(Title()));
+    RunQuery(connection, [&](QSqlQuery& query) {
         const QSqlRecord record = query.record();
         QStringList names;
         for (int i = 0; i < record.count(); ++i)
             names.append(record.fieldName(i));
         rows = TfrxRowStore(names);
         const int columns = record.count();
-        while (query.next())
+        while (query.next()) {
+            if (rows.RowCount() >= limits.maxRows)
+                throw EDataLimitError(QStringLiteral("%1: the query returns more than %2 rows, the limit for one data set")
+                                    .arg(Title())
+                                    .arg(limits.maxRows));
             for (int i = 0; i < columns; ++i)
                 rows.Append(query.value(i));
+            if (rows.ApproximateBytes() > limits.maxBytes)
+                throw EDataLimitError(QStringLiteral("%1: the query's rows need more than %2 MB of memory, "
+                                               "the limit for one data set")
+                                    .arg(Title())
+                                    .arg(limits.maxBytes >> 20));
+        }
         if (query.lastError().isValid())
             throw Exception(QStringLiteral("%1: %2").arg(Title(), query.lastError().text()));
-    }
+    });
     rows.Finish();
     m_rows = std::move(rows);
+}
+
+QStringList TfrxDBDataset::AvailableFieldNames() const
+{
+    if (m_active)
+        return FieldNames();
+    CheckSource();
+    const TfrxSqlConnection connection(EffectiveConnectionName(), m_settings, Title());
+    QStringList names;
+    RunQuery(connection, [&](QSqlQuery& query) {
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            names.append(record.fieldName(i));
+    });
+    return names;
 }
 
 void TfrxDBDataset::Close()
 {
     m_active = false;
+    m_openRequested = false;
     m_rows.Clear();
     m_connection.reset();
     m_recNo = 0;

@@ -3,11 +3,33 @@
 // runs the query once and keeps its rows, so the record count is known and a
 // report may walk the data set as often as it needs.  Settings are read when
 // the data set opens; change them and reopen to see their effect.
+//
+// The query only reads (host/data/SqliteGuard.h says how SQLite holds it to
+// that), and reading a report file never runs it: a data set stored as open
+// opens when a report that uses it is prepared.
 
+#include "host/base/Errors.h"
 #include "host/core/DataSet.h"
 #include "host/data/RowStore.h"
 #include "host/data/SqlConnection.h"
+#include <functional>
 #include <memory>
+
+class QSqlQuery;
+
+// How much one data set may read into memory.  The program sets them (the
+// command line from --max-rows), never a report file.
+struct TfrxQueryLimits {
+    int maxRows = 1'000'000;
+    // The estimated memory of the values read (QVariant and its text or bytes).
+    qint64 maxBytes = qint64(2) << 30;
+};
+
+// A query returned more than TfrxQueryLimits allows.
+class EDataLimitError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 class TfrxDBDataset : public TfrxDataSet {
     Q_OBJECT
@@ -57,9 +79,14 @@ public:
     QString SQL() const { return m_sql; }
     void SetSQL(const QString& value) { m_sql = value; }
 
-    // Open while a report file is read waits until the whole file is read.
-    bool Active() const { return m_active; }
+    // True when open, and when a report file stored the data set as open:
+    // reading a file only notes it (and writes it back as stored); the data
+    // set opens when a report is prepared (OpenIfActive).  Set outside
+    // reading, true opens and false closes.
+    bool Active() const { return m_active || m_openRequested; }
     void SetActive(bool value);
+    bool IsOpen() const { return m_active; }
+    void OpenIfActive() override;
 
     // Throws Exception naming the data set, with the driver's message, when
     // the database, the table or the query fails.  Opening an open data set
@@ -77,18 +104,26 @@ public:
     // BLOB fields come back as QByteArray, NULLs as a null QVariant.  After
     // the last record the values stay those of the last one.
     QVariant Value(const QString& fieldName) const override;
-
-    void Loaded() override;
+    // Of a closed data set, the columns its query would return: the query is
+    // run but no row is kept, and the data set stays closed.
+    QStringList AvailableFieldNames() const override;
 
     // The SELECT statement Open runs; throws for an invalid table name.
     QString SelectStatement(const QSqlDatabase& database) const;
+
+    // Limits for every data set of the process; Open throws Exception naming
+    // the data set when its query returns more.
+    static TfrxQueryLimits Limits();
+    static void SetLimits(const TfrxQueryLimits& limits);
 
 private:
     QString Title() const;  // "Data set \"BioLife\"" for messages
     // Throws unless exactly one of TableName and SQL is set and a table name is valid.
     void CheckSource() const;
     void RequireActive() const;
-    void ReadRows(const QSqlDatabase& database);
+    // Runs the query (read-only) on Connection and hands it to Read.
+    void RunQuery(const TfrxSqlConnection& connection, const std::function<void(QSqlQuery&)>& read) const;
+    void ReadRows(const TfrxSqlConnection& connection);
 
     TfrxConnectionSettings m_settings;
     QString m_connectionName;
@@ -96,7 +131,7 @@ private:
     QString m_tableName;
     QString m_sql;
     bool m_active = false;
-    bool m_openWhenLoaded = false;
+    bool m_openRequested = false;  // stored as open, not opened yet
     std::unique_ptr<TfrxSqlConnection> m_connection;
     TfrxRowStore m_rows;
     int m_recNo = 0;
@@ -104,8 +139,12 @@ private:
 };
 
 // True for a plain table name: a letter or underscore, then letters, digits
-// and underscores.
+// and underscores.  TableName takes only these; a table of any other name is
+// read through SQL with the name quoted (QuoteSqlIdentifier).
 bool IsValidTableName(const QString& name);
+// Name as one SQL identifier, whatever it holds: in double quotes, each
+// double quote doubled.
+QString QuoteSqlIdentifier(const QString& name);
 
 // Lets report files hold TfrxDBDataset components.
 void RegisterDataClasses();

@@ -7,6 +7,17 @@ TfrxRowStore::TfrxRowStore(const QStringList& fieldNames) : m_fieldNames(fieldNa
         m_index.insert(m_fieldNames[i].toLower(), i);
 }
 
+void TfrxRowStore::Append(QVariant value)
+{
+    qint64 bytes = sizeof(QVariant);
+    if (value.typeId() == QMetaType::QString)
+        bytes += qint64(value.toString().size()) * qint64(sizeof(QChar));
+    else if (value.typeId() == QMetaType::QByteArray)
+        bytes += value.toByteArray().size();
+    m_bytes += bytes;
+    m_values.push_back(std::move(value));
+}
+
 int TfrxRowStore::RowCount() const
 {
     return m_fieldNames.isEmpty() ? 0 : int(m_values.size() / size_t(m_fieldNames.size()));
@@ -34,4 +45,5 @@ void TfrxRowStore::Clear()
     m_index.clear();
     m_values.clear();
     m_values.shrink_to_fit();
+    m_bytes = 0;
 }

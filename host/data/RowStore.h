@@ -20,7 +20,10 @@ public:
     int FieldIndex(const QString& name) const;
 
     // Rows are built value by value: FieldCount() appends make one row.
-    void Append(QVariant value) { m_values.push_back(std::move(value)); }
+    void Append(QVariant value);
+    // The memory the values take, estimated: each QVariant and the text or
+    // bytes it holds.
+    qint64 ApproximateBytes() const { return m_bytes; }
     // Drops a row left incomplete and gives back spare capacity.
     void Finish();
 
@@ -31,4 +34,5 @@ private:
     QStringList m_fieldNames;
     QHash<QString, int> m_index;  // lower-cased field name -> column
     std::vector<QVariant> m_values;
+    qint64 m_bytes = 0;
 };

@@ -1,5 +1,6 @@
 #include "host/data/SqlConnection.h"
 #include "host/base/Errors.h"
+#include "host/data/SqliteGuard.h"
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
@@ -33,10 +34,13 @@ void OpenNew(const QString& name, const TfrxConnectionSettings& s, const QString
     if (!QSqlDatabase::isDriverAvailable(s.driverName))
         throw Exception(QStringLiteral("%1: the database driver \"%2\" is not available")
                             .arg(owner, s.driverName));
-    if (IsSqlite(s) && !IsSqliteMemory(s) && !QFileInfo(s.databaseName).isFile())
+    if (IsSqlite(s) && !IsSqliteMemory(s)) {
         // SQLite would create an empty file and fail later with "no such table".
-        throw Exception(QStringLiteral("%1: cannot open the database \"%2\": the file does not exist")
-                            .arg(owner, s.databaseName));
+        const QString problem = SqliteFileProblem(s.databaseName);
+        if (!problem.isEmpty())
+            throw Exception(QStringLiteral("%1: cannot open the database \"%2\": %3")
+                                .arg(owner, s.databaseName, problem));
+    }
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(s.driverName, name);
@@ -49,18 +53,39 @@ void OpenNew(const QString& name, const TfrxConnectionSettings& s, const QString
             db.setUserName(s.userName);
         if (!s.password.isEmpty())
             db.setPassword(s.password);
-        // Data sets only read: a report can never change a database file.
-        if (IsSqlite(s) && !IsSqliteMemory(s))
+        // Data sets only read: a report can never change a database file,
+        // nor write one through an in-memory database.
+        if (IsSqlite(s))
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open())
-            return;
-        error = db.lastError().text();
+        if (db.open()) {
+            try {
+                LockDownSqliteConnection(db, owner);
+                return;
+            } catch (const Exception& e) {
+                error = e.Message();
+            }
+            db.close();
+        } else {
+            error = QStringLiteral("%1: cannot open the database %2: %3")
+                        .arg(owner, s.Describe(), db.lastError().text());
+        }
     }
     QSqlDatabase::removeDatabase(name);
-    throw Exception(QStringLiteral("%1: cannot open the database %2: %3")
-                        .arg(owner, s.Describe(), error));
+    throw Exception(error);
 }
 } // namespace
+
+QString SqliteFileProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("it is a directory, not a database file");
+    if (!info.exists())
+        return QStringLiteral("the file does not exist");
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    return {};
+}
 
 bool TfrxConnectionSettings::SameTarget(const TfrxConnectionSettings& other) const
 {

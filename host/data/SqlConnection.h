@@ -20,6 +20,10 @@ struct TfrxConnectionSettings {
     QString Describe() const;
 };
 
+// Why Path cannot be a SQLite database file ("it is a directory, not a
+// database file", "the file does not exist"); empty when it can.
+QString SqliteFileProblem(const QString& path);
+
 class TfrxSqlConnection {
 public:
     // Opens or joins the connection Name.  Owner names the caller in error
@@ -34,6 +38,10 @@ public:
 
     QString Name() const { return m_name; }
     QSqlDatabase Database() const;
+    // False for a connection the program added to Qt itself; this module's
+    // SQLite connections are read-only and guarded for good
+    // (host/data/SqliteGuard.h), the program's only while a query runs.
+    bool OpenedHere() const { return m_pooled; }
 
     // Number of holders of a connection this module opened (0 when closed or
     // not ours).

@@ -31,19 +31,29 @@ std::unique_ptr<TfrxDBDataset> OpenSqliteQuery(const QString& userName, const QS
 
 QStringList SqliteTableNames(const QString& databaseFile)
 {
-    TfrxConnectionSettings settings;
-    settings.databaseName = QFileInfo(databaseFile).absoluteFilePath();
-    const TfrxSqlConnection connection(SqliteConnectionName(databaseFile), settings,
-                                       QStringLiteral("Database file"));
-    return connection.Database().tables(QSql::Tables);
+    // SQLite's own tables (sqlite_sequence, sqlite_stat1, ...) are left out.
+    const auto catalog = OpenSqliteQuery(
+        QStringLiteral("Database file \"%1\"").arg(databaseFile), databaseFile,
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                       "AND lower(substr(name, 1, 7)) <> 'sqlite_' ORDER BY name"));
+    QStringList names;
+    for (catalog->First(); !catalog->Eof(); catalog->Next())
+        names.append(catalog->Value(QStringLiteral("name")).toString());
+    return names;
 }
 
 std::vector<std::unique_ptr<TfrxDBDataset>> CreateSqliteTableDataSets(const QString& databaseFile)
 {
     std::vector<std::unique_ptr<TfrxDBDataset>> result;
-    for (const QString& table : SqliteTableNames(databaseFile))
+    for (const QString& table : SqliteTableNames(databaseFile)) {
         if (IsValidTableName(table))
             result.push_back(CreateSqliteDataSet(table, databaseFile, table, QString()));
+        else
+            // "Order Details", "2024-sales": read through SQL with the name
+            // quoted as one identifier.
+            result.push_back(CreateSqliteDataSet(table, databaseFile, QString(),
+                                                 QStringLiteral("SELECT * FROM ") + QuoteSqlIdentifier(table)));
+    }
     return result;
 }
 

@@ -19,10 +19,12 @@ std::unique_ptr<TfrxDBDataset> CreateSqliteDataSet(const QString& userName, cons
 std::unique_ptr<TfrxDBDataset> OpenSqliteQuery(const QString& userName, const QString& databaseFile,
                                                const QString& sql);
 
-// The tables of the file; throws Exception when it cannot be opened.
+// The tables and views of the file, by name, without SQLite's own; throws
+// Exception when it cannot be opened.
 QStringList SqliteTableNames(const QString& databaseFile);
-// A closed data set per table of the file whose name is a valid table name,
-// each called by its table's name (a bare --db FILE).
+// A closed data set per table and view of the file, each called by its name
+// (a bare --db FILE).  A name that is not a plain identifier is read through
+// a query that quotes it.
 std::vector<std::unique_ptr<TfrxDBDataset>> CreateSqliteTableDataSets(const QString& databaseFile);
 
 // "NAME=SQL" split at the first '='; throws Exception for a missing name or

@@ -170,6 +170,8 @@ void TfrxReportEngine::Prepare(TfrxPreparedReport& prepared)
 
     try {
         CheckDataNames();
+        // Reading the report file ran no query; data sets stored as open open now.
+        OpenStoredDataSets();
         m_totalPages = 0;
         if (UsesTotalPages(m_report)) {
             // A first pass counts the pages, so that every page of the second
@@ -190,6 +192,51 @@ void TfrxReportEngine::Prepare(TfrxPreparedReport& prepared)
     }
 }
 
+namespace {
+// The data sets Report names (its list, its own, those its bands and views
+// use), each once.
+QList<TfrxDataSet*> DataSetsOf(const TfrxReport& report)
+{
+    QList<TfrxDataSet*> result = report.DataSets();
+    auto add = [&](TfrxDataSet* ds) {
+        if (ds && !result.contains(ds))
+            result.append(ds);
+    };
+    for (auto* c : report.AllObjects()) {
+        add(qobject_cast<TfrxDataSet*>(c));
+        if (auto* band = qobject_cast<TfrxDataBand*>(c))
+            add(band->DataSet());
+        else if (auto* view = qobject_cast<TfrxView*>(c))
+            add(view->DataSet());
+    }
+    return result;
+}
+
+// "; the data sets are "BioLife", "Events"" for an unknown name's message.
+QString KnownDataSetsHint(const TfrxReport& report)
+{
+    constexpr qsizetype kShown = 10;
+    QStringList names;
+    auto add = [&](const TfrxDataSet* ds) {
+        const QString quoted = QStringLiteral("\"%1\"").arg(ds->UserName());
+        if (!ds->UserName().isEmpty() && !names.contains(quoted))
+            names.append(quoted);
+    };
+    for (const TfrxDataSet* ds : DataSetsOf(report))
+        add(ds);
+    for (const TfrxDataSet* ds : TfrxDataSet::AllDataSets())
+        add(ds);
+    if (names.isEmpty())
+        return QStringLiteral("; no data set is available");
+    const qsizetype count = names.size();
+    if (count > kShown) {
+        names.resize(kShown);
+        names.append(QStringLiteral("and %1 more").arg(count - kShown));
+    }
+    return QStringLiteral("; the data sets are ") + names.join(QStringLiteral(", "));
+}
+} // namespace
+
 void TfrxReportEngine::CheckDataNames() const
 {
     for (auto* c : m_report.AllObjects()) {
@@ -203,7 +250,21 @@ void TfrxReportEngine::CheckDataNames() const
             found = name.isEmpty() || view->DataSet();
         }
         if (!found)
-            throw EReportError(QStringLiteral("%1: unknown data set \"%2\"").arg(c->Name(), name), c->Name());
+            throw EReportError(QStringLiteral("%1: unknown data set \"%2\"%3")
+                                   .arg(c->Name(), name, KnownDataSetsHint(m_report)),
+                               c->Name());
+    }
+}
+
+void TfrxReportEngine::OpenStoredDataSets() const
+{
+    for (TfrxDataSet* ds : DataSetsOf(m_report)) {
+        try {
+            ds->OpenIfActive();
+        } catch (const Exception& e) {
+            // The message names the data set already.
+            throw EReportError(e.Message(), ds->Name());
+        }
     }
 }
 

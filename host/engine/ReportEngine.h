@@ -73,6 +73,7 @@ private:
 
     void CheckCancel() const;
     void CheckDataNames() const;
+    void OpenStoredDataSets() const;
     void RunScript();
 
     TfrxReport& m_report;

@@ -1,7 +1,10 @@
 #pragma once
 // The designer's tree of the data sets a report can use (its own list, the
-// data sets it owns and the process-wide ones) with their fields.
+// data sets it owns and the process-wide ones) with their fields.  An open
+// data set shows its fields at once; a closed one asks for them when its item
+// is first expanded, so that opening a report in the designer runs no query.
 
+#include <QPointer>
 #include <QTreeWidget>
 
 class TfrxReport;
@@ -18,5 +21,8 @@ public:
     static QList<TfrxDataSet*> ReportDataSets(const TfrxReport* report);
 
 private:
+    void FetchFields(QTreeWidgetItem* item);
+
     TfrxReport* m_report = nullptr;
+    QList<QPointer<TfrxDataSet>> m_dataSets;  // one per top-level item
 };

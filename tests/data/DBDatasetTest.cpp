@@ -168,6 +168,68 @@ TEST(DBDatasetSafety, QueriesCannotChangeTheFile)
     EXPECT_EQ(FileDigest(DemoDatabase()), before);
 }
 
+// Sets the process's query limits for a scope.
+class LimitsScope {
+public:
+    explicit LimitsScope(const TfrxQueryLimits& limits) : m_saved(TfrxDBDataset::Limits())
+    {
+        TfrxDBDataset::SetLimits(limits);
+    }
+    ~LimitsScope() { TfrxDBDataset::SetLimits(m_saved); }
+
+private:
+    TfrxQueryLimits m_saved;
+};
+
+TEST(DBDatasetLimits, QueriesStopAtTheRowAndMemoryLimits)
+{
+    const QString counting = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n%1) ");
+    const struct {
+        int maxRows;
+        qint64 maxBytes;
+        QString sql;
+        const char* error;  // nullptr: reads every row
+        int rows;
+    } cases[] = {
+        {10, qint64(1) << 30, counting.arg(" LIMIT 10") + "SELECT x FROM n", nullptr, 10},
+        {10, qint64(1) << 30, counting.arg(" LIMIT 11") + "SELECT x FROM n", "more than 10 rows", 0},
+        {10, qint64(1) << 30, counting.arg("") + "SELECT x FROM n", "more than 10 rows", 0},
+        {1000, 1 << 20, counting.arg(" LIMIT 2") + "SELECT zeroblob(400000) AS b FROM n", nullptr, 2},
+        {1000, 1 << 20, counting.arg(" LIMIT 3") + "SELECT zeroblob(400000) AS b FROM n", "more than 1 MB", 0},
+        {1000, 1 << 20, counting.arg(" LIMIT 2") + "SELECT printf('%.*c', 300000, 'x') AS t FROM n", "more than 1 MB", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const LimitsScope limits({c.maxRows, c.maxBytes});
+        auto ds = Query(c.sql, QStringLiteral("Endless"));
+        if (!c.error) {
+            ds->Open();
+            EXPECT_EQ(ds->RecordCount(), c.rows);
+            continue;
+        }
+        const QString message = ErrorOf([&] { ds->Open(); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Data set \"Endless\": "))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.error))) << message.toStdString();
+        EXPECT_FALSE(ds->IsOpen());
+        EXPECT_EQ(TfrxSqlConnection::UseCount(ds->EffectiveConnectionName()), 0);
+    }
+}
+
+TEST(DBDatasetDesign, FieldsOfAClosedDataSetLeaveItClosed)
+{
+    auto closed = Table(QStringLiteral("BioLife"));
+    const QStringList fields = closed->AvailableFieldNames();
+    EXPECT_FALSE(closed->IsOpen());
+    EXPECT_EQ(TfrxSqlConnection::UseCount(closed->EffectiveConnectionName()), 0);
+    auto open = Table(QStringLiteral("BioLife"));
+    open->Open();
+    EXPECT_EQ(fields, open->FieldNames());
+    EXPECT_EQ(open->AvailableFieldNames(), open->FieldNames());
+
+    auto hostile = Query(QStringLiteral("DELETE FROM BioLife"), QStringLiteral("Hostile"));
+    EXPECT_TRUE(ErrorOf([&] { hostile->AvailableFieldNames(); }).contains(QStringLiteral("may only read")));
+}
+
 TEST(DBDatasetConnections, SameNameSharesDifferentNamesDoNot)
 {
     auto a = Table(QStringLiteral("BioLife"));
@@ -235,7 +297,7 @@ TEST(DBDatasetConnections, ConnectionSetUpByTheProgramIsUsedAsItIs)
     QSqlDatabase::removeDatabase(name);
 }
 
-TEST(DBDatasetFiles, PasswordStaysOutAndActiveOpensAfterLoading)
+TEST(DBDatasetFiles, PasswordStaysOutAndActiveIsKept)
 {
     RegisterDataClasses();
     auto ds = Table(QStringLiteral("BioLife"), QStringLiteral("BioLife"));
@@ -310,5 +372,6 @@ TEST(DataSetOption, BareDatabaseOffersEveryTable)
     }
     EXPECT_TRUE(ErrorOf([] { SqliteTableNames(QStringLiteral("/nonexistent/x.db")); })
                     .contains(QStringLiteral("/nonexistent/x.db")));
+    EXPECT_TRUE(ErrorOf([] { SqliteTableNames(QDir::tempPath()); }).contains(QStringLiteral("is a directory")));
 }
 } // namespace

@@ -2,9 +2,11 @@
 // moving and resizing, undo, palette, bands, clipboard, the container hooks
 // and cursors; files and closing.
 
+#include "../support/TestDatabase.h"
 #include "UiTestSupport.h"
 #include "host/core/DataSet.h"
 #include "host/core/ReportFile.h"
+#include "host/data/DBDataset.h"
 #include "host/ui/DataTree.h"
 #include "host/ui/ScriptEditor.h"
 #include <QAction>
@@ -455,6 +457,62 @@ TEST_F(DesignerFixture, DataTreeListsTheReportsDataSetsWithTheirFields)
     // Listed once although it is also in the process-wide list.
     EXPECT_EQ(TDataTree::ReportDataSets(report.get()).count(&own), 1);
     report->RemoveDataSet(&own);
+}
+
+// Opening a report in the designer runs no query: a closed data set (even one
+// stored as open) is asked for its fields when its item is expanded, and
+// stays closed.
+TEST_F(DesignerFixture, DataTreeAsksAClosedDataSetForItsFieldsWhenExpanded)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString database = dir.filePath(QStringLiteral("shop.db"));
+    ASSERT_EQ(WriteTestDatabase(database, {"CREATE TABLE Items (Id INTEGER, Name TEXT)"}).toStdString(), "");
+
+    RegisterDataClasses();
+    auto storedOpen = [&](const QString& userName, const QString& file) {
+        TfrxDBDataset stored;
+        stored.SetName(userName + QStringLiteral("Set"));
+        stored.SetUserName(userName);
+        stored.SetDatabaseName(file);
+        stored.SetTableName(QStringLiteral("Items"));
+        QByteArray xml = SaveComponentToXml(stored);
+        xml.replace("<TfrxDBDataset ", "<TfrxDBDataset Active=\"True\" ");
+        return qobject_cast<TfrxDBDataset*>(LoadComponentFromXml(xml, report.get()));
+    };
+    TfrxDBDataset* items = storedOpen(QStringLiteral("Товары"), database);
+    TfrxDBDataset* broken = storedOpen(QStringLiteral("Broken"), dir.filePath(QStringLiteral("gone.db")));
+    ASSERT_TRUE(items && broken);
+
+    TDataTree* tree = designer->DataTree();
+    tree->Refresh();
+    auto itemOf = [&](const QString& text) -> QTreeWidgetItem* {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == text)
+                return tree->topLevelItem(i);
+        return nullptr;
+    };
+    QTreeWidgetItem* itemsItem = itemOf(QStringLiteral("Товары"));
+    QTreeWidgetItem* brokenItem = itemOf(QStringLiteral("Broken"));
+    ASSERT_TRUE(itemsItem && brokenItem);
+    EXPECT_EQ(itemOf(QString()), nullptr);  // no unnamed prototype
+    EXPECT_EQ(itemsItem->childCount(), 0);
+    EXPECT_EQ(itemsItem->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_FALSE(items->IsOpen());
+
+    tree->expandItem(itemsItem);
+    ASSERT_EQ(itemsItem->childCount(), 2);
+    EXPECT_EQ(itemsItem->child(1)->text(0), QStringLiteral("Name"));
+    EXPECT_FALSE(items->IsOpen());
+    EXPECT_TRUE(items->Active());  // still as the file has it
+
+    tree->expandItem(brokenItem);
+    ASSERT_EQ(brokenItem->childCount(), 1);
+    EXPECT_TRUE(brokenItem->child(0)->text(0).contains(QStringLiteral("gone.db")))
+        << brokenItem->child(0)->text(0).toStdString();
+    tree->collapseItem(itemsItem);
+    tree->expandItem(itemsItem);  // asked once
+    EXPECT_EQ(itemsItem->childCount(), 2);
 }
 
 TEST_F(DesignerFixture, PagesAreAddedAndDeletedAndCtrlWheelZooms)
