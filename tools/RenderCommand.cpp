@@ -15,6 +15,7 @@
 #include "host/export/PngExport.h"
 #include "host/export/TextExport.h"
 #include <QFileInfo>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct RenderOptions {
     QString database;
     QList<TfrxDataSetOption> dataSets;
     bool demoData = false;
+    TfrxQueryLimits limits;
 };
 
 // A wrong argument.
@@ -80,6 +82,14 @@ RenderOptions ParseArguments(const QStringList& arguments)
             } catch (const Exception& e) {
                 throw EUsageError(QStringLiteral("--dataset: %1").arg(e.Message()));
             }
+        } else if (argument == QLatin1String("--max-rows")) {
+            const QString text = value();
+            bool ok = false;
+            options.limits.maxRows = text.toInt(&ok);
+            if (!ok || options.limits.maxRows < 1)
+                throw EUsageError(QStringLiteral("--max-rows takes a whole number from 1 to %1, not \"%2\"")
+                                      .arg(std::numeric_limits<int>::max())
+                                      .arg(text));
         } else if (argument == QLatin1String("--demo-data")) {
             options.demoData = true;
         } else if (argument.startsWith(QLatin1Char('-'))) {
@@ -110,22 +120,6 @@ RenderOptions ParseArguments(const QStringList& arguments)
     return options;
 }
 
-// Every table of the file, as a data set named after it.
-std::vector<std::unique_ptr<TfrxDBDataset>> TablesOf(const QString& database)
-{
-    std::vector<std::unique_ptr<TfrxDBDataset>> result;
-    const auto tables = OpenSqliteQuery(
-        QStringLiteral("tables of %1").arg(database), database,
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
-                       "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-    for (tables->First(); !tables->Eof(); tables->Next()) {
-        const QString name = tables->Value(QStringLiteral("name")).toString();
-        if (IsValidTableName(name))
-            result.push_back(CreateSqliteDataSet(name, database, name, {}));
-    }
-    return result;
-}
-
 std::vector<std::unique_ptr<TfrxDBDataset>> OpenDataSets(const RenderOptions& options)
 {
     std::vector<std::unique_ptr<TfrxDBDataset>> result;
@@ -133,10 +127,13 @@ std::vector<std::unique_ptr<TfrxDBDataset>> OpenDataSets(const RenderOptions& op
         // The user's own data sets come first, so their names win.
         if (!options.database.isEmpty()) {
             // SQLite would make an empty database of a missing file.
-            if (!QFileInfo(options.database).isFile())
+            if (!QFileInfo::exists(options.database))
                 throw ECommandFailure(kExitBadInput, QStringLiteral("database file not found: %1").arg(options.database));
+            const QString problem = SqliteFileProblem(options.database);
+            if (!problem.isEmpty())
+                throw ECommandFailure(kExitBadInput, QStringLiteral("--db %1: %2").arg(options.database, problem));
             if (options.dataSets.isEmpty()) {
-                for (auto& ds : TablesOf(options.database))
+                for (auto& ds : CreateSqliteTableDataSets(options.database))
                     result.push_back(std::move(ds));
             }
             for (const TfrxDataSetOption& set : options.dataSets)
@@ -151,6 +148,8 @@ std::vector<std::unique_ptr<TfrxDBDataset>> OpenDataSets(const RenderOptions& op
         }
     } catch (const ECommandFailure&) {
         throw;
+    } catch (const EDataLimitError& e) {
+        throw ECommandFailure(kExitFailed, e.Message());
     } catch (const Exception& e) {
         throw ECommandFailure(kExitBadInput, e.Message());
     }
@@ -183,6 +182,7 @@ int Render(const RenderOptions& options)
 {
     InitializeHost();
     RegisterReportObjects();
+    TfrxDBDataset::SetLimits(options.limits);
     if (!QFileInfo(options.report).isFile())
         throw ECommandFailure(kExitBadInput, QStringLiteral("report file not found: %1").arg(options.report));
     TfrxReport report;
@@ -243,10 +243,14 @@ QString RenderHelp()
         "                       \"Biolife query\" and \"Customers\" over the sample database\n"
         "                       (demo/demo.db beside the program's directory, or the\n"
         "                       file named by $TABELLA_DEMO_DB)\n"
-        "  --db FILE            a SQLite database; without --dataset every table of it\n"
-        "                       becomes a data set named after the table\n"
+        "  --db FILE            a SQLite database, opened read-only; without --dataset\n"
+        "                       every table and view of it becomes a data set named\n"
+        "                       after it\n"
         "  --dataset NAME=SQL   a data set called NAME over the query SQL on the --db\n"
-        "                       file (may be repeated); the query runs as written\n"
+        "                       file (may be repeated); the query runs as written and\n"
+        "                       may only read\n"
+        "  --max-rows N         the most rows one data set may read (default %1); a\n"
+        "                       query that returns more stops the report with an error\n"
         "  -h, --help           this text\n"
         "\n"
         "Errors are reported on standard error with the object and, for script\n"
@@ -257,7 +261,8 @@ QString RenderHelp()
         "Examples:\n"
         "  tabella render demo/reports/CustomDBTextDemoReport.tbr --demo-data -o fish.pdf\n"
         "  tabella render list.tbr --db shop.db --dataset \"Orders=SELECT * FROM Orders\" \\\n"
-        "      -o list.png --dpi 150\n");
+        "      -o list.png --dpi 150\n")
+        .arg(TfrxQueryLimits{}.maxRows);
 }
 
 int RunRender(const QStringList& arguments)

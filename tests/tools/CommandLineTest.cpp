@@ -2,7 +2,11 @@
 // errors with their exit codes and messages, and renders over SQLite data.
 
 #include "../engine/EngineTestSupport.h"
+#include "../support/TestDatabase.h"
 #include "host/core/ReportFile.h"
+#include "host/data/DBDataset.h"
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -81,6 +85,38 @@ protected:
         return path;
     }
 
+    // The fish report with a data set "Fish" of its own, stored as open,
+    // running Sql on DatabaseName.
+    QString SaveReportWithStoredDataSet(const QString& name, const QString& databaseName, const QString& sql)
+    {
+        const QString plain = SaveFishReport(name, QStringLiteral("Fish"), QStringLiteral("Name"));
+        TfrxReport report;
+        LoadReportFromFile(report, plain);
+        auto* fish = new TfrxDBDataset(&report);
+        fish->SetName(QStringLiteral("StoredFish"));
+        fish->SetUserName(QStringLiteral("Fish"));
+        fish->SetDatabaseName(QStringLiteral(":memory:"));
+        fish->SetSQL(QStringLiteral("SELECT 1 AS Name"));
+        fish->Open();  // only to have the file say Active="True"; the settings come after
+        fish->SetDatabaseName(databaseName);
+        fish->SetSQL(sql);
+        EXPECT_TRUE(SaveReportToXml(report).contains("Active=\"True\""));
+        SaveReportToFile(report, plain);
+        return plain;
+    }
+
+    // The directory's files with a digest of each.
+    QMap<QString, QByteArray> Snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile file(dir.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            files.insert(name, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+        }
+        return files;
+    }
+
     QTemporaryDir dir;
 };
 
@@ -91,7 +127,7 @@ TEST_F(CommandLineTest, HelpDocumentsTheCommandsAndOptions)
     EXPECT_TRUE(general.out.contains(QStringLiteral("render")));
     const TabellaRun render = Tabella({QStringLiteral("render"), QStringLiteral("--help")});
     EXPECT_EQ(render.exitCode, 0);
-    for (const char* option : {"-o", "--dpi", "--db", "--dataset", "--demo-data", "OUT-1.png"})
+    for (const char* option : {"-o", "--dpi", "--db", "--dataset", "--max-rows", "--demo-data", "OUT-1.png"})
         EXPECT_TRUE(render.out.contains(QString::fromLatin1(option))) << option;
     for (const char* command : {"design", "preview"}) {
         EXPECT_TRUE(general.out.contains(QString::fromLatin1(command))) << command;
@@ -120,6 +156,9 @@ TEST_F(CommandLineTest, WrongArgumentsAreUsageErrors)
         {{"render", report, "-o", "out.pdf", "--dataset", "A=SELECT 1"}, "--dataset needs --db"},
         {{"render", report, "-o", "out.pdf", "--db", "x.db", "--dataset", "=SELECT 1"}, "--dataset"},
         {{"render", report, "-o", "out.pdf", "--colour"}, "unknown option \"--colour\""},
+        {{"render", report, "-o", "out.pdf", "--max-rows", "0"}, "--max-rows takes a whole number"},
+        {{"render", report, "-o", "out.pdf", "--max-rows", "many"}, "--max-rows takes a whole number"},
+        {{"render", report, "-o", "out.pdf", "--max-rows"}, "--max-rows needs a value"},
         {{"preview"}, "tabella preview"},
         {{"preview", report, "--colour"}, "unknown option \"--colour\""},
         {{"design", report, "other.tbr"}, "tabella design"},
@@ -176,7 +215,8 @@ TEST_F(CommandLineTest, InputAndReportErrorsNameWhatFailed)
         {{"render", unknownClass.fileName(), "-o", out}, 3, {"TNoSuchThing", "line 3"}},
         {{"render", noDataSet, "-o", out, "--db", database}, 1, {"MasterData1", "Whales"}},
         {{"render", noField, "-o", out, "--db", database}, 1, {"FishMemo", "Weight"}},
-        {{"render", noField, "-o", out, "--db", Path("none.db")}, 3, {"none.db"}},
+        {{"render", noField, "-o", out, "--db", Path("none.db")}, 3, {"none.db", "not found"}},
+        {{"render", noField, "-o", out, "--db", dir.path()}, 3, {"is a directory"}},
         {{"render", noField, "-o", out, "--db", database, "--dataset", "Fish=SELECT * FROM Nowhere"}, 3, {"Fish"}},
         {{"render", badScript, "-o", out, "--db", database}, 1, {"Script error", "(line|строка) 3"}},
         {{"render", failingCall, "-o", out}, 1, {"RatioMemo", "Ratio", "(line|строка) 3"}},
@@ -246,6 +286,112 @@ TEST_F(CommandLineTest, DemoDataRegistersTheSampleDataSets)
     QFile dump(Path(QStringLiteral("own.txt")));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     EXPECT_TRUE(dump.readAll().contains("\"Fish number 2\""));
+}
+
+// A report file's SQL may only read: rendering it writes no file and leaves
+// the database as it was, whatever the query; so does --dataset.
+TEST_F(CommandLineTest, NoReportOrQueryWritesAFile)
+{
+    const QString database = MakeDatabase(3);
+    const struct {
+        bool inMemory;    // else over the fish database
+        const char* sql;  // %1: a path in the test directory
+    } cases[] = {
+        {true, "ATTACH DATABASE '%1' AS other"},
+        {false, "VACUUM INTO '%1'"},
+        {false, "DELETE FROM Fish"},
+        {true, "CREATE TEMP TABLE Scratch AS SELECT 1 AS Name"},
+    };
+    const QString plain = SaveFishReport(QStringLiteral("plain.tbr"), QStringLiteral("Fish"), QStringLiteral("Name"));
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql).contains(QStringLiteral("%1"))
+                                ? QString::fromUtf8(c.sql).arg(Path(QStringLiteral("written.db")))
+                                : QString::fromUtf8(c.sql);
+        SCOPED_TRACE(sql.toStdString());
+        const QString report =
+            SaveReportWithStoredDataSet(QStringLiteral("stored.tbr"), c.inMemory ? QStringLiteral(":memory:") : database, sql);
+        const QMap<QString, QByteArray> before = Snapshot();
+        const TabellaRun stored = Tabella({"render", report, "-o", Path("stored.txt")});
+        EXPECT_EQ(stored.exitCode, 1) << stored.err.toStdString();
+        EXPECT_TRUE(stored.err.contains(QStringLiteral("Data set \"Fish\": the query may only read")))
+            << stored.err.toStdString();
+        const TabellaRun given =
+            Tabella({"render", plain, "-o", Path("given.txt"), "--db", database, "--dataset", "Fish=" + sql});
+        EXPECT_EQ(given.exitCode, 3) << given.err.toStdString();
+        EXPECT_TRUE(given.err.contains(QStringLiteral("may only read"))) << given.err.toStdString();
+        const QMap<QString, QByteArray> after = Snapshot();
+        EXPECT_EQ(after.keys().join(u' ').toStdString(), before.keys().join(u' ').toStdString());
+        EXPECT_EQ(after, before);
+    }
+    // A stored data set that only reads renders as before.
+    const QString reading = SaveReportWithStoredDataSet(QStringLiteral("reading.tbr"), database,
+                                                        QStringLiteral("SELECT Name FROM Fish ORDER BY Id DESC"));
+    const TabellaRun run = Tabella({"render", reading, "-o", Path("reading.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile dump(Path(QStringLiteral("reading.txt")));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dump.readAll().contains("\"Fish number 3\""));
+}
+
+// --db offers every table and view under its own name, however it is spelt;
+// an unknown name is answered with the names there are.
+TEST_F(CommandLineTest, EveryTableOfADatabaseIsOffered)
+{
+    const QString database = Path(QStringLiteral("shop.db"));
+    ASSERT_EQ(WriteTestDatabase(database, {"CREATE TABLE \"Order Details\" (Name TEXT)",
+                                           "INSERT INTO \"Order Details\" VALUES ('two apples')",
+                                           "CREATE TABLE \"say \"\"cheese\"\"\" (Name TEXT)",
+                                           "INSERT INTO \"say \"\"cheese\"\"\" VALUES ('gouda')",
+                                           "CREATE TABLE \"x; DROP TABLE Fish\" (Name TEXT)",
+                                           "INSERT INTO \"x; DROP TABLE Fish\" VALUES ('hostile')",
+                                           "CREATE VIEW \"2024 sales\" AS SELECT 'view row' AS Name"})
+                  .toStdString(),
+              "");
+    const struct {
+        const char* dataSet;
+        const char* text;
+    } cases[] = {
+        {"Order Details", "two apples"},
+        {"say \"cheese\"", "gouda"},
+        {"x; DROP TABLE Fish", "hostile"},
+        {"2024 sales", "view row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataSet);
+        const QString report = SaveFishReport(QStringLiteral("shop.tbr"), QString::fromUtf8(c.dataSet), QStringLiteral("Name"));
+        const TabellaRun run = Tabella({"render", report, "-o", Path("shop.txt"), "--db", database});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QFile dump(Path(QStringLiteral("shop.txt")));
+        ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(dump.readAll()).contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.text))));
+    }
+    const QString unknown = SaveFishReport(QStringLiteral("unknown.tbr"), QStringLiteral("Orders"), QStringLiteral("Name"));
+    const TabellaRun run = Tabella({"render", unknown, "-o", Path("unknown.txt"), "--db", database});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("unknown data set \"Orders\"; the data sets are")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\"Order Details\""))) << run.err.toStdString();
+}
+
+TEST_F(CommandLineTest, ARowLimitStopsTheReportByName)
+{
+    const QString database = MakeDatabase(60);
+    const QString report = SaveFishReport(QStringLiteral("fish.tbr"), QStringLiteral("Fish"), QStringLiteral("Name"));
+    const TabellaRun over = Tabella({"render", report, "-o", Path("over.txt"), "--db", database, "--max-rows", "59"});
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_TRUE(over.err.contains(QStringLiteral("Data set \"Fish\": the query returns more than 59 rows")))
+        << over.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("over.txt"))));
+    const TabellaRun exact = Tabella({"render", report, "-o", Path("exact.txt"), "--db", database, "--max-rows", "60"});
+    EXPECT_EQ(exact.exitCode, 0) << exact.err.toStdString();
+
+    // An endless query stops at the default limit instead of filling memory.
+    const TabellaRun endless =
+        Tabella({"render", report, "-o", Path("endless.txt"), "--db", database, "--dataset",
+                 "Fish=WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x AS Name FROM n"});
+    EXPECT_EQ(endless.exitCode, 1);
+    EXPECT_TRUE(endless.err.contains(QStringLiteral("Data set \"Fish\": the query returns more than 1000000 rows")))
+        << endless.err.toStdString();
 }
 
 // A stored demo report with a text table and script events, as users render it.
