@@ -2,79 +2,207 @@
 #include "host/base/Errors.h"
 #include "host/core/ComponentStream.h"
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
 
 namespace {
-bool KeyLess(const TCellValues::KeyEntry& entry, const QString& key)
+// A key's text ("%d %d" of column and row) made without a heap allocation.
+class KeyText {
+public:
+    KeyText(int column, int row)
+    {
+        char* end = std::to_chars(m_text.data(), m_text.data() + kNumber, column).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, end + kNumber, row).ptr;
+        m_length = quint8(end - m_text.data());
+    }
+    std::string_view View() const { return {m_text.data(), m_length}; }
+
+private:
+    static constexpr int kNumber = 11; // "-2147483648"
+    std::array<char, 2 * kNumber + 1> m_text;
+    quint8 m_length;
+};
+
+// Inserts Key with Value unless it is present, with one look-up.
+bool TryInsert(QHash<quint64, int>& hash, quint64 key, int value)
 {
-    return QString::compare(entry.key, key, Qt::CaseSensitive) < 0;
+    const qsizetype before = hash.size();
+    int& slot = hash[key];
+    if (hash.size() == before)
+        return false;
+    slot = value;
+    return true;
+}
+
+// A number whose order is the character order of the number's "%d" text.
+// Key texts compare column text first: when one column's text is the start
+// of the other's, the space after it sorts before the other's next digit,
+// so the shorter comes first, as it does between the texts alone; equal
+// column texts leave it to the rows' texts.  So (TextOrder(column),
+// TextOrder(row)) sorts like the key texts.
+quint64 TextOrder(int number)
+{
+    // '-' sorts before every digit; a minus sign is only ever the first
+    // character, so negative numbers come first and compare by their digits.
+    const bool negative = number < 0;
+    quint64 magnitude = negative ? quint64(-qint64(number)) : quint64(number);
+    int digits = 1;
+    for (quint64 rest = magnitude / 10; rest > 0; rest /= 10)
+        ++digits;
+    // Padding the digits to ten on the right makes every digit count from
+    // the left; of two texts that agree that far, the shorter sorts first.
+    for (int i = digits; i < 10; ++i)
+        magnitude *= 10;
+    return quint64(negative ? 0 : 1) << 40 | magnitude << 4 | quint64(digits);
+}
+
+int Column(quint64 position) { return qint32(quint32(position >> 32)); }
+int Row(quint64 position) { return qint32(quint32(position)); }
+
+// One number of a key as "%d" writes it: an optional minus, no leading zero,
+// no "-0", within the range of int.
+bool ParseNumber(QStringView text, int& value)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.mid(1) : text;
+    if (digits.isEmpty() || digits.size() > 10 || (digits[0] == u'0' && (digits.size() > 1 || negative)))
+        return false;
+    qint64 number = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    number = negative ? -number : number;
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return false;
+    value = int(number);
+    return true;
+}
+
+// The column and row of a key exactly as ValueKey writes it.
+bool ParseKey(QStringView key, int& column, int& row)
+{
+    const qsizetype space = key.indexOf(u' ');
+    return space > 0 && ParseNumber(key.first(space), column) && ParseNumber(key.sliced(space + 1), row);
 }
 } // namespace
 
 QString TCellValues::ValueKey(int column, int row)
 {
-    return QStringLiteral("%1 %2").arg(column).arg(row);
+    const std::string_view text = KeyText(column, row).View();
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-int TCellValues::Find(const QString& key) const
+quint64 TCellValues::Position(int column, int row)
 {
-    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key, KeyLess);
-    return it != m_keys.end() && it->key == key ? int(it - m_keys.begin()) : -1;
+    return quint64(quint32(column)) << 32 | quint32(row);
+}
+
+int TCellValues::Find(int column, int row) const
+{
+    return m_entries.value(Position(column, row), -1);
+}
+
+const std::vector<int>& TCellValues::Ranked() const
+{
+    if (m_ranked.size() == m_positions.size())
+        return m_ranked;
+    struct Item {
+        std::pair<quint64, quint64> order;
+        int entry;
+    };
+    std::vector<Item> items;
+    items.reserve(m_positions.size());
+    for (std::size_t entry = 0; entry < m_positions.size(); ++entry) {
+        const quint64 position = m_positions[entry];
+        items.push_back({{TextOrder(Column(position)), TextOrder(Row(position))}, int(entry)});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    m_ranked.clear();
+    m_ranked.reserve(items.size());
+    for (const Item& item : items)
+        m_ranked.push_back(item.entry);
+    return m_ranked;
 }
 
 void TCellValues::AddValue(int column, int row, const QString& text)
 {
-    const QString key = ValueKey(column, row);
-    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key, KeyLess);
-    if (it != m_keys.end() && it->key == key)
-        throw EListError(QStringLiteral("String list does not allow duplicates (\"%1\")").arg(key));
-    m_keys.insert(it, KeyEntry{key, int(m_texts.size())});
-    m_texts.append(text);
-    m_data.push_back(0);
+    const int entry = Count();
+    const quint64 position = Position(column, row);
+    if (!TryInsert(m_entries, position, entry))
+        throw EListError(QStringLiteral("String list does not allow duplicates (\"%1\")").arg(ValueKey(column, row)));
+    try {
+        m_texts.append(text);
+        m_marks.push_back(0);
+        m_positions.push_back(position);
+    } catch (...) {
+        // Out of memory: the set stays as it was.
+        m_entries.remove(position);
+        m_texts.resize(entry);
+        m_marks.resize(std::size_t(entry));
+        throw;
+    }
+    m_ranked.clear();
 }
 
 QString TCellValues::GetText(int column, int row) const
 {
-    const int rank = Find(ValueKey(column, row));
-    return rank >= 0 ? m_texts[m_keys[std::size_t(rank)].entry] : QString();
+    const int entry = Find(column, row);
+    return entry >= 0 ? m_texts[entry] : QString();
 }
 
 void TCellValues::SetText(int column, int row, const QString& text)
 {
-    const int rank = Find(ValueKey(column, row));
-    if (rank >= 0)
-        m_texts[m_keys[std::size_t(rank)].entry] = text;
+    const int entry = Find(column, row);
+    if (entry >= 0)
+        m_texts[entry] = text;
     else
         AddValue(column, row, text);
 }
 
 qint32 TCellValues::GetData(int column, int row) const
 {
-    const int rank = Find(ValueKey(column, row));
-    return rank >= 0 ? m_data[std::size_t(rank)] : 0;
+    const int entry = Find(column, row);
+    return entry >= 0 ? m_marks[std::size_t(entry)] : 0;
 }
 
 void TCellValues::SetData(int column, int row, qint32 value)
 {
-    const int rank = Find(ValueKey(column, row));
-    if (rank < 0)
+    const int entry = Find(column, row);
+    if (entry < 0)
         throw EListError(QStringLiteral("No cell value at %1").arg(ValueKey(column, row)));
-    m_data[std::size_t(rank)] = value;
+    m_marks[std::size_t(entry)] = value;
+}
+
+std::vector<TCellValues::KeyEntry> TCellValues::Keys() const
+{
+    std::vector<KeyEntry> keys;
+    keys.reserve(m_positions.size());
+    for (int entry : Ranked())
+        keys.push_back({ValueKey(Column(m_positions[std::size_t(entry)]), Row(m_positions[std::size_t(entry)])), entry});
+    return keys;
 }
 
 void TCellValues::WriteValues(TWriter& writer) const
 {
+    const std::vector<int>& ranked = Ranked();
     writer.WriteListBegin();
     for (const QString& text : m_texts)
         writer.WriteString(text);
     writer.WriteListEnd();
     writer.WriteListBegin();
-    for (qint32 mark : m_data)
-        writer.WriteInteger(mark);
+    for (int entry : ranked)
+        writer.WriteInteger(m_marks[std::size_t(entry)]);
     writer.WriteListEnd();
     writer.WriteListBegin();
-    for (const KeyEntry& entry : m_keys) {
-        writer.WriteString(entry.key);
-        writer.WriteInteger(entry.entry);
+    for (int entry : ranked) {
+        const quint64 position = m_positions[std::size_t(entry)];
+        writer.WriteString(ValueKey(Column(position), Row(position)));
+        writer.WriteInteger(entry);
     }
     writer.WriteListEnd();
 }
@@ -88,41 +216,73 @@ void TCellValues::ReadValues(TReader& reader)
         texts.append(reader.ReadString());
     reader.ReadListEnd();
 
-    std::vector<qint32> data;
+    // The marks are stored in key order.
+    std::vector<qint32> stored;
     reader.ReadListBegin();
     while (!reader.EndOfList())
-        data.push_back(reader.ReadInteger());
+        stored.push_back(reader.ReadInteger());
     reader.ReadListEnd();
 
-    // A stored set must be one the writer could have made: every key once,
-    // every entry number addressing a text, as many marks as texts; anything
-    // else would make later look-ups read outside the lists.
-    std::vector<KeyEntry> keys;
+    // A stored set must be one the writer could have made: every key a
+    // column and row written as ValueKey writes them, every position once,
+    // every entry number addressing a text of its own, as many marks as
+    // texts; anything else would make later look-ups read outside the lists
+    // or writing give other bytes than were read.
+    std::vector<quint64> positions(std::size_t(texts.size()), 0);
+    std::vector<bool> keyed(std::size_t(texts.size()), false);
+    QHash<quint64, int> entries;
+    entries.reserve(texts.size());
+    std::vector<int> ranked;
+    ranked.reserve(std::size_t(texts.size()));
+    bool sorted = true;
+    QString previous;
     reader.ReadListBegin();
     while (!reader.EndOfList()) {
         const qsizetype offset = reader.Position();
-        KeyEntry entry{reader.ReadString(), 0};
-        entry.entry = reader.ReadInteger();
-        if (entry.entry < 0 || entry.entry >= texts.size())
+        const QString key = reader.ReadString();
+        const int entry = reader.ReadInteger();
+        if (entry < 0 || entry >= texts.size())
             reader.RaiseAt(offset, QStringLiteral("cell value key \"%1\" refers to text %2 of %3")
-                                       .arg(entry.key).arg(entry.entry).arg(texts.size()));
-        const auto it = std::lower_bound(keys.begin(), keys.end(), entry.key, KeyLess);
-        if (it != keys.end() && it->key == entry.key)
-            reader.RaiseAt(offset, QStringLiteral("cell value key \"%1\" is stored twice").arg(entry.key));
-        keys.insert(it, std::move(entry));
+                                       .arg(key).arg(entry).arg(texts.size()));
+        int column = 0;
+        int row = 0;
+        if (!ParseKey(key, column, row))
+            reader.RaiseAt(offset, QStringLiteral("cell value key \"%1\" is not a column and a row").arg(key));
+        if (!TryInsert(entries, Position(column, row), entry))
+            reader.RaiseAt(offset, QStringLiteral("cell value key \"%1\" is stored twice").arg(key));
+        if (keyed[std::size_t(entry)])
+            reader.RaiseAt(offset, QStringLiteral("cell value key \"%1\" refers to text %2, which another key refers to")
+                                       .arg(key).arg(entry));
+        keyed[std::size_t(entry)] = true;
+        positions[std::size_t(entry)] = Position(column, row);
+        ranked.push_back(entry);
+        sorted = sorted && (ranked.size() == 1 || QString::compare(previous, key, Qt::CaseSensitive) < 0);
+        previous = key;
     }
     reader.ReadListEnd();
-    if (keys.size() != std::size_t(texts.size()) || data.size() != std::size_t(texts.size()))
+    if (ranked.size() != std::size_t(texts.size()) || stored.size() != std::size_t(texts.size()))
         reader.RaiseAt(start, QStringLiteral("a cell value set holds %1 texts, %2 marks and %3 keys")
-                                  .arg(texts.size()).arg(data.size()).arg(keys.size()));
-    m_texts = std::move(texts);
-    m_data = std::move(data);
-    m_keys = std::move(keys);
+                                  .arg(texts.size()).arg(stored.size()).arg(ranked.size()));
+
+    TCellValues read;
+    read.m_texts = std::move(texts);
+    read.m_positions = std::move(positions);
+    read.m_entries = std::move(entries);
+    // Keys stored out of order are put in order, as the sorted list they
+    // were always read into did; each mark belongs to the key of its rank in
+    // that order.
+    if (sorted)
+        read.m_ranked = std::move(ranked);
+    read.m_marks.assign(std::size_t(read.m_texts.size()), 0);
+    const std::vector<int>& order = read.Ranked();
+    for (std::size_t rank = 0; rank < order.size(); ++rank)
+        read.m_marks[std::size_t(order[rank])] = stored[rank];
+    *this = std::move(read);
 }
 
 bool TCellValues::operator==(const TCellValues& other) const
 {
-    return m_keys == other.m_keys && m_texts == other.m_texts && m_data == other.m_data;
+    return m_positions == other.m_positions && m_texts == other.m_texts && m_marks == other.m_marks;
 }
 
 namespace {

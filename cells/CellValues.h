@@ -3,11 +3,14 @@
 // (one value set per copy, in copy order), so that a prepared page can be
 // drawn again without the data or the script.
 //
-// Positions are keyed by the text "Column Row".  Keys are kept sorted in
-// plain character order; each holds the entry number (order of adding) that
-// addresses its text.  Marks are addressed by the key's rank in the sorted
-// keys, as the stored form has always had it.
+// Positions are keyed by the text "Column Row".  The stored form lists the
+// keys sorted in plain character order ("1 0" before "10 0"), each with the
+// entry number (order of adding) that addresses its text, and the marks in
+// the order of the sorted keys.  In memory a hash finds a position's entry,
+// and the sorted order is only worked out for writing, so filling, looking
+// up and reading never shift a sorted array.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -39,9 +42,11 @@ public:
     void SetData(int column, int row, qint32 value);
 
     int Count() const { return int(m_texts.size()); }
-    const std::vector<KeyEntry>& Keys() const { return m_keys; }
+    // The keys in sorted order, each with its entry number: the order they
+    // are stored in.
+    std::vector<KeyEntry> Keys() const;
+    // The texts by entry number.
     const QStringList& Texts() const { return m_texts; }
-    const std::vector<qint32>& Data() const { return m_data; }
 
     // Texts, marks and key pairs as three lists; reading replaces all three.
     void WriteValues(TWriter& writer) const;
@@ -51,12 +56,22 @@ public:
     bool operator==(const TCellValues& other) const;
 
 private:
-    // Rank of Key in the sorted keys, or -1.
-    int Find(const QString& key) const;
+    // Column and row packed into one hash key.
+    static quint64 Position(int column, int row);
+    // The entry number of the position, or -1.
+    int Find(int column, int row) const;
+    // Entry numbers in the sorted order of their keys, sorted again only
+    // after positions were added.
+    const std::vector<int>& Ranked() const;
 
-    std::vector<KeyEntry> m_keys;
+    // By entry number (the order of adding): texts, marks, positions.  A
+    // mark stays with its position; the stored form lists the marks in key
+    // order, so that is the order they are written and read in.
     QStringList m_texts;
-    std::vector<qint32> m_data;
+    std::vector<qint32> m_marks;
+    std::vector<quint64> m_positions;
+    QHash<quint64, int> m_entries;     // position -> entry number
+    mutable std::vector<int> m_ranked; // empty while it needs sorting
 };
 
 // The value sets of one table, in copy order.  The parts of a printed table

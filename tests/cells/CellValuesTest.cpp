@@ -1,10 +1,12 @@
-// Captured cell values: keys, texts, marks and the streamed form.
+// Captured cell values: keys, texts, marks and the stored form.
 
 #include "cells/CellValues.h"
 #include "host/base/Errors.h"
 #include "host/core/ComponentStream.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -56,6 +58,20 @@ TEST(cellsValues, SetTextReplacesOrAdds)
     EXPECT_EQ(values.Count(), 3);
 }
 
+TEST(cellsValues, AMarkStaysWithItsPositionWhenPositionsAreAddedAfterIt)
+{
+    TCellValues values;
+    values.AddValue(5, 0, QStringLiteral("e"));
+    values.SetData(5, 0, 1);
+    // Each of these keys sorts before "5 0" and moves its rank.
+    values.AddValue(0, 0, QStringLiteral("a"));
+    values.AddValue(10, 3, QStringLiteral("b"));
+    values.SetText(4, 9, QStringLiteral("c"));
+    EXPECT_EQ(values.GetData(5, 0), 1);
+    for (const auto& [c, r] : {std::pair{0, 0}, {10, 3}, {4, 9}})
+        EXPECT_EQ(values.GetData(c, r), 0) << c << " " << r;
+}
+
 TEST(cellsValues, MarksAreSetPerPositionAndNeedAPresentPosition)
 {
     TCellValues values;
@@ -75,6 +91,107 @@ QByteArray Written(const std::function<void(TWriter&)>& write)
     TWriter writer(bytes);
     write(writer);
     return bytes;
+}
+
+TEST(cellsValues, TheStoredFormListsKeysInCharacterOrderAndMarksByKeyRank)
+{
+    TCellValues values;
+    values.AddValue(1, 0, QStringLiteral("a"));
+    values.AddValue(0, 1, QStringLiteral("b"));
+    values.AddValue(10, 0, QStringLiteral("c"));
+    values.SetData(10, 0, 1);
+    const QByteArray expected = QByteArray::fromHex(
+        "01" "0601" "61" "0601" "62" "0601" "63" "00"                 // texts by entry
+        "01" "0200" "0200" "0201" "00"                                // marks of "0 1", "1 0", "10 0"
+        "01" "0603" "302031" "0201" "0603" "312030" "0200" "0604" "31302030" "0202" "00");
+    EXPECT_EQ(Written([&](TWriter& w) { values.WriteValues(w); }).toHex(), expected.toHex());
+}
+
+// Any capture order, negative positions and numbers of different lengths:
+// the keys come out as sorting their texts orders them, every position
+// keeps its text and mark, and a set read back writes the same bytes.
+TEST(cellsValues, ManyPositionsKeepTextsMarksAndTheSortedStoredOrder)
+{
+    TCellValues values;
+    QStringList keys;
+    for (int r = 0; r < 13; ++r)
+        for (int c = -12; c < 140; c += 1 + (r % 3)) {
+            values.AddValue(c, r, QStringLiteral("%1/%2").arg(c).arg(r));
+            keys.append(QStringLiteral("%1 %2").arg(c).arg(r));
+        }
+    // Numbers whose texts start alike, at the ends of the range of int.
+    const int awkward[] = {std::numeric_limits<int>::min(), -214748364, -1000000000, -100, -10, -9, -1,
+                           1000000000, 1000000001, 999999999, 214748364, std::numeric_limits<int>::max()};
+    for (int c : awkward)
+        for (int r : awkward) {
+            values.AddValue(c, r, QStringLiteral("far"));
+            keys.append(QStringLiteral("%1 %2").arg(c).arg(r));
+        }
+    for (int c = 0; c < 140; c += 7)
+        values.SetData(c, 12, c + 1);
+
+    std::vector<std::pair<QString, int>> sorted;
+    for (int i = 0; i < keys.size(); ++i)
+        sorted.emplace_back(keys[i], i);
+    std::sort(sorted.begin(), sorted.end());
+    const auto stored = values.Keys();
+    ASSERT_EQ(stored.size(), sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        EXPECT_EQ(stored[i].key, sorted[i].first) << i;
+        EXPECT_EQ(stored[i].entry, sorted[i].second) << i;
+    }
+
+    const QByteArray bytes = Written([&](TWriter& w) { values.WriteValues(w); });
+    TCellValues read;
+    TReader reader(bytes);
+    read.ReadValues(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_TRUE(read == values);
+    for (int r = 0; r < 13; ++r)
+        for (int c = -12; c < 140; ++c) {
+            const bool present = (c + 12) % (1 + (r % 3)) == 0;
+            EXPECT_EQ(read.GetText(c, r), present ? QStringLiteral("%1/%2").arg(c).arg(r) : QString());
+            EXPECT_EQ(read.GetData(c, r), present && r == 12 && c >= 0 && c % 7 == 0 ? c + 1 : 0);
+        }
+    for (int c : awkward)
+        EXPECT_EQ(read.GetText(c, std::numeric_limits<int>::max()), QStringLiteral("far")) << c;
+    EXPECT_EQ(Written([&](TWriter& w) { read.WriteValues(w); }), bytes);
+}
+
+// One set written by hand, with its keys in the given order and Marks in
+// the order of the stored keys.
+void WriteSet(TWriter& w, const QStringList& texts, const QList<int>& marks,
+              const QList<std::pair<QString, int>>& keys)
+{
+    w.WriteListBegin();
+    for (const QString& t : texts)
+        w.WriteString(t);
+    w.WriteListEnd();
+    w.WriteListBegin();
+    for (int m : marks)
+        w.WriteInteger(m);
+    w.WriteListEnd();
+    w.WriteListBegin();
+    for (const auto& k : keys) {
+        w.WriteString(k.first);
+        w.WriteInteger(k.second);
+    }
+    w.WriteListEnd();
+}
+
+TEST(cellsValues, KeysStoredOutOfOrderAreSortedAndEachMarkBelongsToTheKeyOfItsRank)
+{
+    const QByteArray bytes = Written([](TWriter& w) {
+        WriteSet(w, {"a", "b", "c"}, {0, 0, 1}, {{"10 0", 2}, {"0 1", 1}, {"1 0", 0}});
+    });
+    TCellValues values;
+    TReader reader(bytes);
+    values.ReadValues(reader);
+    EXPECT_EQ(values.GetText(10, 0), QStringLiteral("c"));
+    EXPECT_EQ(values.GetText(0, 1), QStringLiteral("b"));
+    EXPECT_EQ(values.GetData(10, 0), 1) << "the third mark is the third key's in sorted order";
+    EXPECT_EQ(values.GetData(1, 0), 0);
+    EXPECT_EQ(KeyTexts(values), (QStringList{"0 1", "1 0", "10 0"}));
 }
 
 TEST(cellsValues, WritingAndReadingGivesTheSameTextsMarksAndBytes)
@@ -122,20 +239,7 @@ TEST(cellsValues, ReadingRefusesSetsWhoseKeysDoNotMatchTheirTexts)
     const auto set = [](TWriter& w, QStringList texts, QList<int> marks,
                         QList<std::pair<QString, int>> keys) {
         w.WriteInteger(1);
-        w.WriteListBegin();
-        for (const QString& t : texts)
-            w.WriteString(t);
-        w.WriteListEnd();
-        w.WriteListBegin();
-        for (int m : marks)
-            w.WriteInteger(m);
-        w.WriteListEnd();
-        w.WriteListBegin();
-        for (const auto& k : keys) {
-            w.WriteString(k.first);
-            w.WriteInteger(k.second);
-        }
-        w.WriteListEnd();
+        WriteSet(w, texts, marks, keys);
     };
     const Case cases[] = {
         {"entry past the texts", [&](TWriter& w) { set(w, {"a"}, {0}, {{"0 0", 1}}); }},
@@ -143,6 +247,16 @@ TEST(cellsValues, ReadingRefusesSetsWhoseKeysDoNotMatchTheirTexts)
         {"key twice", [&](TWriter& w) { set(w, {"a", "b"}, {0, 0}, {{"0 0", 0}, {"0 0", 1}}); }},
         {"missing mark", [&](TWriter& w) { set(w, {"a", "b"}, {0}, {{"0 0", 0}, {"1 0", 1}}); }},
         {"missing key", [&](TWriter& w) { set(w, {"a", "b"}, {0, 0}, {{"0 0", 0}}); }},
+        {"two keys, one text", [&](TWriter& w) { set(w, {"a", "b"}, {0, 0}, {{"0 0", 0}, {"1 0", 0}}); }},
+        // Keys that name no column and row the way positions are written.
+        {"leading zero", [&](TWriter& w) { set(w, {"a"}, {0}, {{"01 0", 0}}); }},
+        {"minus zero", [&](TWriter& w) { set(w, {"a"}, {0}, {{"0 -0", 0}}); }},
+        {"two spaces", [&](TWriter& w) { set(w, {"a"}, {0}, {{"1  0", 0}}); }},
+        {"trailing space", [&](TWriter& w) { set(w, {"a"}, {0}, {{"1 0 ", 0}}); }},
+        {"one number", [&](TWriter& w) { set(w, {"a"}, {0}, {{"10", 0}}); }},
+        {"letters", [&](TWriter& w) { set(w, {"a"}, {0}, {{"a b", 0}}); }},
+        {"beyond int", [&](TWriter& w) { set(w, {"a"}, {0}, {{"2147483648 0", 0}}); }},
+        {"empty key", [&](TWriter& w) { set(w, {"a"}, {0}, {{"", 0}}); }},
         {"huge count", [](TWriter& w) { w.WriteInteger(1000000); }},
         {"negative count", [](TWriter& w) { w.WriteInteger(-1); }},
     };
