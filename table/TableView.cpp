@@ -67,14 +67,16 @@ void TfrxTableView::DrawInnerLines(int left, int top, int right, int bottom)
 {
     TCanvas* canvas = Canvas();
     // Lines accumulate unrounded and stop at the right (bottom) edge, so
-    // columns wider than the table put their lines on the edge.  The line
-    // being dragged gives way to the drag line; merely pointing at a line
-    // (which also sets DragColumn) leaves it standing.
+    // columns wider than the table put their lines on the frame's last
+    // pixel (Right and Bottom are one past it), where a column ending at
+    // the table's edge would put its line.  The line being dragged gives
+    // way to the drag line; merely pointing at a line (which also sets
+    // DragColumn) leaves it standing.
     const int dragColumn = Dragging() ? DragColumn() : -1;
     const int dragRow = Dragging() ? DragRow() : -1;
     double x = left;
     for (int column = 0; column < ColumnCount() - 1; ++column) {
-        x = std::min(x + GetColumnWidth(column) * ScaleX(), double(right));
+        x = std::min(x + GetColumnWidth(column) * ScaleX(), double(right - 1));
         if (column == dragColumn)
             continue;
         canvas->MoveTo(Round(x), top + 1);
@@ -82,7 +84,7 @@ void TfrxTableView::DrawInnerLines(int left, int top, int right, int bottom)
     }
     double y = top;
     for (int row = 0; row < RowCount() - 1; ++row) {
-        y = std::min(y + GetRowHeight(row) * ScaleY(), double(bottom));
+        y = std::min(y + GetRowHeight(row) * ScaleY(), double(bottom - 1));
         if (row == dragRow)
             continue;
         canvas->MoveTo(left + 1, Round(y));

@@ -7,12 +7,13 @@
 
 namespace {
 
-QRegion PaintedRegion(const QImage& image, QRgb background = 0xFFFFFFFF)
+// The pixels that differ from Background, or with Only those of that colour.
+QRegion PaintedRegion(const QImage& image, QRgb background = 0xFFFFFFFF, bool only = false)
 {
     QRegion region;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
+            if ((image.pixel(x, y) == background) == only)
                 region += QRect(x, y, 1, 1);
     return region;
 }
@@ -87,12 +88,34 @@ TEST_F(tableDrawing, GridLinesLieOnTheExactPixels)
     }
 }
 
-TEST_F(tableDrawing, InnerLinesStopAtTheRightEdgeWhenColumnsOverflow)
+TEST_F(tableDrawing, InnerLinesOfOverflowingColumnsAndRowsStayOnTheFrame)
 {
-    SetSizes({80, 80, 80}, {60});
-    // The first line at 90; the second would lie at 170 and is clamped to
-    // the one-past right edge of the rectangle handed to the table body.
-    EXPECT_TRUE(SameRegion(Draw(), Outline(10, 10, 111, 71) + QRect(90, 11, 1, 59) + QRect(111, 11, 1, 59)));
+    // Red inner lines over the black frame: a line clamped to an edge lies
+    // on the frame's last pixel, and nothing is painted outside the frame.
+    table->InnerBorders()->SetColor(clRed);
+    struct Case {
+        const char* name;
+        double scale;
+        std::initializer_list<double> columns, rows;
+        QRect frame; // the outer rectangle's pixels
+        QRegion inner;
+    };
+    const Case cases[] = {
+        {"columns", 1, {80, 80, 80}, {60}, QRect(10, 10, 101, 61), QRegion(90, 11, 1, 59) + QRect(110, 11, 1, 59)},
+        {"rows", 1, {100}, {40, 40, 40}, QRect(10, 10, 101, 61), QRegion(11, 50, 99, 1) + QRect(11, 70, 99, 1)},
+        // 15..165 x 15..105: the second column line would lie at 255.
+        {"scaled", 1.5, {80, 80, 80}, {30, 50}, QRect(15, 15, 151, 91),
+         QRegion(135, 16, 1, 89) + QRect(165, 16, 1, 89) + QRect(16, 60, 149, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas.Painter()->fillRect(canvas.Image().rect(), Qt::white);
+        SetSizes(c.columns, c.rows);
+        const QRegion painted = Draw(c.scale);
+        const QRegion frame = Outline(c.frame.left(), c.frame.top(), c.frame.right() + 1, c.frame.bottom() + 1);
+        EXPECT_TRUE(SameRegion(painted, frame + c.inner));
+        EXPECT_TRUE(SameRegion(PaintedRegion(canvas.Image(), QColor(Qt::red).rgb(), true), c.inner));
+    }
 }
 
 TEST_F(tableDrawing, OnlyTheOuterRectangleWhenInnerLinesAreHiddenAndTextsAllTheSame)
