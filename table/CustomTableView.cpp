@@ -243,9 +243,13 @@ double TfrxCustomTableView::CalcHeight()
 double TfrxCustomTableView::SplitPart()
 {
     ++m_currentPart;
+    return Height() - PartsHeight(PageRowsHeld());
+}
+
+int TfrxCustomTableView::PageRowsHeld() const
+{
     const double step = m_originalHeight + m_repeatMode->VerticalOffset();
-    const int fitting = step > 0 ? Trunc(Height() / step) : 0;
-    return Height() - PartsHeight(fitting);
+    return step > 0 ? Trunc(Height() / step) : 0;
 }
 
 double TfrxCustomTableView::PartsHeight(int count) const
@@ -316,15 +320,14 @@ void TfrxCustomTableView::GetPageLayout(TTableRepeatDirection& direction, int& c
 {
     direction = m_repeatMode->Direction();
     columns = m_repeatMode->TableColumnCount() > 0 ? m_repeatMode->TableColumnCount() : CopiesAcross();
-    const double step = m_originalHeight + m_repeatMode->VerticalOffset();
+    // A split part draws the page rows SplitPart kept for it, in either
+    // direction; the next part goes on with the copy after them.
     if (m_repeatMode->TableRowCount() > 0)
         rows = m_repeatMode->TableRowCount();
     else if (m_currentPart < 0)
         rows = PartRowCount();
-    else if (direction == rdVertical)
-        rows = step > 0 ? Trunc(Height() / step) : 0;
     else
-        rows = Round(step) > 0 ? CeilDiv(Round(Height()), Round(step)) : 0;
+        rows = PageRowsHeld();
     if (m_onGetPageLayout.isEmpty())
         return;
     QVariantList params{ObjectArgument(this), PartIndex(), EnumArgument(direction), columns, rows};

@@ -101,6 +101,10 @@ public:
     int PartRowCount() const;
     // The height of N page rows of copies with the gaps between them.
     double PartsHeight(int count) const;
+    // Page rows of copies a split part of the current Height holds: whole
+    // copies each with the gap below it.  SplitPart keeps these for the part
+    // and the part draws these.
+    int PageRowsHeld() const;
     // The printable page width of the current report's engine (see PageWidth
     // in the source for the fallbacks when no engine is running).
     double PageWidth() const;

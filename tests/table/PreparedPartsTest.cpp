@@ -8,6 +8,9 @@
 #include "host/core/Filer.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include "host/base/Rounding.h"
+#include <numeric>
+#include <set>
 
 namespace {
 
@@ -117,6 +120,96 @@ TEST_F(tablePreparedParts, CopiesTallerThanAPageOrWithoutHeightEndThePreparation
         EXPECT_LE(prepared->PageCount(), 60);
         for (int page = 0; page < prepared->PageCount(); ++page)
             Drawn(*prepared, page);
+    }
+}
+
+// Each split part of a repeated table draws the page rows of copies its
+// height holds, inside the page's printable area, and the next part goes on
+// with the next copy: every record is drawn once, whatever the rounding of
+// the part's height against the step of the copies.
+TEST_F(tablePreparedParts, EachPartDrawsTheRowsItHoldsAndTheNextGoesOnFromThere)
+{
+    // The printable height of the page (1046.9) is no whole number of
+    // steps; in each case the space left below the last whole step is less
+    // than a copy.  The steps are whole pixels, so the copies do not drift
+    // from where the steps put them.
+    struct Case {
+        const char* name;
+        TTableRepeatDirection direction;
+        double copyHeight, verticalOffset;
+        int records; // 0: 80 copies without a data set
+    };
+    const Case cases[] = {
+        {"across, gaps", rdHorizontal, 40, 20, 150},
+        {"across, fractional copy", rdHorizontal, 33.5, 6.5, 120},
+        {"across, no gaps", rdHorizontal, 45, 0, 100},
+        {"across, without data", rdHorizontal, 40, 20, 0},
+        {"down, fractional copy", rdVertical, 40.5, 9.5, 200},
+    };
+    struct Copy {
+        int index, part, top, bottom, partBottom;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->SetName(QStringLiteral("Across%1").arg(c.name));
+        table->SetBounds(0, 0, 200, c.copyHeight);
+        table->Rows().SetSize(0, c.copyHeight);
+        table->RepeatMode()->SetDirection(c.direction);
+        table->RepeatMode()->SetTableColumnCount(3);
+        table->RepeatMode()->SetVerticalOffset(c.verticalOffset);
+        table->RepeatMode()->SetRecordCount(c.records > 0 ? 0 : 80);
+        std::unique_ptr<TRecords> records;
+        if (c.records > 0) {
+            records = std::make_unique<TRecords>(c.records);
+            report->AddDataSet(records.get());
+            table->SetDataSetName(QStringLiteral("Records"));
+        }
+        std::vector<Copy> copies;
+        On(QStringLiteral("DrawCell"), [&](QVariantList& p) {
+            auto* part = qobject_cast<TfrxTableView*>(p[0].value<QObject*>());
+            copies.push_back({part->TableIndex(), part->PartIndex(), p[5].toInt(), p[7].toInt() - 1,
+                              part->PixelBottom()});
+        });
+        table->SetOnDrawCell(QStringLiteral("DrawCell"));
+        const auto prepared = PrepareReport(*report);
+        ASSERT_GE(prepared->PageCount(), 2);
+
+        std::vector<int> perPart;
+        for (int page = 0; page < prepared->PageCount(); ++page) {
+            SCOPED_TRACE(page);
+            copies.clear();
+            Drawn(*prepared, page);
+            const TfrxPreparedPage* drawn = prepared->Page(page);
+            const int printableTop = Round(drawn->OriginY());
+            const int printableBottom = Round(drawn->OriginY() + drawn->PrintableHeight());
+            std::set<int> rowTops;
+            for (const Copy& copy : copies) {
+                EXPECT_GE(copy.top, printableTop) << "copy " << copy.index;
+                EXPECT_LE(copy.bottom, copy.partBottom) << "copy " << copy.index;
+                EXPECT_LE(copy.bottom, printableBottom) << "copy " << copy.index;
+                if (perPart.size() <= std::size_t(copy.part))
+                    perPart.resize(std::size_t(copy.part) + 1);
+                ++perPart[std::size_t(copy.part)];
+                rowTops.insert(copy.top);
+            }
+            // Whole page rows of three copies, in copy order, each page's
+            // part going on where the part before stopped.
+            if (page < prepared->PageCount() - 1) {
+                EXPECT_EQ(int(copies.size()), 3 * int(rowTops.size()));
+            }
+            for (std::size_t i = 1; i < copies.size(); ++i)
+                EXPECT_EQ(copies[i].index, copies[i - 1].index + 1);
+            if (!copies.empty() && page > 0) {
+                EXPECT_EQ(copies.front().index, std::accumulate(perPart.begin(), perPart.end() - 1, 0));
+            }
+        }
+        const int drawnCopies = std::accumulate(perPart.begin(), perPart.end(), 0);
+        // Without a data set the last page row is drawn whole.
+        EXPECT_EQ(drawnCopies, c.records > 0 ? c.records : 81);
+        EXPECT_EQ(int(perPart.size()), prepared->PageCount()) << "one part per page";
+        if (records)
+            report->RemoveDataSet(records.get());
+        table->SetDataSetName(QString());
     }
 }
 

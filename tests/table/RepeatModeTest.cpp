@@ -4,29 +4,11 @@
 
 #include "TableTestSupport.h"
 #include "host/canvas/ImageCanvas.h"
-#include "host/core/DataSet.h"
 #include "host/core/ReportFile.h"
 #include "table/TableDrawStates.h"
 #include <numeric>
 
 namespace {
-
-class TRecords : public TfrxDataSet {
-    Q_OBJECT
-public:
-    explicit TRecords(int count) : m_count(count) { SetUserName(QStringLiteral("Records")); }
-    void First() override { m_recNo = 0; }
-    void Next() override { ++m_recNo; }
-    bool Eof() const override { return m_recNo >= m_count; }
-    int RecordCount() const override { return m_count; }
-    int RecNo() const override { return m_recNo; }
-    QStringList FieldNames() const override { return {QStringLiteral("N")}; }
-    QVariant Value(const QString&) const override { return m_recNo; }
-
-private:
-    int m_count;
-    int m_recNo = 0;
-};
 
 struct DrawnCopy {
     int tableIndex, column, row, left, top;
@@ -181,6 +163,33 @@ TEST_F(tableRepeat, SplittingKeepsWholePageRowsAndGivesBackTheRest)
     EXPECT_EQ(table->CurrentPart(), 4);
 }
 
+TEST_F(tableRepeat, ASplitPartDrawsThePageRowsItKeptInBothDirections)
+{
+    // Copies 50 high, 10 apart: a step of 60.  The part keeps and draws the
+    // whole steps of its height, also when the rest of a step would hold
+    // part of a copy (175, 119.5).
+    table->RepeatMode()->SetVerticalOffset(10);
+    table->RepeatMode()->SetRecordCount(40);
+    table->RepeatMode()->SetTableColumnCount(2);
+    struct Case { double height; int rows; };
+    const Case cases[] = {{59, 0}, {60, 1}, {119.5, 1}, {175, 2}, {180, 3}};
+    for (TTableRepeatDirection direction : {rdVertical, rdHorizontal}) {
+        table->RepeatMode()->SetDirection(direction);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(direction) << " " << c.height);
+            table->SetHeight(50);
+            table->PrepareForPrint();
+            table->FetchData();
+            table->SetHeight(c.height);
+            EXPECT_DOUBLE_EQ(table->SplitPart(), c.height - table->PartsHeight(c.rows));
+            const auto drawn = Draw(*table);
+            EXPECT_EQ(drawn.size(), std::size_t(2 * c.rows));
+            for (const DrawnCopy& copy : drawn)
+                EXPECT_LE(copy.top + 50, c.height) << "copy " << copy.tableIndex;
+        }
+    }
+}
+
 TEST_F(tableRepeat, PageRowCountHandlersMoveTheStartOfLaterParts)
 {
     table->SetName(QStringLiteral("Counted"));
@@ -331,4 +340,3 @@ TEST(tableRepeatSettings, AssignCopiesAllSeven)
 
 } // namespace
 
-#include "RepeatModeTest.moc"

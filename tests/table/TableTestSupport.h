@@ -4,6 +4,7 @@
 // flag the test sets, and a report with one text table on a title band.
 
 #include "host/core/Band.h"
+#include "host/core/DataSet.h"
 #include "host/core/Page.h"
 #include "host/core/Report.h"
 #include "host/core/ScriptInterface.h"
@@ -60,6 +61,25 @@ public:
     bool Running() const override { return running; }
     double PageWidth() const override { return pageWidth; }
     QVariant SystemVariable(const QString&) const override { return {}; }
+};
+
+// A data set named "Records" of Count records, whose one field N is the
+// record number.
+class TRecords : public TfrxDataSet {
+    Q_OBJECT
+public:
+    explicit TRecords(int count) : m_count(count) { SetUserName(QStringLiteral("Records")); }
+    void First() override { m_recNo = 0; }
+    void Next() override { ++m_recNo; }
+    bool Eof() const override { return m_recNo >= m_count; }
+    int RecordCount() const override { return m_count; }
+    int RecNo() const override { return m_recNo; }
+    QStringList FieldNames() const override { return {QStringLiteral("N")}; }
+    QVariant Value(const QString&) const override { return m_recNo; }
+
+private:
+    int m_count;
+    int m_recNo = 0;
 };
 
 // A band that stretches and may split, and on it a repeated table of 50
