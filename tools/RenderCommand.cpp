@@ -90,6 +90,14 @@ RenderOptions ParseArguments(const QStringList& arguments)
                 throw EUsageError(QStringLiteral("--max-rows takes a whole number from 1 to %1, not \"%2\"")
                                       .arg(std::numeric_limits<int>::max())
                                       .arg(text));
+        } else if (argument == QLatin1String("--query-timeout")) {
+            const QString text = value();
+            bool ok = false;
+            options.limits.maxSeconds = text.toInt(&ok);
+            if (!ok || options.limits.maxSeconds < 1)
+                throw EUsageError(QStringLiteral("--query-timeout takes a whole number of seconds from 1 to %1, not \"%2\"")
+                                      .arg(std::numeric_limits<int>::max())
+                                      .arg(text));
         } else if (argument == QLatin1String("--demo-data")) {
             options.demoData = true;
         } else if (argument.startsWith(QLatin1Char('-'))) {
@@ -251,6 +259,8 @@ QString RenderHelp()
         "                       may only read\n"
         "  --max-rows N         the most rows one data set may read (default %1); a\n"
         "                       query that returns more stops the report with an error\n"
+        "  --query-timeout S    the most seconds one data set's query may run, reading\n"
+        "                       its rows included (default %2)\n"
         "  -h, --help           this text\n"
         "\n"
         "Errors are reported on standard error with the object and, for script\n"
@@ -262,7 +272,8 @@ QString RenderHelp()
         "  tabella render demo/reports/CustomDBTextDemoReport.tbr --demo-data -o fish.pdf\n"
         "  tabella render list.tbr --db shop.db --dataset \"Orders=SELECT * FROM Orders\" \\\n"
         "      -o list.png --dpi 150\n")
-        .arg(TfrxQueryLimits{}.maxRows);
+        .arg(TfrxQueryLimits{}.maxRows)
+        .arg(TfrxQueryLimits{}.maxSeconds);
 }
 
 int RunRender(const QStringList& arguments)

@@ -138,14 +138,32 @@ void TfrxDBDataset::RunQuery(const TfrxSqlConnection& connection,
     const QSqlDatabase database = connection.Database();
     // Declared before the query, so that it outlives the statement.
     const TfrxSqliteQueryScope guard(database, !connection.OpenedHere());
+    const int seconds = CurrentLimits().maxSeconds;
+    const TfrxSqliteTimeLimit timeLimit(database, seconds);
+    const auto failIfExpired = [&] {
+        if (timeLimit.Expired())
+            throw EDataLimitError(QStringLiteral("%1: the query ran longer than %2 s, the limit for one query")
+                                      .arg(Title())
+                                      .arg(seconds));
+    };
     QSqlQuery query(database);
     query.setForwardOnly(true);
     PrepareReadOnlyQuery(query, SelectStatement(database), Title());
-    if (!query.exec())
+    if (!query.exec()) {
+        failIfExpired();
         throw Exception(QStringLiteral("%1: %2").arg(Title(), query.lastError().text()));
+    }
     if (!query.isSelect())
         throw Exception(QStringLiteral("%1: the SQL text is not a query that returns rows").arg(Title()));
-    read(query);
+    try {
+        read(query);
+    } catch (const EDataLimitError&) {
+        throw;
+    } catch (const Exception&) {
+        failIfExpired();
+        throw;
+    }
+    failIfExpired();
 }
 
 void TfrxDBDataset::ReadRows(const TfrxSqlConnection& connection)

@@ -23,6 +23,8 @@ struct TfrxQueryLimits {
     int maxRows = 1'000'000;
     // The estimated memory of the values read (QVariant and its text or bytes).
     qint64 maxBytes = qint64(2) << 30;
+    // How long one query may run, reading its rows included (seconds).
+    int maxSeconds = 300;
 };
 
 // A query returned more than TfrxQueryLimits allows.

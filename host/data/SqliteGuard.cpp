@@ -171,6 +171,31 @@ TfrxSqliteQueryScope::~TfrxSqliteQueryScope()
         sqlite3_set_authorizer(static_cast<sqlite3*>(m_handle), nullptr, nullptr);
 }
 
+TfrxSqliteTimeLimit::TfrxSqliteTimeLimit(const QSqlDatabase& database, int seconds)
+    : m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds))
+{
+    if (sqlite3* db = HandleOf(database)) {
+        // Every few thousand virtual machine steps: cheap, and a fraction of
+        // a millisecond apart.
+        sqlite3_progress_handler(db, 4096, &TfrxSqliteTimeLimit::Check, this);
+        m_handle = db;
+    }
+}
+
+TfrxSqliteTimeLimit::~TfrxSqliteTimeLimit()
+{
+    if (m_handle)
+        sqlite3_progress_handler(static_cast<sqlite3*>(m_handle), 0, nullptr, nullptr);
+}
+
+int TfrxSqliteTimeLimit::Check(void* self)
+{
+    auto* limit = static_cast<TfrxSqliteTimeLimit*>(self);
+    if (std::chrono::steady_clock::now() >= limit->m_deadline)
+        limit->m_expired = true;
+    return limit->m_expired ? 1 : 0;
+}
+
 void PrepareReadOnlyQuery(QSqlQuery& query, const QString& sql, const QString& owner)
 {
     lastRefusal.clear();

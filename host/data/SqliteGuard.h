@@ -28,6 +28,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <chrono>
 
 // True when the connection runs on Qt's SQLite driver (its handle is a sqlite3*).
 bool IsSqliteConnection(const QSqlDatabase& database);
@@ -51,6 +52,25 @@ public:
 
 private:
     void* m_handle = nullptr;
+};
+
+// Stops whatever a SQLite connection runs once Seconds have passed since the
+// scope began (a query that computes forever before its first row, say); the
+// statement then fails as interrupted and Expired() says why.  Does nothing
+// for other drivers.
+class TfrxSqliteTimeLimit {
+public:
+    TfrxSqliteTimeLimit(const QSqlDatabase& database, int seconds);
+    ~TfrxSqliteTimeLimit();
+    TfrxSqliteTimeLimit(const TfrxSqliteTimeLimit&) = delete;
+    TfrxSqliteTimeLimit& operator=(const TfrxSqliteTimeLimit&) = delete;
+    bool Expired() const { return m_expired; }
+
+private:
+    static int Check(void* self);
+    void* m_handle = nullptr;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_expired = false;
 };
 
 // Prepares Sql on Query.  On a SQLite connection the statement must only read

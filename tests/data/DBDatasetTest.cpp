@@ -200,7 +200,7 @@ TEST(DBDatasetLimits, QueriesStopAtTheRowAndMemoryLimits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql.toStdString());
-        const LimitsScope limits({c.maxRows, c.maxBytes});
+        const LimitsScope limits({c.maxRows, c.maxBytes, 300});
         auto ds = Query(c.sql, QStringLiteral("Endless"));
         if (!c.error) {
             ds->Open();
@@ -213,6 +213,26 @@ TEST(DBDatasetLimits, QueriesStopAtTheRowAndMemoryLimits)
         EXPECT_FALSE(ds->IsOpen());
         EXPECT_EQ(TfrxSqlConnection::UseCount(ds->EffectiveConnectionName()), 0);
     }
+}
+
+// A query that computes forever before its first row is stopped by the
+// time limit, which the row and memory limits cannot see.
+TEST(DBDatasetLimits, AQueryThatRunsTooLongStopsAtTheTimeLimit)
+{
+    TfrxQueryLimits limits;
+    limits.maxSeconds = 1;
+    const LimitsScope scope(limits);
+    const QString sorted = QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n ORDER BY x DESC");
+    auto ds = Query(sorted, QStringLiteral("Forever"));
+    const QString message = ErrorOf([&] { ds->Open(); });
+    EXPECT_EQ(message, QStringLiteral("Data set \"Forever\": the query ran longer than 1 s, the limit for one query"));
+    EXPECT_FALSE(ds->IsOpen());
+
+    // The limit is per query: a quick one on the same settings reads its rows.
+    auto quick = Query(QStringLiteral("SELECT 1 AS x UNION ALL SELECT 2"), QStringLiteral("Quick"));
+    quick->Open();
+    EXPECT_EQ(quick->RecordCount(), 2);
 }
 
 TEST(DBDatasetDesign, FieldsOfAClosedDataSetLeaveItClosed)
