@@ -5,6 +5,11 @@ Exception::Exception(const QString& message)
 {
 }
 
+EFileWriteError::EFileWriteError(const QString& file, const QString& reason)
+    : Exception(QStringLiteral("Cannot write %1: %2").arg(file, reason)), m_file(file), m_reason(reason)
+{
+}
+
 void RaiseAssignError(const char* sourceClass, const char* targetClass)
 {
     throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2")

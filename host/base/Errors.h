@@ -33,6 +33,19 @@ public:
     using Exception::Exception;
 };
 
+// A file that could not be written: "Cannot write FILE: REASON".  The
+// file's previous content is kept.
+class EFileWriteError : public Exception {
+public:
+    EFileWriteError(const QString& file, const QString& reason);
+    QString File() const { return m_file; }
+    QString Reason() const { return m_reason; }
+
+private:
+    QString m_file;
+    QString m_reason;
+};
+
 // Raised when an object of one class is assigned from an unrelated one.
 [[noreturn]] void RaiseAssignError(const char* sourceClass, const char* targetClass);
 // Raised for an index outside 0 .. count-1.
