@@ -10,7 +10,6 @@
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
-#include "host/export/ExportErrors.h"
 #include "host/export/PdfExport.h"
 #include "host/export/PngExport.h"
 #include "host/export/TextExport.h"
@@ -220,7 +219,7 @@ int Render(const RenderOptions& options)
 
     try {
         Export(*prepared, options, report.ReportTitle());
-    } catch (const EExportWriteError& e) {
+    } catch (const EFileWriteError& e) {
         throw ECommandFailure(kExitCannotWrite, e.Message());
     } catch (const Exception& e) {
         // Drawing runs the objects' drawing events too; their errors are the
@@ -266,7 +265,8 @@ QString RenderHelp()
         "Errors are reported on standard error with the object and, for script\n"
         "errors, the script line; progress of long reports goes to standard error too.\n"
         "Exit codes: 0 done; 1 script, expression or data error; 2 wrong arguments;\n"
-        "3 report or database file missing, unreadable or broken; 4 output not written.\n"
+        "3 report or database file missing, unreadable or broken; 4 output not written\n"
+        "(the old file is then kept).\n"
         "\n"
         "Examples:\n"
         "  tabella render demo/reports/CustomDBTextDemoReport.tbr --demo-data -o fish.pdf\n"

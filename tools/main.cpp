@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include <QApplication>
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -23,6 +24,9 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(FilterQtMessages);
+    // Under a file-size limit a write past it fails with "File too large"
+    // and is reported, instead of the signal killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -1,10 +1,14 @@
 #include "host/canvas/PrinterCanvas.h"
 #include "host/base/Errors.h"
+#include "host/base/OutputFile.h"
 #include <QPageSize>
 #include <QPdfWriter>
+#include <exception>
 
 TfrxPrinterCanvas::TfrxPrinterCanvas(const QString& pdfFileName, int resolution)
-    : m_ownWriter(std::make_unique<QPdfWriter>(pdfFileName)), m_device(m_ownWriter.get())
+    : m_ownFile(std::make_unique<TOutputFile>(pdfFileName)),
+      m_ownWriter(std::make_unique<QPdfWriter>(m_ownFile.get())),
+      m_device(m_ownWriter.get())
 {
     m_ownWriter->setResolution(resolution);
     m_ownWriter->setPageSize(QPageSize(QPageSize::A4));
@@ -20,7 +24,16 @@ TfrxPrinterCanvas::TfrxPrinterCanvas(QPagedPaintDevice* device) : m_device(devic
 
 TfrxPrinterCanvas::~TfrxPrinterCanvas()
 {
-    EndDoc();
+    // A canvas left by an exception, or a file that fails here, is not
+    // committed: the old file stays.  EndDoc reports a failure to callers.
+    if (std::uncaught_exceptions() > m_uncaughtAtStart) {
+        EndPainting();
+        return;
+    }
+    try {
+        EndDoc();
+    } catch (const Exception&) {
+    }
 }
 
 void TfrxPrinterCanvas::Begin(const QString& failure)
@@ -39,6 +52,13 @@ void TfrxPrinterCanvas::NewPage()
 }
 
 void TfrxPrinterCanvas::EndDoc()
+{
+    EndPainting();
+    if (m_ownFile)
+        m_ownFile->Commit();
+}
+
+void TfrxPrinterCanvas::EndPainting()
 {
     if (!m_devicePainter)
         return;

@@ -6,9 +6,11 @@
 
 #include "host/canvas/Canvas.h"
 #include <QPagedPaintDevice>
+#include <exception>
 #include <memory>
 
 class QPdfWriter;
+class TOutputFile;
 
 class TfrxPrinterCanvas : public TCanvas {
     Q_OBJECT
@@ -19,6 +21,9 @@ public:
     // (a file that cannot be created, a printer that refuses the job).
 
     // Writes a PDF file of A4 portrait pages at Resolution dots per inch.
+    // The file replaces an old one only in EndDoc, which throws EFileWriteError
+    // when it cannot be written; the destructor ends the document the same
+    // way but cannot report a failure (the old file is then kept).
     explicit TfrxPrinterCanvas(const QString& pdfFileName, int resolution = kDefaultResolution);
     // Draws on a PDF writer or a printer (QPdfWriter, QPrinter) the caller
     // set up (page size, resolution); the device must outlive the canvas.
@@ -40,8 +45,11 @@ public:
 
 private:
     void Begin(const QString& failure);
+    void EndPainting();
 
+    std::unique_ptr<TOutputFile> m_ownFile;  // outlives the writer that writes to it
     std::unique_ptr<QPdfWriter> m_ownWriter;
     QPagedPaintDevice* m_device;
     std::unique_ptr<QPainter> m_devicePainter;
+    int m_uncaughtAtStart = std::uncaught_exceptions();
 };

@@ -1,12 +1,12 @@
 #include "host/core/ReportFile.h"
 #include "host/base/Errors.h"
+#include "host/base/OutputFile.h"
 #include "host/core/Filer.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/Registry.h"
 #include "host/core/Report.h"
 #include <QFile>
 #include <QMetaEnum>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <vector>
@@ -279,10 +279,7 @@ QByteArray SaveReportToXml(const TfrxReport& report)
 
 void SaveReportToFile(const TfrxReport& report, const QString& path)
 {
-    const QByteArray data = SaveReportToXml(report);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
+    WriteWholeFile(path, SaveReportToXml(report));
 }
 
 void LoadReportFromXml(TfrxReport& report, const QByteArray& data, const QString& sourceName)

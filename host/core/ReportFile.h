@@ -16,7 +16,8 @@ constexpr int kReportFileVersion = 1;
 
 QByteArray SaveReportToXml(const TfrxReport& report);
 // Writes a temporary file and renames it over Path, so a failed save leaves
-// the previous file intact.  Throws Exception naming the file on failure.
+// the previous file intact.  Throws EFileWriteError naming the file and the
+// reason on failure.
 void SaveReportToFile(const TfrxReport& report, const QString& path);
 
 // Replaces the content of Report with the document.  On any error (bad XML,

@@ -1,11 +1,11 @@
 #include "host/engine/PreparedReport.h"
 #include "host/base/Errors.h"
+#include "host/base/OutputFile.h"
 #include "host/base/Rounding.h"
 #include "host/core/ReportFile.h"
 #include "host/core/View.h"
 #include "host/engine/ComponentCopy.h"
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -116,10 +116,7 @@ QByteArray TfrxPreparedReport::SaveToXml() const
 
 void TfrxPreparedReport::SaveToFile(const QString& path) const
 {
-    const QByteArray data = SaveToXml();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
+    WriteWholeFile(path, SaveToXml());
 }
 
 namespace {

@@ -60,6 +60,8 @@ public:
     // The file form: a TfrxPreparedReport element holding one
     // TfrxPreparedPage element per page, each object as in report files.
     QByteArray SaveToXml() const;
+    // Replaces Path only once the whole file is written; throws EFileWriteError
+    // naming the file and the reason, leaving the old file as it was.
     void SaveToFile(const QString& path) const;
     // Replaces the pages; on any error throws EReadError naming the source
     // and leaves the pages as they were.

@@ -1,12 +1,10 @@
 #include "host/export/PdfExport.h"
-#include "host/export/ExportErrors.h"
+#include "host/base/OutputFile.h"
 #include "host/canvas/PrinterCanvas.h"
 #include "host/engine/PreparedReport.h"
-#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -24,31 +22,36 @@ QPageLayout LayoutOf(const TfrxPreparedPage& page)
 
 } // namespace
 
-void ExportToPdf(const TfrxPreparedReport& prepared, const QString& path, const QString& title)
+void WritePdf(const TfrxPreparedReport& prepared, TOutputFile& output, const QString& title, int first, int last)
 {
-    QByteArray document;
-    {
-        QBuffer buffer(&document);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kResolution);
-        writer.setCreator(QStringLiteral("Tabella"));
-        if (!title.isEmpty())
-            writer.setTitle(title);
-        if (prepared.PageCount() > 0)
-            writer.setPageLayout(LayoutOf(*prepared.Page(0)));
-        TfrxPrinterCanvas canvas(&writer);
-        for (int i = 0; i < prepared.PageCount(); ++i) {
-            if (i > 0) {
-                // A new layout applies from the next page on.
-                writer.setPageLayout(LayoutOf(*prepared.Page(i)));
-                canvas.NewPage();
-            }
-            prepared.DrawPage(i, canvas, 1.0, 0, 0);
+    if (last < 0 || last >= prepared.PageCount())
+        last = prepared.PageCount() - 1;
+    first = std::max(first, 0);
+    QPdfWriter writer(&output);
+    writer.setResolution(kResolution);
+    writer.setCreator(QStringLiteral("Tabella"));
+    if (!title.isEmpty())
+        writer.setTitle(title);
+    if (first <= last)
+        writer.setPageLayout(LayoutOf(*prepared.Page(first)));
+    TfrxPrinterCanvas canvas(&writer);
+    for (int i = first; i <= last; ++i) {
+        if (i > first) {
+            // A new layout applies from the next page on.
+            writer.setPageLayout(LayoutOf(*prepared.Page(i)));
+            canvas.NewPage();
         }
-        canvas.EndDoc();
+        prepared.DrawPage(i, canvas, 1.0, 0, 0);
+        // A full disk stops a long document at the page it shows on.
+        output.ThrowIfFailed();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
-        throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    canvas.EndDoc();
+    output.ThrowIfFailed();
+}
+
+void ExportToPdf(const TfrxPreparedReport& prepared, const QString& path, const QString& title, int first, int last)
+{
+    TOutputFile output(path);
+    WritePdf(prepared, output, title, first, last);
+    output.Commit();
 }

@@ -1,8 +1,8 @@
 #include "host/export/PngExport.h"
-#include "host/export/ExportErrors.h"
+#include "host/base/OutputFile.h"
 #include "host/canvas/ImageCanvas.h"
 #include "host/engine/PreparedReport.h"
-#include <QSaveFile>
+#include <QBuffer>
 #include <cmath>
 
 namespace {
@@ -51,11 +51,17 @@ QStringList ExportToPng(const TfrxPreparedReport& prepared, const QString& path,
     if (dpi < 1 || dpi > kMaxPngResolution)
         throw Exception(QStringLiteral("Resolution %1 dpi is outside 1..%2").arg(dpi).arg(kMaxPngResolution));
     const QStringList names = PngFileNames(path, prepared.PageCount());
+    TOutputFileGroup files;
     for (int i = 0; i < prepared.PageCount(); ++i) {
-        const QImage image = RenderPageImage(prepared, i, dpi);
-        QSaveFile file(names[i]);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-            throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(names[i], file.errorString()));
+        // Encoded in memory (far smaller than the image), so the encoder
+        // never meets a failing file.
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        if (!RenderPageImage(prepared, i, dpi).save(&buffer, "PNG"))
+            throw EFileWriteError(names[i], QStringLiteral("the image could not be encoded"));
+        files.Next(names[i]).Write(encoded);
     }
+    files.Commit();
     return names;
 }

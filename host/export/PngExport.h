@@ -18,7 +18,8 @@ QImage RenderPageImage(const TfrxPreparedReport& prepared, int index, int dpi = 
 // Path with "-1", "-2", ... before its ".png" suffix.
 QStringList PngFileNames(const QString& path, int pageCount);
 
-// Writes every page; returns the files written.  Throws Exception naming the
-// file that cannot be written, and for a resolution outside 1..kMaxPngResolution.
+// Writes every page; returns the files written.  The files replace the old
+// ones only once all are written.  Throws EFileWriteError naming the file that
+// cannot be written, and Exception for a resolution outside 1..kMaxPngResolution.
 QStringList ExportToPng(const TfrxPreparedReport& prepared, const QString& path,
                         int dpi = kDefaultPngResolution);

@@ -1,9 +1,8 @@
 #include "host/export/TextExport.h"
-#include "host/export/ExportErrors.h"
+#include "host/base/OutputFile.h"
 #include "host/core/View.h"
 #include "host/engine/PreparedReport.h"
 #include "host/export/TextRecordingCanvas.h"
-#include <QSaveFile>
 
 namespace {
 
@@ -55,8 +54,5 @@ QString PreparedReportToText(const TfrxPreparedReport& prepared)
 
 void ExportToText(const TfrxPreparedReport& prepared, const QString& path)
 {
-    const QByteArray data = PreparedReportToText(prepared).toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    WriteWholeFile(path, PreparedReportToText(prepared).toUtf8());
 }

@@ -13,5 +13,6 @@
 class TfrxPreparedReport;
 
 QString PreparedReportToText(const TfrxPreparedReport& prepared);
-// Writes the dump as UTF-8; throws EExportWriteError naming the file on failure.
+// Writes the dump as UTF-8; throws EFileWriteError naming the file on failure
+// and leaves the old file as it was.
 void ExportToText(const TfrxPreparedReport& prepared, const QString& path);

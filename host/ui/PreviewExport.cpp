@@ -2,6 +2,7 @@
 #include "host/base/Errors.h"
 #include "host/canvas/PrinterCanvas.h"
 #include "host/engine/PreparedReport.h"
+#include "host/export/PdfExport.h"
 #include <QApplication>
 #include <QPageSize>
 #include <QPrinter>
@@ -35,6 +36,10 @@ void PrintPages(const TfrxPreparedReport& pages, QPrinter& printer, int from, in
     to = std::min(pages.PageCount(), to <= 0 ? pages.PageCount() : to);
     if (from > to)
         return;
+    if (!printer.outputFileName().isEmpty()) {
+        ExportToPdf(pages, printer.outputFileName(), printer.docName(), from - 1, to - 1);
+        return;
+    }
     printer.setFullPage(true);
     printer.setPageSize(PaperOf(PaperUnits(pages, from - 1)));
     TfrxPrinterCanvas canvas(&printer);

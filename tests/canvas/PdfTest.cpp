@@ -2,6 +2,7 @@
 // resolution, and vector drawing read back through poppler's tools.
 
 #include "CanvasTestSupport.h"
+#include "../support/WriteFailures.h"
 #include "host/base/Errors.h"
 #include "host/canvas/PrinterCanvas.h"
 #include <QPdfWriter>
@@ -188,6 +189,35 @@ TEST_F(canvasPdf, AFileThatCannotBeCreatedIsAnError)
 {
     const QString path = m_dir.filePath(QStringLiteral("missing/dir/out.pdf"));
     EXPECT_THROW(TfrxPrinterCanvas canvas(path), Exception);
+}
+
+// The file replaces the old one only when the document is whole: not when
+// a write fails (EndDoc says why), not when drawing ends in an exception.
+TEST_F(canvasPdf, TheOldFileStaysUnlessTheDocumentIsWritten)
+{
+    const QByteArray old = "%PDF- the old document";
+    ASSERT_TRUE(PutFileBytes(PdfPath(), old));
+    {
+        TfrxPrinterCanvas canvas(PdfPath());
+        canvas.TextOut(40, 40, QStringLiteral("Таблица"));
+        TFileSizeLimit limit(256);
+        ASSERT_TRUE(limit.Active());
+        try {
+            canvas.EndDoc();
+            ADD_FAILURE() << "written";
+        } catch (const EFileWriteError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot write %1: File too large").arg(PdfPath()));
+        }
+    }
+    EXPECT_TRUE(HoldsBytes(PdfPath(), old));
+    try {
+        TfrxPrinterCanvas canvas(PdfPath());
+        canvas.TextOut(40, 40, QStringLiteral("Таблица"));
+        throw Exception(QStringLiteral("drawing failed"));
+    } catch (const Exception&) {
+    }
+    EXPECT_TRUE(HoldsBytes(PdfPath(), old));
+    EXPECT_EQ(FilesIn(m_dir.path()), QStringList{QStringLiteral("page.pdf")});
 }
 
 struct VectorModeCase {

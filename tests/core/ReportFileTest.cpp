@@ -6,6 +6,7 @@
 #include "host/core/ReportFile.h"
 #include "host/core/ComponentClone.h"
 #include "TestObjects.h"
+#include "../support/WriteFailures.h"
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -160,6 +161,32 @@ TEST(ReportFile, SavingGoesThroughATemporaryFile)
     EXPECT_THROW(SaveReportToFile(report, dir.filePath(QStringLiteral("no/such/dir/r.tbr"))), Exception);
     EXPECT_THROW(LoadReportFromFile(loaded, dir.filePath(QStringLiteral("missing.tbr"))), EReadError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.tbr")});
+}
+
+// The report grew past what the disk takes (here a file-size limit): the
+// save fails naming the file and the reason, and the file saved before is
+// still there, byte for byte.
+TEST(ReportFile, ASaveThatDoesNotFitKeepsTheSavedFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.tbr"));
+    TfrxReport report;
+    BuildSample(report);
+    SaveReportToFile(report, path);
+    const QByteArray saved = FileBytes(path);
+    ASSERT_FALSE(saved.isEmpty());
+
+    report.SetScriptText(report.ScriptText() + QString(saved.size(), QLatin1Char(' ')));
+    try {
+        TFileSizeLimit limit(rlim_t(saved.size()));
+        ASSERT_TRUE(limit.Active());
+        SaveReportToFile(report, path);
+        ADD_FAILURE() << "saved";
+    } catch (const EFileWriteError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot write %1: File too large").arg(path));
+    }
+    EXPECT_TRUE(HoldsBytes(path, saved));
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("r.tbr")});
 }
 
 TEST(ReportFile, ComponentFragmentsResolveReferencesInTheTargetReport)

@@ -2,6 +2,7 @@
 // text dump, PNG pages and a PDF whose text is read back with pdftotext.
 
 #include "../engine/EngineTestSupport.h"
+#include "../support/WriteFailures.h"
 #include "host/data/DemoDataSets.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
@@ -10,10 +11,12 @@
 #include "host/export/PngExport.h"
 #include "host/export/TextExport.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +47,27 @@ protected:
         auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Rows"), 100, 40);
         data->SetRowCount(rows);
         TestReport::AddMemo(data, QStringLiteral("RowMemo"), QStringLiteral("Row [Line#]"));
+    }
+
+    // Three pages, each with more lines of text than the one before, so each
+    // page's image is larger than the last.
+    void BuildGrowingReport()
+    {
+        for (int p = 0; p < 3; ++p) {
+            TfrxReportPage* page = t.page;
+            if (p > 0) {
+                page = new TfrxReportPage(t.report.get());
+                page->SetName(QStringLiteral("Page%1").arg(p + 1));
+                page->SetDefaults();
+            }
+            auto* band = new TfrxReportTitle(page);
+            band->SetName(QStringLiteral("Title%1").arg(p + 1));
+            band->SetBounds(0, 0, page->PrintableWidth(), 950);
+            for (int line = 0; line < (p + 1) * (p + 1) * 5; ++line)
+                TestReport::AddMemo(band, QStringLiteral("Line%1_%2").arg(p + 1).arg(line),
+                                    QStringLiteral("Page %1, line %2: Съешь же ещё этих мягких булок").arg(p + 1).arg(line),
+                                    line * 20, 20, 0, 600);
+        }
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -170,6 +194,59 @@ TEST_F(ExportTest, PngWritesOneImagePerPageAtTheResolutionAskedFor)
     EXPECT_EQ(PngFileNames(QStringLiteral("one.png"), 1), QStringList({"one.png"}));
     EXPECT_THROW(ExportToPng(*prepared, Path(QStringLiteral("x.png")), 0), Exception);
 }
+
+// Every export under a file-size limit: the exception names the file that
+// did not fit and why, and every file it would have replaced keeps its old
+// bytes.  The PNG pages fit the limit but the third: none of the three is
+// replaced.
+TEST_F(ExportTest, AnExportThatDoesNotFitKeepsTheOldFiles)
+{
+    BuildGrowingReport();
+    const auto prepared = PrepareReport(*t.report);
+    ASSERT_EQ(prepared->PageCount(), 3);
+    QTemporaryDir probe;
+    const QStringList probed = ExportToPng(*prepared, probe.filePath(QStringLiteral("p.png")));
+    const qint64 second = QFileInfo(probed[1]).size();
+    ASSERT_LT(QFileInfo(probed[0]).size(), second);
+    ASSERT_LT(second, QFileInfo(probed[2]).size());
+
+    const QStringList pngs = PngFileNames(Path(QStringLiteral("pages.png")), 3);
+    const struct {
+        const char* name;
+        QStringList targets;
+        qsizetype failing;  // the target the message names
+        rlim_t limit;
+        std::function<void(const QStringList&)> write;
+    } cases[] = {
+        {"PDF", {Path("out.pdf")}, 0, 1024, [&](const QStringList& f) { ExportToPdf(*prepared, f[0]); }},
+        {"text", {Path("out.txt")}, 0, 1024, [&](const QStringList& f) { ExportToText(*prepared, f[0]); }},
+        {"prepared report", {Path("out.tbp")}, 0, 1024, [&](const QStringList& f) { prepared->SaveToFile(f[0]); }},
+        {"PNG", pngs, 2, rlim_t(second), [&](const QStringList& f) { ExportToPng(*prepared, Path("pages.png")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& target : c.targets)
+            ASSERT_TRUE(PutFileBytes(target, "old " + target.toUtf8()));
+        try {
+            TFileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.Active());
+            c.write(c.targets);
+            ADD_FAILURE() << "reported as written";
+        } catch (const EFileWriteError& e) {
+            EXPECT_EQ(e.File(), c.targets[c.failing]);
+            EXPECT_EQ(e.Reason(), QStringLiteral("File too large"));
+        }
+        for (const QString& target : c.targets)
+            EXPECT_TRUE(HoldsBytes(target, "old " + target.toUtf8()));
+        for (const QString& file : FilesIn(dir.path()))
+            EXPECT_FALSE(file.startsWith(QLatin1Char('.'))) << "left behind: " << file.toStdString();
+    }
+    // Without the limit the same calls replace the files.
+    ExportToPng(*prepared, Path("pages.png"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(HoldsBytes(pngs[i], FileBytes(probed[i])));
+}
+
 
 QString Poppler(const QString& tool, const QStringList& arguments)
 {

@@ -3,6 +3,7 @@
 
 #include "../engine/EngineTestSupport.h"
 #include "../support/TestDatabase.h"
+#include "../support/WriteFailures.h"
 #include "host/core/ReportFile.h"
 #include "host/data/DBDataset.h"
 #include <QCryptographicHash>
@@ -13,7 +14,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -23,10 +26,17 @@ struct TabellaRun {
     QString err;
 };
 
-TabellaRun Tabella(const QStringList& arguments)
+const QString kTabella = QStringLiteral(TABELLA_BINARY_DIR "/bin/tabella");
+
+// Runs Program (tabella by default); ChildSetup runs in the child before it
+// starts (to set limits).
+TabellaRun RunProgram(const QStringList& arguments, const std::function<void()>& childSetup = {},
+                      const QString& program = kTabella)
 {
     QProcess process;
-    process.start(QStringLiteral(TABELLA_BINARY_DIR "/bin/tabella"), arguments);
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
+    process.start(program, arguments);
     TabellaRun run;
     if (!process.waitForFinished(60000))
         return run;
@@ -34,6 +44,11 @@ TabellaRun Tabella(const QStringList& arguments)
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+TabellaRun Tabella(const QStringList& arguments)
+{
+    return RunProgram(arguments);
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -392,6 +407,73 @@ TEST_F(CommandLineTest, ARowLimitStopsTheReportByName)
     EXPECT_EQ(endless.exitCode, 1);
     EXPECT_TRUE(endless.err.contains(QStringLiteral("Data set \"Fish\": the query returns more than 1000000 rows")))
         << endless.err.toStdString();
+}
+
+// Every output format under a file-size limit (as `ulimit -f` sets it): the
+// command exits 4 naming the file and the reason, claims nothing on standard
+// output, and the files it would have replaced keep their bytes.
+TEST_F(CommandLineTest, OutputOverAFileSizeLimitExitsFourAndKeepsTheOldFiles)
+{
+    const QString database = MakeDatabase(60);
+    const QString report = SaveFishReport(QStringLiteral("fish.tbr"), QStringLiteral("Fish"), QStringLiteral("Name"));
+    const struct {
+        const char* output;
+        QStringList kept;
+        const char* failing;
+    } cases[] = {
+        {"fish.pdf", {"fish.pdf"}, "fish.pdf"},
+        {"fish.txt", {"fish.txt"}, "fish.txt"},
+        {"fish.png", {"fish-1.png", "fish-2.png"}, "fish-1.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        for (const QString& name : c.kept)
+            ASSERT_TRUE(PutFileBytes(Path(name), "old " + name.toUtf8()));
+        const TabellaRun run = RunProgram({"render", report, "-o", Path(c.output), "--db", database}, [] {
+            const rlimit limit{1024, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Cannot write %1: File too large").arg(Path(c.failing))))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        for (const QString& name : c.kept)
+            EXPECT_TRUE(HoldsBytes(Path(name), "old " + name.toUtf8()));
+    }
+    for (const QString& file : FilesIn(dir.path()))
+        EXPECT_FALSE(file.startsWith(QLatin1Char('.'))) << "left behind: " << file.toStdString();
+}
+
+// A full disk: a tiny file system, mounted where the system lets an ordinary
+// user do so in a namespace of its own, is filled before the render.
+TEST_F(CommandLineTest, OutputOnAFullDiskExitsFourAndKeepsTheOldFile)
+{
+    const QString database = MakeDatabase(60);
+    const QString report = SaveFishReport(QStringLiteral("fish.tbr"), QStringLiteral("Fish"), QStringLiteral("Name"));
+    const QString old = Path(QStringLiteral("old.pdf"));
+    ASSERT_TRUE(PutFileBytes(old, "%PDF- the old document\n"));
+    const QString mount = Path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(mount));
+    // sh -c SCRIPT sh DISK OLD COMMAND...
+    const QString script = QStringLiteral(
+        "disk=$1 old=$2\n"
+        "shift 2\n"
+        "mount -t tmpfs -o size=64k tmpfs \"$disk\" || exit 97\n"
+        "cp \"$old\" \"$disk/out.pdf\" && { cat /dev/zero > \"$disk/filler\"; } 2>/dev/null\n"
+        "\"$@\"\n"
+        "code=$?\n"
+        "cmp -s \"$old\" \"$disk/out.pdf\" && echo same\n"
+        "ls -A \"$disk\"\n"
+        "exit $code\n");
+    const TabellaRun run = RunProgram({"--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", mount, old,
+                                       kTabella, "render", report, "-o", mount + "/out.pdf", "--db", database},
+                                      {}, QStringLiteral("unshare"));
+    if (run.exitCode == 97 || run.exitCode == -1 || run.err.contains(QStringLiteral("unshare:")))
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Cannot write %1/out.pdf: No space left on device").arg(mount)))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList({"same", "filler", "out.pdf"}));
 }
 
 // A stored demo report with a text table and script events, as users render it.

@@ -4,6 +4,7 @@
 
 #include "../support/TestDatabase.h"
 #include "UiTestSupport.h"
+#include "../support/WriteFailures.h"
 #include "host/core/DataSet.h"
 #include "host/core/ReportFile.h"
 #include "host/data/DBDataset.h"
@@ -371,6 +372,40 @@ TEST_F(DesignerFixture, SaveOpenRoundTripAndTitle)
     EXPECT_TRUE(recorder.messages.first().contains(QStringLiteral("Nonsense")));
     EXPECT_NE(Find(*report, "Plain1"), nullptr);
     EXPECT_EQ(designer->FileName(), path);
+}
+
+// A save the disk does not take (a file-size limit here) is shown with the
+// file and the reason; the saved file keeps its bytes, the report stays
+// unsaved and the designer goes on working.
+TEST_F(DesignerFixture, ASaveThatFailsIsShownAndTheReportStaysUnsaved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.tbr"));
+    ASSERT_TRUE(designer->SaveFile(path));
+    const QByteArray saved = FileBytes(path);
+    plain->SetLeft(77);
+    designer->RecordEdit();
+    {
+        TFileSizeLimit limit(rlim_t(saved.size() / 2));
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(designer->Save());
+    }
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first(), QStringLiteral("Cannot write %1: File too large").arg(path));
+    EXPECT_TRUE(HoldsBytes(path, saved));
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("kept.tbr")});
+    EXPECT_TRUE(designer->Modified());
+    EXPECT_TRUE(designer->isWindowModified());
+    EXPECT_EQ(designer->FileName(), path);
+
+    // Still at work: the next edit and save go through.
+    plain->SetLeft(78);
+    designer->RecordEdit();
+    ASSERT_TRUE(designer->Save());
+    EXPECT_FALSE(designer->Modified());
+    TfrxReport loaded;
+    LoadReportFromFile(loaded, path);
+    EXPECT_DOUBLE_EQ(qobject_cast<TfrxView*>(Find(loaded, "Plain1"))->Left(), 78);
 }
 
 TEST_F(DesignerFixture, ClosingWithUnsavedChangesAsksFirst)

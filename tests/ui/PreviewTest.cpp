@@ -2,6 +2,7 @@
 // handling of preparation errors.
 
 #include "UiTestSupport.h"
+#include "../support/WriteFailures.h"
 #include "host/core/Memo.h"
 #include "host/core/ReportFile.h"
 #include "host/engine/HostInit.h"
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -159,6 +161,45 @@ TEST_F(PreviewFixture, ExportsWriteEveryPage)
     // A file that cannot be written is reported, not thrown.
     EXPECT_FALSE(window->ExportPdf(dir.filePath(QStringLiteral("missing/dir/out.pdf"))));
     EXPECT_EQ(recorder.messages.size(), 1);
+}
+
+// Exports and printing to a file that the disk does not take (a file-size
+// limit here) are shown with the file and the reason, the old files keep
+// their bytes, and the preview goes on working.
+TEST_F(PreviewFixture, ExportsThatFailAreShownAndKeepTheOldFiles)
+{
+    QTemporaryDir dir;
+    const QStringList pngs = PngFileNames(dir.filePath(QStringLiteral("out.png")), prepared->PageCount());
+    const struct {
+        const char* name;
+        QStringList kept;
+        std::function<bool()> exportFiles;
+    } cases[] = {
+        {"PDF", {dir.filePath("out.pdf")}, [&] { return window->ExportPdf(dir.filePath("out.pdf")); }},
+        {"PNG", pngs, [&] { return window->ExportPng(dir.filePath("out.png")); }},
+        {"printed to a file", {dir.filePath("printed.pdf")}, [&] {
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFileName(dir.filePath("printed.pdf"));
+             return GuardedCall(window.get(), [&] { PrintPages(*prepared, printer, 1, 0); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& file : c.kept)
+            ASSERT_TRUE(PutFileBytes(file, "old " + file.toUtf8()));
+        recorder.messages.clear();
+        {
+            TFileSizeLimit limit(512);
+            ASSERT_TRUE(limit.Active());
+            EXPECT_FALSE(c.exportFiles());
+        }
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages.first(), QStringLiteral("Cannot write %1: File too large").arg(c.kept.first()));
+        for (const QString& file : c.kept)
+            EXPECT_TRUE(HoldsBytes(file, "old " + file.toUtf8()));
+        EXPECT_TRUE(c.exportFiles());
+        EXPECT_TRUE(FileBytes(c.kept.last()).startsWith(c.kept.size() > 1 ? "\x89PNG" : "%PDF"));
+    }
 }
 
 TEST_F(PreviewFixture, PrintingSendsTheChosenPagesToThePrinter)
