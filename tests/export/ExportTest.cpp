@@ -247,6 +247,61 @@ TEST_F(ExportTest, AnExportThatDoesNotFitKeepsTheOldFiles)
         EXPECT_TRUE(HoldsBytes(pngs[i], FileBytes(probed[i])));
 }
 
+// A page whose image would be over the budget is refused before anything is
+// drawn or written, with the page, the size and the limit in the message.
+TEST_F(ExportTest, APngPageOverTheBudgetIsRefusedBeforeItIsMade)
+{
+    TestReport::AddMemo(t.AddBand<TfrxReportTitle>(QStringLiteral("T1"), 0, 20), QStringLiteral("M"),
+                        QStringLiteral("A4"));
+    auto* huge = new TfrxReportPage(t.report.get());
+    huge->SetName(QStringLiteral("Huge"));
+    huge->SetDefaults();
+    auto* title = new TfrxReportTitle(huge);
+    title->SetName(QStringLiteral("T2"));
+    title->SetBounds(0, 0, 300, 20);
+    const auto paper = [&](double width, double height) {
+        huge->SetPaperSize(256);  // custom
+        huge->SetPaperWidth(width);
+        huge->SetPaperHeight(height);
+        return PrepareReport(*t.report);
+    };
+    const struct {
+        const char* name;
+        double width, height;  // mm
+        int dpi;
+        const char* size;       // in the message
+    } cases[] = {
+        {"A3 at the highest resolution", 297, 420, 1200, "14031 x 19843"},
+        {"five metres square", 5000, 5000, 1200, "236220 x 236220"},
+        {"a long roll at a low resolution", 80, 100'000'000, 96, "302 x 377952756"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto prepared = paper(c.width, c.height);
+        ASSERT_EQ(prepared->PageCount(), 2);
+        const QStringList names = PngFileNames(Path(QStringLiteral("big.png")), 2);
+        try {
+            ExportToPng(*prepared, Path(QStringLiteral("big.png")), c.dpi);
+            ADD_FAILURE() << "exported";
+        } catch (const EFileWriteError& e) {
+            EXPECT_EQ(e.File(), names[1]);
+            EXPECT_TRUE(e.Reason().startsWith(QStringLiteral("page 2 at %1 dpi would be an image of %2 pixels")
+                                                  .arg(c.dpi)
+                                                  .arg(QString::fromLatin1(c.size))))
+                << e.what();
+            EXPECT_TRUE(e.Reason().contains(QStringLiteral("the limit is 250 million pixels (1 GB)"))) << e.what();
+        }
+        EXPECT_THROW(RenderPageImage(*prepared, 1, c.dpi), Exception);
+        EXPECT_TRUE(FilesIn(dir.path()).isEmpty()) << "not even the first page is written";
+    }
+    // The resolution the message offers fits.
+    const auto a3 = paper(297, 420);
+    try {
+        ExportToPng(*a3, Path(QStringLiteral("big.png")), 1200);
+    } catch (const EFileWriteError& e) {
+        EXPECT_TRUE(e.Reason().endsWith(QStringLiteral("at most 1137 dpi fits this page"))) << e.what();
+    }
+}
 
 QString Poppler(const QString& tool, const QStringList& arguments)
 {

@@ -218,6 +218,18 @@ TEST_F(CommandLineTest, InputAndReportErrorsNameWhatFailed)
         SaveReportToFile(*t.report, failingCall);
     }
 
+    QString bigPaper;
+    {
+        TestReport t;
+        t.page->SetPaperSize(256);  // custom
+        t.page->SetPaperWidth(297);
+        t.page->SetPaperHeight(420);
+        TestReport::AddMemo(t.AddBand<TfrxReportTitle>(QStringLiteral("ReportTitle1"), 0, 20),
+                            QStringLiteral("Memo1"), QStringLiteral("A3"));
+        bigPaper = Path(QStringLiteral("a3.tbr"));
+        SaveReportToFile(*t.report, bigPaper);
+    }
+
     const QString out = Path(QStringLiteral("out.pdf"));
     const struct {
         QStringList arguments;
@@ -237,6 +249,8 @@ TEST_F(CommandLineTest, InputAndReportErrorsNameWhatFailed)
         {{"render", failingCall, "-o", out}, 1, {"RatioMemo", "Ratio", "(line|строка) 3"}},
         {{"render", noDataSet, "-o", Path("no/such/dir/out.pdf"), "--db", database,
           "--dataset", "Whales=SELECT Name FROM Fish"}, 4, {"out.pdf"}},
+        {{"render", bigPaper, "-o", Path("out.png"), "--dpi", "1200"}, 4,
+         {"out.png", "14031 x 19843 pixels", "limit is 250 million pixels", "at most 1137 dpi"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
