@@ -28,7 +28,13 @@ INSTANTIATE_TEST_SUITE_P(canvas, RoundingTest,
                                          RoundCase{-1.5, -2, -1}, RoundCase{-2.5, -2, -2},
                                          RoundCase{-1.7, -2, -1}, RoundCase{1.7, 2, 1},
                                          RoundCase{0.49999, 0, 0}, RoundCase{2.50001, 3, 2},
-                                         RoundCase{0.0, 0, 0}, RoundCase{1.0 * 200 * 1.5, 300, 300}));
+                                         RoundCase{0.0, 0, 0}, RoundCase{1.0 * 200 * 1.5, 300, 300},
+                                         // Beyond the pixel range: kept at its edge, never undefined.
+                                         RoundCase{1073741823.6, kPixelLimit, kPixelLimit - 1},
+                                         RoundCase{1e300, kPixelLimit, kPixelLimit},
+                                         RoundCase{-HUGE_VAL, -kPixelLimit, -kPixelLimit},
+                                         RoundCase{HUGE_VAL, kPixelLimit, kPixelLimit},
+                                         RoundCase{NAN, 0, 0}));
 
 struct ColorCase {
     const char* name;
