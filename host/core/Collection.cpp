@@ -318,18 +318,6 @@ std::optional<PropertyTarget> ResolvePublished(QObject& root, const QString& nam
     return PropertyTarget{object, *property};
 }
 
-bool FitsIntegerType(qint64 value, QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::UChar: return value >= 0 && value <= std::numeric_limits<quint8>::max();
-    case QMetaType::Short: return value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max();
-    case QMetaType::UShort: return value >= 0 && value <= std::numeric_limits<quint16>::max();
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return value >= 0;
-    default: return true;
-    }
-}
-
 qint64 ReadEnumValue(TReader& reader, const QMetaEnum& enumerator, const QString& ident, qsizetype offset)
 {
     bool ok = false;

@@ -1,6 +1,7 @@
 #include "host/core/PropertyInfo.h"
 #include <QMetaClassInfo>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -77,6 +78,20 @@ PropertyKind KindOf(const QMetaProperty& property)
         return PropertyKind::Binary;
     default:
         return PropertyKind::Other;
+    }
+}
+
+bool FitsIntegerType(qint64 value, QMetaType type)
+{
+    const auto within = [value](auto low, auto high) { return value >= qint64(low) && value <= qint64(high); };
+    switch (type.id()) {
+    case QMetaType::Int: return within(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    case QMetaType::UInt: return within(0, std::numeric_limits<quint32>::max());
+    case QMetaType::Short: return within(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+    case QMetaType::UShort: return within(0, std::numeric_limits<quint16>::max());
+    case QMetaType::UChar: return within(0, std::numeric_limits<quint8>::max());
+    case QMetaType::ULongLong: return value >= 0;
+    default: return true;
     }
 }
 

@@ -24,6 +24,8 @@ enum class PropertyKind {
     Integer, Float, Boolean, String, Binary, Enumeration, Set, Persistent, ComponentRef, Other
 };
 PropertyKind KindOf(const QMetaProperty& property);
+// True when Value fits the integer type of a property (int, unsigned, short, ...).
+bool FitsIntegerType(qint64 value, QMetaType type);
 // True for a published property that files and copies carry: stored,
 // writable and of a kind they can hold.
 bool IsStoredProperty(const QMetaProperty& property);

@@ -5,6 +5,7 @@
 #include "host/core/PropertyInfo.h"
 #include "host/core/Registry.h"
 #include "host/core/Report.h"
+#include "host/core/ValueLimits.h"
 #include <QFile>
 #include <QMetaEnum>
 #include <QXmlStreamReader>
@@ -44,13 +45,27 @@ bool ParseHex(const QString& text, QByteArray& out)
     return true;
 }
 
-QVariant TextToValue(const QMetaProperty& p, const QString& text)
+// Name is the property as the file spells it (Font.Size), for the messages.
+QVariant TextToValue(const QMetaProperty& p, const QString& name, const QString& text)
 {
     bool ok = true;
+    QString why;
     QVariant result;
     switch (KindOf(p)) {
-    case PropertyKind::Integer: result = text.toLongLong(&ok); break;
-    case PropertyKind::Float: result = text.toDouble(&ok); break;
+    case PropertyKind::Integer: {
+        const qint64 value = text.toLongLong(&ok);
+        if (ok && !FitsIntegerType(value, p.metaType()))
+            why = QStringLiteral("out of the range of %1").arg(QLatin1String(p.typeName()));
+        result = value;
+        break;
+    }
+    case PropertyKind::Float: {
+        const double value = text.toDouble(&ok);
+        if (ok)
+            why = LengthProblem(value);
+        result = value;
+        break;
+    }
     case PropertyKind::Boolean:
         if (text == QLatin1String("True") || text == QLatin1String("true") || text == QLatin1String("1"))
             result = true;
@@ -78,8 +93,12 @@ QVariant TextToValue(const QMetaProperty& p, const QString& text)
     }
     default: ok = false; break;
     }
-    if (!ok)
-        throw BadValue{QStringLiteral("bad value \"%1\" for property %2").arg(text, QLatin1String(p.name()))};
+    if (!ok || !why.isEmpty()) {
+        QString reason = QStringLiteral("bad value \"%1\" for property %2").arg(text.left(40), name);
+        if (!why.isEmpty())
+            reason += QStringLiteral(": ") + why;
+        throw BadValue{reason};
+    }
     return result;
 }
 
@@ -166,8 +185,9 @@ public:
                               : QStringLiteral("<%1 Name=\"%2\">").arg(xml.name().toString(), name);
     }
 
-    // Reads the attributes and children of the current element into Component.
-    void ReadElement(TfrxComponent& component)
+    // Reads the attributes and children of the current element into Component,
+    // which lies Depth levels below the document's first element.
+    void ReadElement(TfrxComponent& component, int depth = 0)
     {
         const QString where = Describe(m_xml);
         m_loaded.push_back(&component);
@@ -196,11 +216,15 @@ public:
             }
         }
         while (m_xml.readNextStartElement()) {
+            // Reading, copying and freeing a tree all recurse once per level.
+            if (depth + 1 >= kMaxReportNesting)
+                Fail(Describe(m_xml), QStringLiteral("the elements are nested deeper than %1 levels")
+                                          .arg(kMaxReportNesting));
             const QString className = m_xml.name().toString();
             TfrxComponent* child = TfrxClassRegistry::Create(className, &component);
             if (!child)
                 Fail(Describe(m_xml), QStringLiteral("unknown class %1").arg(className));
-            ReadElement(*child);
+            ReadElement(*child, depth + 1);
         }
         if (m_xml.hasError())
             Fail(where, m_xml.errorString());
@@ -228,7 +252,7 @@ public:
             return;
         }
         try {
-            if (!IsStoredProperty(p) || !p.write(target, TextToValue(p, text)))
+            if (!IsStoredProperty(p) || !p.write(target, TextToValue(p, name, text)))
                 Fail(where, QStringLiteral("property %1 cannot be set").arg(name));
         } catch (const BadValue& bad) {
             Fail(where, bad.reason);
@@ -248,7 +272,11 @@ public:
                                       .arg(QLatin1String(f.property.name()), f.name));
             }
             QObject* asObject = ref;
-            f.property.write(f.target, QVariant(f.property.metaType(), &asObject));
+            try {
+                f.property.write(f.target, QVariant(f.property.metaType(), &asObject));
+            } catch (const Exception& e) {
+                Fail(f.where, QStringLiteral("%1: %2").arg(QLatin1String(f.property.name()), e.Message()));
+            }
         }
     }
 

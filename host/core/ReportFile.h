@@ -13,6 +13,9 @@ class TfrxComponent;
 class TfrxReport;
 
 constexpr int kReportFileVersion = 1;
+// The most levels of elements a document may nest (the report, its pages,
+// bands and objects need five); deeper input is refused as broken.
+constexpr int kMaxReportNesting = 64;
 
 QByteArray SaveReportToXml(const TfrxReport& report);
 // Writes a temporary file and renames it over Path, so a failed save leaves

@@ -130,6 +130,8 @@ TEST(ReportFile, BrokenInputFailsWithOneClearMessageAndLeavesTheReport)
         {"odd hex", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" PropData=\"053\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "hexadecimal"},
         {"bad stream", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" PropData=\"0453697A657301FF\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "offset"},
         {"missing reference", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" Buddy=\"Ghost\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "missing object \"Ghost\""},
+        {"integer beyond int", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" Counter=\"4294967297\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>",
+         "bad value \"4294967297\" for property Counter: out of the range of int"},
     };
     for (const Case& c : cases) {
         TfrxReport report;
@@ -144,6 +146,82 @@ TEST(ReportFile, BrokenInputFailsWithOneClearMessageAndLeavesTheReport)
         }
         ASSERT_EQ(report.Pages().size(), 1) << c.what;
         EXPECT_EQ(report.Pages().first()->Name(), "Kept") << c.what;
+    }
+}
+
+// A document of Levels elements, each inside the one before: the report,
+// its page, then memos.
+QByteArray NestedDocument(int levels)
+{
+    QByteArray xml = "<TfrxReport Version=\"1\"><TfrxReportPage Name=\"Page1\">";
+    for (int i = 2; i < levels; ++i)
+        xml += "<TfrxMemoView>";
+    for (int i = 2; i < levels; ++i)
+        xml += "</TfrxMemoView>";
+    return xml + "</TfrxReportPage></TfrxReport>";
+}
+
+std::string LoadError(const QByteArray& xml)
+{
+    TfrxReport report;
+    try {
+        LoadReportFromXml(report, xml, QStringLiteral("r.tbr"));
+    } catch (const EReadError& e) {
+        return e.Message().toStdString();
+    }
+    return {};
+}
+
+TEST(ReportFile, NestingIsBoundedForReportsAndFragments)
+{
+    EXPECT_EQ(LoadError(NestedDocument(kMaxReportNesting)), "");
+    for (int levels : {kMaxReportNesting + 1, 20000}) {
+        SCOPED_TRACE(levels);
+        const std::string error = LoadError(NestedDocument(levels));
+        EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+    }
+
+    // Pasting reads fragments with the same loader.
+    QByteArray fragment;
+    for (int i = 0; i < 20000; ++i)
+        fragment += "<TfrxMemoView>";
+    TfrxReport report;
+    auto* page = new TfrxReportPage(&report);
+    try {
+        delete LoadComponentFromXml(fragment, page);
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("nested deeper"))) << e.what();
+    }
+    EXPECT_TRUE(page->Objects().isEmpty());
+}
+
+TEST(ReportFile, FloatPropertiesMustBeFiniteLengths)
+{
+    struct Case {
+        const char* attribute;
+        const char* expected; // empty: loads
+    };
+    const Case cases[] = {
+        {"Left=\"nan\"", "bad value \"nan\" for property Left: is not a finite number"},
+        {"Top=\"inf\"", "bad value \"inf\" for property Top: is not a finite number"},
+        {"Width=\"-inf\"", "for property Width: is not a finite number"},
+        {"Height=\"1e300\"", "bad value \"1e300\" for property Height: is beyond +-10000000"},
+        {"Left=\"-10000000.5\"", "is beyond +-10000000"},
+        {"Frame.Width=\"1e308\"", "for property Frame.Width: is beyond"},
+        {"Left=\"-10000000\"", ""},
+        {"Width=\"1e-300\"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const QByteArray xml = QByteArray("<TfrxReport><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"B\">"
+                                          "<TfrxMemoView Name=\"M\" ") +
+                               c.attribute + "/></TfrxReportTitle></TfrxReportPage></TfrxReport>";
+        const std::string error = LoadError(xml);
+        if (*c.expected == 0)
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
 }
 
