@@ -1,6 +1,7 @@
 #include "cells/CellSizeList.h"
 #include "host/base/Errors.h"
 #include "host/core/ComponentStream.h"
+#include "host/core/ValueLimits.h"
 #include <cmath>
 
 TCellSize& TCellSizeList::Items(int index)
@@ -62,9 +63,10 @@ void TCellSizeList::AssignScaled(const TCellSizeList& source, double factor)
             item.Size *= factor;
         return;
     }
-    m_items.clear();
-    for (const TCellSize& item : source.m_items)
-        m_items.push_back({item.Size * factor});
+    m_items = source.m_items;
+    // A factor of 1 keeps the stored bytes of each entry.
+    for (TCellSize& item : m_items)
+        item.Size *= factor;
 }
 
 double TCellSizeList::SumSizes(int endIndex, int startIndex, double defaultValue) const
@@ -121,10 +123,19 @@ bool TCellSizeList::FindIndexAt(double pos, double total, int& index) const
 
 void TCellSizeList::ReadSizes(TReader& reader)
 {
+    const qsizetype start = reader.Position();
     std::vector<TCellSize> items;
+    double extent = 0;
     reader.ReadListBegin();
-    while (!reader.EndOfList())
-        items.push_back({reader.ReadFloat()});
+    while (!reader.EndOfList()) {
+        items.push_back({reader.ReadExtended()});
+        extent += std::fabs(items.back().Size);
+    }
+    if (extent > kMaxReportLength)
+        reader.RaiseAt(start, QStringLiteral("the %1 sizes add up to %2, beyond +-%3")
+                                  .arg(items.size())
+                                  .arg(extent)
+                                  .arg(kMaxReportLength, 0, 'f', 0));
     reader.ReadListEnd();
     m_items = std::move(items);
 }
@@ -133,6 +144,6 @@ void TCellSizeList::WriteSizes(TWriter& writer) const
 {
     writer.WriteListBegin();
     for (const TCellSize& item : m_items)
-        writer.WriteFloat(item.Size);
+        writer.WriteExtended(item.Size);
     writer.WriteListEnd();
 }

@@ -2,13 +2,16 @@
 // Column widths and row heights of a table, in report units.  Boundary k
 // (0 .. Count) lies at the sum of the first k sizes.
 
+#include "host/core/ExtendedReal.h"
 #include <vector>
 
 class TReader;
 class TWriter;
 
+// Keeps the stored bytes of a size read from a stream, so that an unchanged
+// list is written back exactly as it was read.
 struct TCellSize {
-    double Size = 0;
+    TExtended Size;
 };
 
 class TCellSizeList {
@@ -42,7 +45,9 @@ public:
     // The entry containing Pos; false when Pos is outside 0 .. Total.
     bool FindIndexAt(double pos, double total, int& index) const;
 
-    // The streamed form: a list of floats.  Reading replaces every entry.
+    // The streamed form: a list of floats.  Reading replaces every entry; a
+    // list whose sizes add up (in magnitude) to more than kMaxReportLength is
+    // refused, as no page could hold it.
     void ReadSizes(TReader& reader);
     void WriteSizes(TWriter& writer) const;
 

@@ -94,8 +94,8 @@ void TfrxCustomTableView::DefineProperties(TFiler& filer)
             QStringLiteral("CurrentPart"), [this](TReader& r) { m_currentPart = r.ReadInteger(); },
             [this](TWriter& w) { w.WriteInteger(m_currentPart); }, true);
         filer.DefineProperty(
-            QStringLiteral("OriginalHeight"), [this](TReader& r) { m_originalHeight = r.ReadFloat(); },
-            [this](TWriter& w) { w.WriteFloat(m_originalHeight); }, true);
+            QStringLiteral("OriginalHeight"), [this](TReader& r) { m_originalHeight = r.ReadExtended(); },
+            [this](TWriter& w) { w.WriteExtended(m_originalHeight); }, true);
         filer.DefineProperty(
             QStringLiteral("OriginalName"), [this](TReader& r) { m_originalName = r.ReadString(); },
             [this](TWriter& w) { w.WriteString(m_originalName); }, true);

@@ -159,7 +159,7 @@ private:
     bool StoresPrintState() const;
 
     int m_currentPart = 0;
-    double m_originalHeight = 0;
+    TExtended m_originalHeight; // keeps the bytes it was read from
     QString m_onDrawCell;
     int m_currentTableRow = 0;
     int m_currentTableColumn = 0;

@@ -1,6 +1,8 @@
 #include "host/core/ComponentStream.h"
 #include "host/core/Collection.h"
-#include "host/core/ExtendedReal.h"
+#include "host/core/ValueLimits.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <limits>
@@ -85,8 +87,13 @@ void TWriter::WriteInteger(qint64 value)
 
 void TWriter::WriteFloat(double value)
 {
+    WriteExtended(TExtended(value));
+}
+
+void TWriter::WriteExtended(const TExtended& value)
+{
     WriteValueType(TValueType::vaExtended);
-    const TExtendedBytes bytes = DoubleToExtended(value);
+    const TExtendedBytes bytes = value.Bytes();
     m_target.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
@@ -298,17 +305,29 @@ qint32 TReader::ReadInteger()
 
 double TReader::ReadFloat()
 {
+    return ReadExtended().Value();
+}
+
+TExtended TReader::ReadExtended()
+{
     const qsizetype start = m_position;
     const TValueType type = NextValue();
-    if (IsIntegerValue(type))
-        return ReadInteger();
-    if (type != TValueType::vaExtended)
-        RaiseWrongKind(start, "a float");
-    ++m_position;
-    const QByteArrayView bytes = ReadBytes(10, "an extended real");
-    TExtendedBytes extended;
-    std::copy(bytes.begin(), bytes.end(), extended.begin());
-    return ExtendedToDouble(extended);
+    TExtended value;
+    if (IsIntegerValue(type)) {
+        value = ReadInteger();
+    } else {
+        if (type != TValueType::vaExtended)
+            RaiseWrongKind(start, "a float");
+        ++m_position;
+        const QByteArrayView bytes = ReadBytes(10, "an extended real");
+        TExtendedBytes extended;
+        std::copy(bytes.begin(), bytes.end(), extended.begin());
+        value = TExtended::FromBytes(extended);
+    }
+    if (const QString problem = LengthProblem(value); !problem.isEmpty())
+        RaiseAt(start, QStringLiteral("the float %1 %2")
+                           .arg(QString::number(value.Value(), 'g', QLocale::FloatingPointShortest), problem));
+    return value;
 }
 
 bool TReader::ReadBoolean()

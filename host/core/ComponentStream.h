@@ -5,6 +5,7 @@
 // and reports every fault as an EReadError naming the byte offset.
 
 #include "host/base/Errors.h"
+#include "host/core/ExtendedReal.h"
 #include "host/core/ValueType.h"
 
 #include <QByteArray>
@@ -31,6 +32,8 @@ public:
     // The shortest of the 8-, 16- and 32-bit forms; beyond 32 bits is an error.
     void WriteInteger(qint64 value);
     void WriteFloat(double value);
+    // The kept bytes of Value when it has them (ExtendedReal.h).
+    void WriteExtended(const TExtended& value);
     void WriteBoolean(bool value);
     // Short form for plain ASCII up to 255 bytes, long form for longer plain
     // ASCII, UTF-8 form for any other text.
@@ -71,8 +74,13 @@ public:
     TValueType NextValue() const;
 
     qint32 ReadInteger();
-    // An extended real; an integer is accepted as its value.
+    // An extended real; an integer is accepted as its value.  Floats in
+    // component streams are lengths in report units: a value that is not
+    // finite, or beyond the kMaxReportLength of ValueLimits.h, is an error.
     double ReadFloat();
+    // The same, keeping the bytes of an extended real for writing it back
+    // unchanged (ExtendedReal.h).
+    TExtended ReadExtended();
     bool ReadBoolean();
     // Any of the three string forms; the short and long forms are read as
     // Latin-1, so every byte survives.

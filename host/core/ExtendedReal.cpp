@@ -102,3 +102,25 @@ double ExtendedToDouble(const TExtendedBytes& bytes)
     }
     return std::bit_cast<double>(sign | result);
 }
+
+TExtended TExtended::FromBytes(const TExtendedBytes& bytes)
+{
+    TExtended result(ExtendedToDouble(bytes));
+    result.m_bytes = bytes;
+    result.m_kept = true;
+    return result;
+}
+
+TExtended& TExtended::operator=(double value)
+{
+    // Bits, not ==: -0 and 0 are stored differently.
+    if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(m_value))
+        m_kept = false;
+    m_value = value;
+    return *this;
+}
+
+TExtendedBytes TExtended::Bytes() const
+{
+    return m_kept ? m_bytes : DoubleToExtended(m_value);
+}

@@ -128,4 +128,39 @@ TEST(cellsSizeList, StreamsAsAListOfFloatsAndReadingReplaces)
     EXPECT_EQ(SizesOf(read), SizesOf(list));
 }
 
+TEST(cellsSizeList, UnchangedEntriesKeepTheBytesTheyWereReadFrom)
+{
+    // 133.54 in full extended precision differs from the double 133.54 in
+    // its last eleven mantissa bits.
+    const TExtendedBytes precise{0x5C, 0x8F, 0xC2, 0xF5, 0x28, 0x5C, 0x8A, 0x85, 0x06, 0x40};
+    ASSERT_NE(DoubleToExtended(ExtendedToDouble(precise)), precise);
+    QByteArray stored;
+    TWriter writer(stored);
+    writer.WriteListBegin();
+    writer.WriteExtended(TExtended::FromBytes(precise));
+    writer.WriteFloat(42.83);
+    writer.WriteListEnd();
+
+    TCellSizeList list;
+    TReader reader(stored);
+    list.ReadSizes(reader);
+    TCellSizeList copy;
+    copy.AssignScaled(list, 1.0);
+    TCellSizeList doubled;
+    doubled.AssignScaled(list, 2.0);
+    const auto written = [](const TCellSizeList& l) {
+        QByteArray bytes;
+        TWriter w(bytes);
+        l.WriteSizes(w);
+        return bytes;
+    };
+    EXPECT_EQ(written(list), stored);
+    EXPECT_EQ(written(copy), stored);
+    EXPECT_EQ(SizesOf(doubled), (std::vector<double>{2 * ExtendedToDouble(precise), 2 * 42.83}));
+    list.AddToSize(1, 0);
+    EXPECT_EQ(written(list), stored);
+    list.AddToSize(0, 1);
+    EXPECT_NE(written(list), stored);
+}
+
 } // namespace

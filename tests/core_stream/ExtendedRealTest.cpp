@@ -148,3 +148,42 @@ TEST(CoreStreamExtendedReal, AgreesWithTheProcessorsConversions)
 #endif
 
 } // namespace
+
+namespace {
+
+TEST(CoreStreamExtendedReal, KeptBytesLastWhileTheValueStaysTheSame)
+{
+    // 245 + 2^-56: more precision than a double holds.
+    const TExtendedBytes precise = Extended(0xF500000000000001, 0x4006);
+    TExtended value = TExtended::FromBytes(precise);
+    EXPECT_EQ(value.Value(), 245.0);
+    EXPECT_EQ(value.Bytes(), precise);
+
+    TExtended copy = value;
+    copy *= 1.0;
+    copy += 0.0;
+    copy = 245.0;
+    EXPECT_EQ(copy.Bytes(), precise) << "an unchanged value keeps its bytes";
+
+    struct Change {
+        const char* what;
+        double value;
+    };
+    for (const Change& c : {Change{"another value", 245.5}, Change{"a value of other sign", -245.0}}) {
+        SCOPED_TRACE(c.what);
+        TExtended changed = value;
+        changed = c.value;
+        EXPECT_FALSE(changed.KeepsBytes());
+        EXPECT_EQ(changed.Bytes(), DoubleToExtended(c.value));
+        changed = 245.0;
+        EXPECT_EQ(changed.Bytes(), DoubleToExtended(245.0)) << "forgotten bytes do not come back";
+    }
+
+    // Zero and minus zero are different bytes.
+    TExtended zero = TExtended::FromBytes(Extended(0, 0));
+    zero = -0.0;
+    EXPECT_EQ(zero.Bytes(), DoubleToExtended(-0.0));
+    EXPECT_EQ(TExtended(0.1).Bytes(), DoubleToExtended(0.1));
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -107,6 +108,71 @@ TEST(CoreStreamMalformed, UnclosedListsAndCollections)
     };
     for (const MalformedCase& c : cases)
         ExpectReadError(c);
+}
+
+// An extended real: its mantissa, then sign and exponent.
+QByteArray ExtendedBytes(quint64 mantissa, int signAndExponent)
+{
+    QByteArray bytes = Bytes({5});
+    for (int i = 0; i < 8; ++i)
+        bytes.append(char(quint8(mantissa >> (8 * i))));
+    return bytes + Bytes({signAndExponent & 0xFF, signAndExponent >> 8});
+}
+
+QByteArray FromDouble(double value)
+{
+    const TExtendedBytes bytes = DoubleToExtended(value);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+TEST(CoreStreamMalformed, FloatsMustBeFiniteLengths)
+{
+    const auto readExtended = [](TReader& r) { r.ReadExtended(); };
+    const MalformedCase cases[] = {
+        {"NaN", ExtendedBytes(0xC000000000000000, 0x7FFF), readFloat, "offset 0: the float nan is not a finite number"},
+        {"infinity", ExtendedBytes(0x8000000000000000, 0xFFFF), readExtended, "offset 0: the float -inf is not a finite number"},
+        {"beyond the doubles", ExtendedBytes(0x8000000000000000, 0x7000), readFloat, "offset 0: the float inf is not"},
+        {"1e300", Bytes({5}) + FromDouble(1e300), readExtended, "offset 0: the float 1e+300 is beyond +-10000000"},
+        {"just beyond the bound", ExtendedBytes(0x9896800000000800, 0x4016), readFloat, "is beyond +-10000000"},
+        {"an integer beyond the bound", Bytes({4, 0x81, 0x96, 0x98, 0x00}), readFloat,
+         "offset 0: the float 10000001 is beyond"},
+    };
+    for (const MalformedCase& c : cases)
+        ExpectReadError(c);
+
+    // The bound itself, tiny values and the integer forms are lengths.
+    const QByteArray good = ExtendedBytes(0x9896800000000000, 0x4016) + ExtendedBytes(1, 0) +
+                            Bytes({4, 0x80, 0x69, 0x67, 0xFF});
+    TReader reader(good);
+    EXPECT_EQ(reader.ReadFloat(), 10000000.0);
+    EXPECT_EQ(reader.ReadFloat(), 0.0);
+    EXPECT_EQ(reader.ReadExtended().Value(), -10000000.0);
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(CoreStreamMalformed, ExtendedRealsReadAndWrittenAgainKeepTheirBytes)
+{
+    // Random mantissas (integer bit set, so normal values) at exponents
+    // around 2^-30 .. 2^23, which hold lengths within the bound.
+    std::mt19937_64 random(77);
+    QByteArray stream;
+    int count = 0;
+    while (count < 20000) {
+        const quint64 mantissa = random() | (quint64(1) << 63);
+        const int exponent = 0x3FFF - 30 + int(random() % 53);
+        const int sign = random() % 2 ? 0x8000 : 0;
+        const QByteArray value = ExtendedBytes(mantissa, sign | exponent);
+        if (exponent - 0x3FFF >= 23 && mantissa > 0x9896800000000000)
+            continue;
+        stream += value;
+        ++count;
+    }
+    TReader reader(stream);
+    QByteArray written;
+    TWriter writer(written);
+    while (!reader.AtEnd())
+        writer.WriteExtended(reader.ReadExtended());
+    EXPECT_EQ(written, stream);
 }
 
 TEST(CoreStreamMalformed, ValuesOfTheWrongKindNameWhatWasExpected)

@@ -3,6 +3,7 @@
 // and "CellValues", and byte-stable round trips.
 
 #include "TableTestSupport.h"
+#include "host/core/ComponentClone.h"
 #include "host/core/Filer.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/Registry.h"
@@ -202,6 +203,77 @@ TEST_F(tableFiles, StoredSizeListsMustHoldOneEntryAtLeast)
     target.SetColumnCount(2);
     EXPECT_THROW(ReadDefinedProperties(target, bytes), EReadError);
     EXPECT_EQ(target.ColumnCount(), 2);
+}
+
+// The ten bytes of an extended real: mantissa, then sign and exponent.
+TExtendedBytes Extended(quint64 mantissa, unsigned signAndExponent)
+{
+    TExtendedBytes bytes{};
+    for (int i = 0; i < 8; ++i)
+        bytes[std::size_t(i)] = quint8(mantissa >> (8 * i));
+    bytes[8] = quint8(signAndExponent);
+    bytes[9] = quint8(signAndExponent >> 8);
+    return bytes;
+}
+
+QByteArray AsBytes(const TExtendedBytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// A stream of defined properties, each a list of the given sizes or, for
+// OriginalHeight, one float.
+QByteArray SizeStream(const std::vector<std::pair<QString, std::vector<TExtended>>>& properties)
+{
+    QByteArray bytes;
+    TWriter writer(bytes);
+    for (const auto& [name, sizes] : properties) {
+        writer.WritePropName(name);
+        if (name == QLatin1String("OriginalHeight")) {
+            writer.WriteExtended(sizes.front());
+            continue;
+        }
+        writer.WriteListBegin();
+        for (const TExtended& size : sizes)
+            writer.WriteExtended(size);
+        writer.WriteListEnd();
+    }
+    writer.WritePropName(QString());
+    return bytes;
+}
+
+TEST_F(tableFiles, StoredLengthsComeBackWithTheirExactBytes)
+{
+    // Lengths with more precision than a double, as another program may store
+    // them: 245 + 2^-56, 34 + 2^-58 and 128.5 + 2^-56.
+    const TExtendedBytes width = Extended(0xF500000000000001, 0x4006);
+    const TExtendedBytes height = Extended(0x8800000000000001, 0x4004);
+    const TExtendedBytes original = Extended(0x8080000000000002, 0x4006);
+    const QByteArray stored = SizeStream({{QStringLiteral("Columns"), {TExtended::FromBytes(width), 299.0}},
+                                          {QStringLiteral("Rows"), {TExtended::FromBytes(height)}},
+                                          {QStringLiteral("OriginalHeight"), {TExtended::FromBytes(original)}}});
+    TfrxTableView read;
+    ReadDefinedProperties(read, stored);
+    EXPECT_EQ(read.GetColumnWidth(0), 245.0);
+    EXPECT_EQ(read.OriginalHeight(), 128.5);
+
+    // Written, through a file fragment and through the copy the engine makes.
+    const QByteArray written = WriteDefinedProperties(read);
+    std::unique_ptr<TfrxComponent> fromFile(LoadComponentFromXml(SaveComponentToXml(read), nullptr));
+    std::unique_ptr<TfrxComponent> cloned(CloneComponent(read, nullptr));
+    for (const QByteArray& bytes : {written, WriteDefinedProperties(*fromFile), WriteDefinedProperties(*cloned)}) {
+        EXPECT_EQ(bytes, written);
+        for (const TExtendedBytes& kept : {width, height, original})
+            EXPECT_TRUE(bytes.contains(AsBytes(kept))) << bytes.toHex().constData();
+    }
+
+    // A changed size is written as its new value; the others keep theirs.
+    read.SetColumnWidth(1, 300);
+    const QByteArray changed = WriteDefinedProperties(read);
+    EXPECT_TRUE(changed.contains(AsBytes(width)));
+    EXPECT_TRUE(changed.contains(AsBytes(DoubleToExtended(300))));
+    read.SetColumnWidth(0, 245.25);
+    EXPECT_FALSE(WriteDefinedProperties(read).contains(AsBytes(width)));
 }
 
 TEST_F(tableFiles, APrintedTableWrittenReadAndWrittenAgainGivesTheSameBytes)
