@@ -2,10 +2,32 @@
 #include "host/base/Rounding.h"
 #include "host/core/Filer.h"
 #include "host/core/Report.h"
+#include "host/core/ValueLimits.h"
+#include "table/TableViewError.h"
 #include <QGuiApplication>
 #include <algorithm>
-#include "table/TableViewError.h"
 #include <utility>
+
+namespace {
+
+void CheckCells(qint64 columns, qint64 rows)
+{
+    if (columns * rows > TfrxBaseTableView::kMaxCells)
+        throw ETableViewError(QStringLiteral("Слишком много ячеек: %1 × %2, допустимо не больше %3")
+                                  .arg(columns)
+                                  .arg(rows)
+                                  .arg(TfrxBaseTableView::kMaxCells));
+}
+
+void CheckDefaultSize(int value)
+{
+    if (value > kMaxReportLength)
+        throw ETableViewError(QStringLiteral("Размер %1 больше допустимого %2")
+                                  .arg(value)
+                                  .arg(kMaxReportLength, 0, 'f', 0));
+}
+
+} // namespace
 
 TfrxBaseTableView::TfrxBaseTableView(TfrxComponent* owner)
     : TfrxContainerView(owner), m_dragLineParams(new TBorderParams(this))
@@ -32,6 +54,8 @@ TfrxBaseTableView::~TfrxBaseTableView()
 void TfrxBaseTableView::ChangeCount(TCellSizeList& list, int newCount, double extent, bool equal)
 {
     CheckCount(newCount);
+    const bool columns = &list == &m_columns;
+    CheckGrid(columns ? newCount : ColumnCount(), columns ? RowCount() : newCount);
     const int oldCount = list.Count();
     if (newCount == oldCount)
         return;
@@ -58,6 +82,27 @@ void TfrxBaseTableView::SetColumnCount(int value)
 void TfrxBaseTableView::SetRowCount(int value)
 {
     ChangeCount(m_rows, value, Height(), m_options.testFlag(toEqualRows));
+}
+
+void TfrxBaseTableView::CheckGrid(int columns, int rows) const
+{
+    CheckCells(columns, rows);
+    // Dependents take the sizes over; they must be able to hold them too.
+    for (const TfrxBaseTableView* dependent : m_dependents)
+        CheckCells(dependent->m_columnSample == this ? columns : dependent->ColumnCount(),
+                   dependent->m_rowSample == this ? rows : dependent->RowCount());
+}
+
+void TfrxBaseTableView::SetDefaultColumnWidth(int value)
+{
+    CheckDefaultSize(value);
+    m_defaultColumnWidth = value;
+}
+
+void TfrxBaseTableView::SetDefaultRowHeight(int value)
+{
+    CheckDefaultSize(value);
+    m_defaultRowHeight = value;
 }
 
 void TfrxBaseTableView::SetOptions(TTableViewOptions value)
@@ -108,6 +153,8 @@ void TfrxBaseTableView::SetSample(TfrxBaseTableView*& slot, TfrxBaseTableView* v
 {
     if (value == slot)
         return;
+    if (value)
+        CheckCells(columns ? value->ColumnCount() : ColumnCount(), columns ? RowCount() : value->RowCount());
     if (TfrxBaseTableView* old = std::exchange(slot, nullptr))
         DetachFrom(old);
     slot = value;
@@ -206,19 +253,24 @@ void TfrxBaseTableView::Assign(const TPersistent* source)
     GeometryChanged();
 }
 
-namespace {
 // A table always has one column and one row at least; a stored empty list
 // is refused rather than leaving a grid without entries.
-void ReadSizeList(TReader& reader, TCellSizeList& target, const char* what)
+void TfrxBaseTableView::ReadSizeList(TReader& reader, TCellSizeList& target, const char* what)
 {
     const qsizetype offset = reader.Position();
     TCellSizeList sizes;
     sizes.ReadSizes(reader);
     if (sizes.IsEmpty())
         reader.RaiseAt(offset, QStringLiteral("a table needs at least one %1 size").arg(QLatin1String(what)));
+    const int other = &target == &m_columns ? m_rows.Count() : m_columns.Count();
+    if (qint64(sizes.Count()) * other > kMaxCells)
+        reader.RaiseAt(offset, QStringLiteral("%1 %2 sizes with %3 of the other kind make more than %4 cells")
+                                   .arg(sizes.Count())
+                                   .arg(QLatin1String(what))
+                                   .arg(other)
+                                   .arg(kMaxCells));
     target.AssignScaled(sizes, 1.0);
 }
-} // namespace
 
 void TfrxBaseTableView::DefineProperties(TFiler& filer)
 {

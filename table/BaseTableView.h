@@ -20,25 +20,33 @@ class TfrxBaseTableView : public TfrxContainerView {
     Q_PROPERTY(TfrxBaseTableView* ColumnSample READ ColumnSample WRITE SetColumnSample)
     Q_PROPERTY(TableViewEnums::TTableViewOptions Options READ Options WRITE SetOptions)
 public:
+    // The most cells (columns times rows) a table may have: each one is
+    // captured, kept and drawn, and the counts travel as 32-bit integers.
+    static constexpr qint64 kMaxCells = 1000000;
+
     explicit TfrxBaseTableView(TfrxComponent* owner = nullptr);
     ~TfrxBaseTableView() override;
 
     int ColumnCount() const { return m_columns.Count(); }
-    // Changing the count raises ETableViewError for a value <= 0; growing
-    // halves the last entry and shares the rest of the extent among the new
-    // ones; then the entries are equalised or the last one fitted.
+    // Changing the count raises ETableViewError for a value <= 0 or one that
+    // would make more than kMaxCells cells; growing halves the last entry and
+    // shares the rest of the extent among the new ones; then the entries are
+    // equalised or the last one fitted.
     void SetColumnCount(int value);
     int RowCount() const { return m_rows.Count(); }
     void SetRowCount(int value);
 
+    // Both raise ETableViewError for a size beyond kMaxReportLength.
     int DefaultColumnWidth() const { return m_defaultColumnWidth; }
-    void SetDefaultColumnWidth(int value) { m_defaultColumnWidth = value; }
+    void SetDefaultColumnWidth(int value);
     int DefaultRowHeight() const { return m_defaultRowHeight; }
-    void SetDefaultRowHeight(int value) { m_defaultRowHeight = value; }
+    void SetDefaultRowHeight(int value);
 
     TTableViewOptions Options() const { return m_options; }
     void SetOptions(TTableViewOptions value);
 
+    // A sample whose sizes would give this table more than kMaxCells cells
+    // raises ETableViewError and leaves the sample as it was.
     TfrxBaseTableView* RowSample() const { return m_rowSample; }
     void SetRowSample(TfrxBaseTableView* value);
     TfrxBaseTableView* ColumnSample() const { return m_columnSample; }
@@ -84,7 +92,8 @@ public:
     // From another table: size, data set name, stretch mode, options and the
     // size lists; other sources get the component copy.
     void Assign(const TPersistent* source) override;
-    // "Columns" and "Rows", lists of floats.
+    // "Columns" and "Rows", lists of floats; a stored list must hold one entry
+    // at least and, with the other list, stay within kMaxCells.
     void DefineProperties(TFiler& filer) override;
     void Notification(TfrxComponent* component, TOperation operation) override;
     void DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
@@ -104,6 +113,10 @@ protected:
 
 private:
     void ChangeCount(TCellSizeList& list, int newCount, double extent, bool equal);
+    // Raises ETableViewError when this table with Columns x Rows, or a
+    // dependent taking its sizes, would have more than kMaxCells cells.
+    void CheckGrid(int columns, int rows) const;
+    void ReadSizeList(TReader& reader, TCellSizeList& target, const char* what);
     // Draws the dotted line of a drag at the mouse (kept 5 units inside the
     // dragged entry and its neighbour) and moves the boundary there.
     void DrawDragLine(TCellSizeList& sizes, int index, int mousePos, double origin, double extent,

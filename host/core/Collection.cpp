@@ -405,7 +405,7 @@ void WriteCollection(TWriter& writer, const TCollection& collection)
     writer.WriteListEnd();
 }
 
-void ReadCollection(TReader& reader, TCollection& collection)
+void ReadCollection(TReader& reader, TCollection& collection, int maxItems)
 {
     const qsizetype start = reader.Position();
     if (reader.ReadValueType() != TValueType::vaCollection)
@@ -414,7 +414,12 @@ void ReadCollection(TReader& reader, TCollection& collection)
     try {
         if (!reader.EndOfList())
             collection.Clear();
-        while (!reader.EndOfList()) {
+        for (int count = 0; !reader.EndOfList(); ++count) {
+            if (count == maxItems)
+                reader.RaiseAt(reader.Position(), QStringLiteral("the collection opened at offset %1 holds more "
+                                                                 "than %2 items")
+                                                      .arg(start)
+                                                      .arg(maxItems));
             if (IsIntegerValue(reader.NextValue()))
                 reader.ReadInteger();
             reader.ReadListBegin();

@@ -102,7 +102,14 @@ private:
 // dotted names such as "TextMargins.Left"), its defined properties and
 // vaNull; a final vaNull.
 void WriteCollection(TWriter& writer, const TCollection& collection);
+// The most items a collection value may hold when it is read.  An item takes
+// two bytes of a stream and far more memory, so a small file could otherwise
+// ask for gigabytes; the largest collections the objects stream (the border
+// segments of the biggest table grid) hold about two million.
+constexpr int kMaxCollectionItems = 1 << 22;
+
 // Reads a collection value.  When it holds at least one item, Collection is
 // emptied first and refilled with one new item per stored item; an empty
-// stored collection leaves Collection as it is.
-void ReadCollection(TReader& reader, TCollection& collection);
+// stored collection leaves Collection as it is.  More than MaxItems stored
+// items are an error.
+void ReadCollection(TReader& reader, TCollection& collection, int maxItems = kMaxCollectionItems);

@@ -267,3 +267,33 @@ TEST(CoreStreamCollectionStream, ReadFaultsNameThePropertyAndTheOffset)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CoreStreamCollectionStream, StoredItemsAreCountedAgainstTheLimit)
+{
+    // Empty items: two bytes of stream each, a whole object each in memory.
+    const auto stream = [](int items) {
+        QByteArray bytes = Bytes({14});
+        for (int i = 0; i < items; ++i)
+            bytes += Bytes({1, 0});
+        return bytes + Bytes({0});
+    };
+    TTestCollection collection;
+    const QByteArray three = stream(3);
+    TReader exact(three);
+    ReadCollection(exact, collection, 3);
+    EXPECT_EQ(collection.Count(), 3);
+    const QByteArray tooMany = stream(4);
+    TReader reader(tooMany);
+    try {
+        ReadCollection(reader, collection, 3);
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& error) {
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Invalid stream at offset 7: the collection opened at offset 0 holds more than 3 items"));
+    }
+    EXPECT_GE(kMaxCollectionItems, 2 * 1000 * 1001 + 1000) << "the segments of a table of 1000 x 1000 cells";
+}
+
+} // namespace

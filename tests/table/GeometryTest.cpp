@@ -4,6 +4,8 @@
 #include "table/TableView.h"
 #include "table/TableViewError.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -95,6 +97,56 @@ TEST(tableGeometry, CountsMustBePositiveAndAnEqualCountDoesNothing)
     table.SetColumnCount(2);
     EXPECT_EQ(Sizes(table.Columns()), (std::vector<double>{7, 100}));
     EXPECT_EQ(table.geometryChanges, changes);
+}
+
+TEST(tableGeometry, CountsStopAtTheCellsATableCanHold)
+{
+    const int max = int(TfrxBaseTableView::kMaxCells);
+    TfrxTableView table;
+    table.SetColumnCount(max); // one row: exactly the bound
+    EXPECT_EQ(table.ColumnCount(), max);
+    table.SetColumnCount(1000);
+    table.SetRowCount(1000);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"one row more", [&] { table.SetRowCount(1001); }},
+        {"one column more", [&] { table.SetColumnCount(1001); }},
+        {"the largest int", [&] { table.SetColumnCount(std::numeric_limits<int>::max()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.change();
+            ADD_FAILURE() << "no error";
+        } catch (const ETableViewError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Слишком много ячеек"))) << e.what();
+        }
+        EXPECT_EQ(table.ColumnCount(), 1000);
+        EXPECT_EQ(table.RowCount(), 1000);
+    }
+
+    // A sample may not give a table more cells than it can hold, nor grow
+    // beyond what its dependents can take.
+    TfrxTableView wide;
+    wide.SetColumnCount(2000);
+    TfrxTableView tall;
+    tall.SetRowCount(1000);
+    EXPECT_THROW(tall.SetColumnSample(&wide), ETableViewError);
+    EXPECT_EQ(tall.ColumnSample(), nullptr);
+    EXPECT_TRUE(wide.Dependents().isEmpty());
+    wide.SetColumnCount(1000);
+    tall.SetColumnSample(&wide);
+    EXPECT_EQ(tall.ColumnCount(), 1000);
+    EXPECT_THROW(wide.SetColumnCount(1001), ETableViewError);
+    EXPECT_EQ(wide.ColumnCount(), 1000);
+
+    EXPECT_THROW(table.SetDefaultColumnWidth(std::numeric_limits<int>::max()), ETableViewError);
+    EXPECT_THROW(table.SetDefaultRowHeight(10000001), ETableViewError);
+    table.SetDefaultRowHeight(10000000);
+    EXPECT_EQ(table.DefaultRowHeight(), 10000000);
 }
 
 TEST(tableGeometry, EqualisingUsesTheDefaultSizeOrSharesTheExtent)

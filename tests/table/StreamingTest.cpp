@@ -276,6 +276,65 @@ TEST_F(tableFiles, StoredLengthsComeBackWithTheirExactBytes)
     EXPECT_FALSE(WriteDefinedProperties(read).contains(AsBytes(width)));
 }
 
+TEST_F(tableFiles, StoredSizeListsMustBeFiniteAndFitTheGrid)
+{
+    struct Case {
+        const char* what;
+        QByteArray stream;
+        const char* expected;
+    };
+    const TExtended nan = TExtended::FromBytes(Extended(0xC000000000000000, 0x7FFF));
+    const TExtended beyondDoubles = TExtended::FromBytes(Extended(0x8000000000000000, 0x7000));
+    const Case cases[] = {
+        {"NaN", SizeStream({{QStringLiteral("Rows"), {20.0, nan}}}), "the float nan is not a finite number"},
+        {"infinite", SizeStream({{QStringLiteral("Columns"), {beyondDoubles}}}), "the float inf is not a finite number"},
+        {"huge", SizeStream({{QStringLiteral("Columns"), {1e300}}}), "the float 1e+300 is beyond"},
+        {"too long in total", SizeStream({{QStringLiteral("Rows"), {6e6, -6e6}}}),
+         "the 2 sizes add up to 1.2e+07, beyond +-10000000"},
+        {"an original height", SizeStream({{QStringLiteral("OriginalHeight"), {-1e9}}}), "the float -1e+09 is beyond"},
+        {"more cells than a table holds", SizeStream({{QStringLiteral("Columns"), std::vector<TExtended>(1001, 1.0)}}),
+         "1001 column sizes with 1000 of the other kind make more than 1000000 cells"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrxTableView target;
+        target.SetRowCount(1000);
+        target.SetColumnCount(2);
+        try {
+            ReadDefinedProperties(target, c.stream);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << e.what();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Error reading property"))) << e.what();
+        }
+        EXPECT_EQ(target.ColumnCount(), 2);
+        EXPECT_EQ(target.RowCount(), 1000);
+    }
+}
+
+TEST_F(tableFiles, AFileAskingForMoreCellsThanATableHoldsIsRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ColumnCount=\"2147483647\"", "ColumnCount: Слишком много ячеек: 2147483647 × 1"},
+        {"ColumnCount=\"1001\" RowCount=\"1000\"", "RowCount: Слишком много ячеек: 1001 × 1000"},
+        {"ColumnCount=\"4294967298\"", "bad value \"4294967298\" for property ColumnCount: out of the range of int"},
+    };
+    for (const auto& [counts, expected] : cases) {
+        SCOPED_TRACE(counts);
+        const QByteArray xml = QByteArray("<TfrxReport><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"B\">"
+                                          "<TfrxTableView Name=\"T\" ") +
+                               counts + "/></TfrxReportTitle></TfrxReportPage></TfrxReport>";
+        TfrxReport loaded;
+        try {
+            LoadReportFromXml(loaded, xml, QStringLiteral("big.tbr"));
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("<TfrxTableView Name=\"T\">"))) << e.what();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(expected))) << e.what();
+        }
+    }
+}
+
 TEST_F(tableFiles, APrintedTableWrittenReadAndWrittenAgainGivesTheSameBytes)
 {
     On(QStringLiteral("GetData"), [](QVariantList& p) {
