@@ -1,6 +1,11 @@
 #pragma once
 // Pages of a report.  A report page has a paper size and margins in
 // millimetres; its Width and Height are the paper's, in report units.
+//
+// While a page is loaded (a file, a copy) its paper settings are only
+// recorded, and Loaded settles them whatever order they came in: a width or
+// height given wins, the others come from the paper number in the given
+// orientation.  Outside loading each setter acts at once, as described.
 
 #include "host/core/Component.h"
 #include "host/base/Enums.h"
@@ -35,6 +40,8 @@ public:
     TPrinterOrientation Orientation() const { return m_orientation; }
     // Changing the orientation exchanges the paper's width and height.
     void SetOrientation(TPrinterOrientation value);
+    // A paper width or height outside kMinPaperMm .. kMaxPaperMm (ValueLimits.h)
+    // raises Exception.
     double PaperWidth() const { return m_paperWidth; }
     void SetPaperWidth(double mm);
     double PaperHeight() const { return m_paperHeight; }
@@ -55,6 +62,11 @@ public:
     // The designer's defaults: A4 portrait, 10 mm margins.
     void SetDefaults();
 
+    // From another report page, the paper as it is (and the rest as any
+    // component copies it).
+    void Assign(const TPersistent* source) override;
+    void Loaded() override;
+
     // Printable area in report units.
     double PrintableWidth() const;
     double PrintableHeight() const;
@@ -63,6 +75,13 @@ public:
 
 private:
     void UpdateSize();
+    // The width and height of a known paper number in the current
+    // orientation; false for a custom number.
+    bool KnownPaper(int number, double& width, double& height) const;
+
+    // Which dimensions the settings being loaded gave.
+    bool m_widthGiven = false;
+    bool m_heightGiven = false;
 
     TPrinterOrientation m_orientation = poPortrait;
     double m_paperWidth = 210;

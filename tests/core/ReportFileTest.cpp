@@ -5,6 +5,7 @@
 #include "host/core/Report.h"
 #include "host/core/ReportFile.h"
 #include "host/core/ComponentClone.h"
+#include "host/core/ValueLimits.h"
 #include "TestObjects.h"
 #include "../support/WriteFailures.h"
 #include <QBuffer>
@@ -12,6 +13,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -223,6 +227,92 @@ TEST(ReportFile, FloatPropertiesMustBeFiniteLengths)
         else
             EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+TfrxReportPage* OnlyPage(const TfrxReport& report)
+{
+    return report.Pages().isEmpty() ? nullptr : qobject_cast<TfrxReportPage*>(report.Pages().first());
+}
+
+TEST(ReportFile, PagesKeepTheirPaperWhateverTheOrderOfItsSettings)
+{
+    struct Case {
+        const char* attributes;
+        double width;
+        double height;
+    };
+    const Case cases[] = {
+        {"PaperWidth=\"100\" PaperHeight=\"150\"", 100, 150},
+        {"PaperWidth=\"100\" PaperHeight=\"150\" PaperSize=\"9\"", 100, 150},
+        {"PaperSize=\"9\" PaperWidth=\"100\" PaperHeight=\"150\"", 100, 150},
+        {"PaperHeight=\"150\" PaperWidth=\"100\" Orientation=\"poLandscape\"", 100, 150},
+        {"PaperSize=\"8\"", 297, 420},
+        {"PaperSize=\"8\" Orientation=\"poLandscape\"", 420, 297},
+        {"Orientation=\"poLandscape\"", 297, 210},
+        {"PaperWidth=\"100\" PaperSize=\"8\"", 100, 420},
+        {"PaperSize=\"256\"", 210, 297},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const QByteArray xml = QByteArray("<TfrxReport><TfrxReportPage Name=\"P\" ") + c.attributes +
+                               "/></TfrxReport>";
+        TfrxReport report;
+        LoadReportFromXml(report, xml);
+        const TfrxReportPage* page = OnlyPage(report);
+        ASSERT_NE(page, nullptr);
+        EXPECT_DOUBLE_EQ(page->PaperWidth(), c.width);
+        EXPECT_DOUBLE_EQ(page->PaperHeight(), c.height);
+        EXPECT_DOUBLE_EQ(page->Width(), c.width * TfrxReportPage::kUnitsPerMm);
+    }
+}
+
+TEST(ComponentClone, CopiesOfAPageKeepItsCustomPaper)
+{
+    TfrxReport report;
+    auto* page = new TfrxReportPage(&report);
+    page->SetName(QStringLiteral("Page1"));
+    page->SetOrientation(poLandscape);
+    page->SetPaperWidth(100);
+    page->SetPaperHeight(150); // the paper number stays A4's
+    ASSERT_EQ(page->PaperSize(), TfrxReportPage::kA4);
+
+    TfrxReport loaded;
+    LoadReportFromXml(loaded, SaveReportToXml(report));
+    std::unique_ptr<TfrxComponent> cloned(CloneComponent(*page, nullptr));
+    TfrxReportPage assigned;
+    assigned.Assign(page);
+    const std::pair<const char*, const TfrxReportPage*> copies[] = {
+        {"file", OnlyPage(loaded)},
+        {"copy", qobject_cast<TfrxReportPage*>(cloned.get())},
+        {"assigned", &assigned},
+    };
+    for (const auto& [what, copy] : copies) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Orientation(), poLandscape);
+        EXPECT_DOUBLE_EQ(copy->PaperWidth(), 100);
+        EXPECT_DOUBLE_EQ(copy->PaperHeight(), 150);
+        EXPECT_DOUBLE_EQ(copy->Height(), page->Height());
+    }
+}
+
+TEST(ReportFile, PaperMustBePositiveAndOfASizeAPrinterCouldHold)
+{
+    for (const char* attribute : {"PaperWidth=\"0\"", "PaperHeight=\"-297\"", "PaperWidth=\"0.5\"",
+                                  "PaperHeight=\"1000000\"", "PaperWidth=\"nan\""}) {
+        SCOPED_TRACE(attribute);
+        const std::string error = LoadError(QByteArray("<TfrxReport><TfrxReportPage Name=\"P\" ") + attribute +
+                                            "/></TfrxReport>");
+        EXPECT_NE(error.find(std::string(attribute, std::strchr(attribute, '=')) + ": "), std::string::npos)
+            << error;
+    }
+    TfrxReportPage page;
+    EXPECT_THROW(page.SetPaperWidth(0), Exception);
+    EXPECT_THROW(page.SetPaperHeight(std::numeric_limits<double>::infinity()), Exception);
+    EXPECT_DOUBLE_EQ(page.PaperWidth(), 210);
+    page.SetPaperWidth(kMinPaperMm);
+    page.SetPaperHeight(kMaxPaperMm);
+    EXPECT_DOUBLE_EQ(page.PaperHeight(), kMaxPaperMm);
 }
 
 TEST(ReportFile, SavingGoesThroughATemporaryFile)
