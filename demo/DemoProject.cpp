@@ -7,6 +7,8 @@
 #include "integration/TableRegistration.h"
 #include <QApplication>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -27,9 +29,7 @@ int Usage()
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int RunDemo(int argc, char* argv[])
 {
     // Rendering needs no display: without a platform chosen it draws off
     // screen, so it works on machines that have none.
@@ -57,4 +57,20 @@ int main(int argc, char* argv[])
         code = app.exec();
     }
     return code;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Windows catch what their handlers raise (GuardedCall); this is for what
+    // fails outside them, an allocation above all, which would otherwise abort.
+    try {
+        return RunDemo(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tabella-demo: not enough memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tabella-demo: %s\n", e.what());
+    }
+    return 1;
 }

@@ -6,6 +6,7 @@
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
 #include "host/export/PdfExport.h"
+#include "host/ui/UiErrors.h"
 #include <QDir>
 #include <cstdio>
 
@@ -27,10 +28,8 @@ TDemoRenderResult RenderAllDemoReports(const QString& directory, const QString& 
             const auto prepared = PrepareReport(*report);
             ExportToPdf(*prepared, path, report->ReportTitle().isEmpty() ? name : report->ReportTitle());
             result.written.append(path);
-        } catch (const Exception& e) {
-            result.failures.append(QStringLiteral("%1: %2").arg(name, e.Message()));
         } catch (const std::exception& e) {
-            result.failures.append(QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(e.what())));
+            result.failures.append(QStringLiteral("%1: %2").arg(name, ExceptionMessage(e)));
         }
     }
     return result;
@@ -47,8 +46,8 @@ int RunRenderAll(const QString& directory)
         for (const QString& failure : result.failures)
             std::fprintf(stderr, "tabella-demo: %s\n", failure.toUtf8().constData());
         return result.failures.isEmpty() ? 0 : 1;
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "tabella-demo: %s\n", e.Message().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tabella-demo: %s\n", ExceptionMessage(e).toUtf8().constData());
         return 1;
     }
 }

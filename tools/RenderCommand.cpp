@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -197,6 +198,9 @@ int Render(const RenderOptions& options)
         LoadReportFromFile(report, options.report);
     } catch (const Exception& e) {
         throw ECommandFailure(kExitBadInput, e.Message());
+    } catch (const std::bad_alloc&) {
+        throw ECommandFailure(kExitBadInput, QStringLiteral("%1: not enough memory to load the report")
+                                                 .arg(options.report));
     }
     if (report.Pages().isEmpty())
         throw ECommandFailure(kExitBadInput, QStringLiteral("%1: the report has no pages").arg(options.report));
@@ -279,8 +283,10 @@ QString RenderHelp()
 
 int RunRender(const QStringList& arguments)
 {
+    RenderOptions options;
     try {
-        return Render(ParseArguments(arguments));
+        options = ParseArguments(arguments);
+        return Render(options);
     } catch (const EUsageError& e) {
         PrintError(QStringLiteral("tabella render: %1\nTry \"tabella render --help\".\n").arg(e.Message()));
         return kExitUsage;
@@ -289,6 +295,10 @@ int RunRender(const QStringList& arguments)
         return f.Code();
     } catch (const Exception& e) {
         PrintError(QStringLiteral("tabella render: %1\n").arg(e.Message()));
+        return kExitFailed;
+    } catch (const std::bad_alloc&) {
+        // Preparing or drawing the report needed more memory than there is.
+        PrintError(QStringLiteral("tabella render: %1: not enough memory\n").arg(options.report));
         return kExitFailed;
     }
 }

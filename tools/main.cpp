@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -17,6 +19,29 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
     if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
         return;
     PrintError(qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
+}
+
+// Runs the command; what no command caught (an allocation that failed
+// outside the steps that report their own) ends it with a message and
+// exit code 1 instead of an abort.
+int RunCommand(const TabellaCommand& command, const QStringList& arguments, int& argc, char** argv)
+{
+    try {
+        // Commands without windows draw off screen, display or not.
+        if (!command.needsWidgets && !std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::unique_ptr<QGuiApplication> app;
+        if (command.needsWidgets)
+            app = std::make_unique<QApplication>(argc, argv);
+        else
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        return command.run(arguments);
+    } catch (const std::bad_alloc&) {
+        PrintError(QStringLiteral("tabella %1: not enough memory\n").arg(command.name));
+    } catch (const std::exception& e) {
+        PrintError(QStringLiteral("tabella %1: %2\n").arg(command.name, QString::fromLocal8Bit(e.what())));
+    }
+    return kExitFailed;
 }
 
 } // namespace
@@ -49,14 +74,5 @@ int main(int argc, char** argv)
         PrintOut(command->help);
         return kExitOk;
     }
-
-    // Commands without windows draw off screen, display or not.
-    if (!command->needsWidgets && !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::unique_ptr<QGuiApplication> app;
-    if (command->needsWidgets)
-        app = std::make_unique<QApplication>(argc, argv);
-    else
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    return command->run(arguments);
+    return RunCommand(*command, arguments, argc, argv);
 }

@@ -78,7 +78,7 @@ void TPreviewPageView::paintEvent(QPaintEvent*)
         painter.save();
         painter.setPen(Qt::red);
         painter.drawText(sheet.adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::TextWordWrap,
-                         QString::fromLocal8Bit(e.what()));
+                         ExceptionMessage(e));
     }
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #include "host/ui/UiErrors.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <new>
 
 namespace {
 ErrorMessageHook& Hook()
@@ -22,4 +23,13 @@ void ShowErrorMessage(QWidget* parent, const QString& message)
         return;
     }
     QMessageBox::critical(parent, QApplication::translate("Tabella", "Ошибка"), message);
+}
+
+QString ExceptionMessage(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const Exception*>(&e))
+        return error->Message();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QApplication::translate("Tabella", "Недостаточно памяти: действие не выполнено");
+    return QString::fromLocal8Bit(e.what());
 }

@@ -19,16 +19,19 @@ void ShowErrorMessage(QWidget* parent, const QString& message);
 using ErrorMessageHook = std::function<void(QWidget* parent, const QString& message)>;
 void SetErrorMessageHook(ErrorMessageHook hook);
 
-// Runs Work; an Exception or std::exception is shown and false returned.
+// The text a user is shown for E: an Exception's message, a plain sentence
+// for an allocation that failed, what() of anything else.
+QString ExceptionMessage(const std::exception& e);
+
+// Runs Work; an Exception or std::exception (an allocation that failed among
+// them) is shown and false returned.
 template <class Work> bool GuardedCall(QWidget* parent, Work&& work)
 {
     try {
         std::forward<Work>(work)();
         return true;
-    } catch (const Exception& e) {
-        ShowErrorMessage(parent, e.Message());
     } catch (const std::exception& e) {
-        ShowErrorMessage(parent, QString::fromLocal8Bit(e.what()));
+        ShowErrorMessage(parent, ExceptionMessage(e));
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -31,11 +32,13 @@ const QString kTabella = QStringLiteral(TABELLA_BINARY_DIR "/bin/tabella");
 // Runs Program (tabella by default); ChildSetup runs in the child before it
 // starts (to set limits).
 TabellaRun RunProgram(const QStringList& arguments, const std::function<void()>& childSetup = {},
-                      const QString& program = kTabella)
+                      const QString& program = kTabella,
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     if (childSetup)
         process.setChildProcessModifier(childSetup);
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     TabellaRun run;
     if (!process.waitForFinished(60000))
@@ -262,6 +265,47 @@ TEST_F(CommandLineTest, InputAndReportErrorsNameWhatFailed)
         }
         EXPECT_FALSE(QFile::exists(out));
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TABELLA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TABELLA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The command run where no block of more than 16 MB can be had.
+TEST_F(CommandLineTest, RunningOutOfMemoryIsAnErrorWithItsExitCode)
+{
+#ifdef TABELLA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's allocator cannot be replaced";
+#endif
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAIL_LARGE_ALLOCATIONS));
+    environment.insert(QStringLiteral("FAIL_ALLOCATIONS_ABOVE"), QStringLiteral("16000000"));
+
+    // Reading a text of 20 million characters takes blocks of 40 MB.
+    const QString bigText = Path(QStringLiteral("big text.tbr"));
+    {
+        QFile file(bigText);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<TfrxReport Version=\"1\"><TfrxReportPage Name=\"Page1\"><TfrxReportTitle Name=\"Title\" "
+                   "Height=\"40\"><TfrxMemoView Name=\"Memo1\" Width=\"100\" Height=\"20\" Text=\"");
+        file.write(QByteArray(20000000, 'x'));
+        file.write("\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>");
+    }
+    const TabellaRun failed = RunProgram({"render", bigText, "-o", Path("big.txt")}, {}, kTabella, environment);
+    EXPECT_EQ(failed.exitCode, 3) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("big text.tbr: not enough memory to load the report")))
+        << failed.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("big.txt"))));
+
+    // The same limit leaves an ordinary report alone.
+    const QString small = SaveFishReport(QStringLiteral("small.tbr"), QStringLiteral("Fish"), QStringLiteral("Name"));
+    const TabellaRun ok =
+        RunProgram({"render", small, "--db", MakeDatabase(3), "-o", Path("small.txt")}, {}, kTabella, environment);
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
 }
 
 TEST_F(CommandLineTest, RendersQueriesOverASqliteFileToEveryFormat)

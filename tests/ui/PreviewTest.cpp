@@ -12,6 +12,7 @@
 #include "host/ui/PreviewExport.h"
 #include "host/ui/PreviewWindow.h"
 #include "host/ui/ReportWindows.h"
+#include "host/ui/UiErrors.h"
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -269,3 +272,20 @@ TEST(PreviewCommand, ArgumentsAndUnreadableFilesAreRefused)
     EXPECT_EQ(RunPreviewCommand({path}), 0);
     EXPECT_EQ(closer.pages, 1);
 }
+
+namespace {
+
+// What the windows' handlers raise is shown, an allocation that failed as a
+// sentence rather than the library's "std::bad_alloc".
+TEST(WindowErrors, FailedAllocationsAndOtherErrorsAreShownAsMessages)
+{
+    MessageRecorder recorder;
+    EXPECT_FALSE(GuardedCall(nullptr, [] { throw std::bad_alloc(); }));
+    EXPECT_FALSE(GuardedCall(nullptr, [] { throw Exception(QStringLiteral("Файл не найден")); }));
+    EXPECT_FALSE(GuardedCall(nullptr, [] { throw std::length_error("vector too long"); }));
+    EXPECT_TRUE(GuardedCall(nullptr, [] {}));
+    EXPECT_EQ(recorder.messages, (QStringList{QStringLiteral("Недостаточно памяти: действие не выполнено"),
+                                              QStringLiteral("Файл не найден"), QStringLiteral("vector too long")}));
+}
+
+} // namespace
