@@ -251,14 +251,16 @@ public:
             m_fixups.push_back({&component, target, p, text, where});
             return;
         }
+        bool written = false;
         try {
-            if (!IsStoredProperty(p) || !p.write(target, TextToValue(p, name, text)))
-                Fail(where, QStringLiteral("property %1 cannot be set").arg(name));
+            written = IsStoredProperty(p) && p.write(target, TextToValue(p, name, text));
         } catch (const BadValue& bad) {
             Fail(where, bad.reason);
         } catch (const Exception& e) {
             Fail(where, QStringLiteral("%1: %2").arg(name, e.Message()));
         }
+        if (!written)
+            Fail(where, QStringLiteral("property %1 cannot be set").arg(name));
     }
 
     void ResolveFixups(const TfrxComponent& scope)

@@ -134,6 +134,8 @@ TEST(ReportFile, BrokenInputFailsWithOneClearMessageAndLeavesTheReport)
         {"odd hex", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" PropData=\"053\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "hexadecimal"},
         {"bad stream", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" PropData=\"0453697A657301FF\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "offset"},
         {"missing reference", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" Buddy=\"Ghost\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>", "missing object \"Ghost\""},
+        {"property that is not stored", ok + "<TfrxReportTitle Name=\"B\"><TfrxMemoView Name=\"M\" Font.Size=\"12\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>",
+         "broken.tbr: <TfrxMemoView Name=\"M\"> (line 1): property Font.Size cannot be set"},
         {"integer beyond int", ok + "<TfrxReportTitle Name=\"B\"><TTestLinkedView Name=\"L\" Counter=\"4294967297\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>",
          "bad value \"4294967297\" for property Counter: out of the range of int"},
     };
@@ -145,7 +147,7 @@ TEST(ReportFile, BrokenInputFailsWithOneClearMessageAndLeavesTheReport)
             LoadReportFromXml(report, c.xml, QStringLiteral("broken.tbr"));
             ADD_FAILURE() << c.what << ": no error";
         } catch (const EReadError& e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("broken.tbr"))) << c.what << ": " << e.what();
+            EXPECT_EQ(e.Message().count(QStringLiteral("broken.tbr")), 1) << c.what << ": " << e.what();
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.expected))) << c.what << ": " << e.what();
         }
         ASSERT_EQ(report.Pages().size(), 1) << c.what;
