@@ -534,6 +534,27 @@ TEST_F(CommandLineTest, OutputOnAFullDiskExitsFourAndKeepsTheOldFile)
     EXPECT_EQ(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList({"same", "filler", "out.pdf"}));
 }
 
+// A page of its own size with the paper number left at A4's prints on its
+// own size: the engine's copy of the page keeps it.
+TEST_F(CommandLineTest, ACustomPaperSizeIsPrintedAsItIs)
+{
+    QString report;
+    {
+        TestReport t;
+        t.page->SetPaperWidth(100);
+        t.page->SetPaperHeight(150);
+        auto* title = t.AddBand<TfrxReportTitle>(QStringLiteral("ReportTitle1"), 0, 20);
+        TestReport::AddMemo(title, QStringLiteral("Memo1"), QStringLiteral("100 x 150"));
+        report = Path(QStringLiteral("paper.tbr"));
+        SaveReportToFile(*t.report, report);
+    }
+    const TabellaRun run = Tabella({"render", report, "-o", Path("paper.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile dump(Path(QStringLiteral("paper.txt")));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dump.readLine().trimmed(), QByteArray("Page 1 377.95 x 566.93"));
+}
+
 // A stored demo report with a text table and script events, as users render it.
 TEST_F(CommandLineTest, RendersAStoredTableReport)
 {
