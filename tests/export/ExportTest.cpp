@@ -273,7 +273,7 @@ TEST_F(ExportTest, APngPageOverTheBudgetIsRefusedBeforeItIsMade)
     } cases[] = {
         {"A3 at the highest resolution", 297, 420, 1200, "14031 x 19843"},
         {"five metres square", 5000, 5000, 1200, "236220 x 236220"},
-        {"a long roll at a low resolution", 80, 100'000'000, 96, "302 x 377952756"},
+        {"the longest roll a page may be", 80, 100'000, 1200, "3780 x 4724409"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
