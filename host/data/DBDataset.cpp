@@ -1,11 +1,10 @@
 #include "host/data/DBDataset.h"
 #include "host/base/Errors.h"
+#include "host/core/QueryContext.h"
 #include "host/core/Registry.h"
 #include "host/data/SqliteGuard.h"
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 QString NextOwnConnectionName()
@@ -132,66 +131,43 @@ void TfrxDBDataset::Open()
     m_eof = m_rows.RowCount() == 0;
 }
 
-void TfrxDBDataset::RunQuery(const TfrxSqlConnection& connection,
-                             const std::function<void(QSqlQuery&)>& read) const
+void TfrxDBDataset::RunQuery(const TfrxSqlConnection& connection, bool forFields,
+                             const std::function<void(TfrxQueryRun&)>& read) const
 {
     const QSqlDatabase database = connection.Database();
-    // Declared before the query, so that it outlives the statement.
-    const TfrxSqliteQueryScope guard(database, !connection.OpenedHere());
-    const int seconds = CurrentLimits().maxSeconds;
-    const TfrxSqliteTimeLimit timeLimit(database, seconds);
-    const auto failIfExpired = [&] {
-        if (timeLimit.Expired())
-            throw EDataLimitError(QStringLiteral("%1: the query ran longer than %2 s, the limit for one query")
-                                      .arg(Title())
-                                      .arg(seconds));
-    };
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    PrepareReadOnlyQuery(query, SelectStatement(database), Title());
-    if (!query.exec()) {
-        failIfExpired();
-        throw Exception(QStringLiteral("%1: %2").arg(Title(), query.lastError().text()));
-    }
-    if (!query.isSelect())
-        throw Exception(QStringLiteral("%1: the SQL text is not a query that returns rows").arg(Title()));
-    try {
-        read(query);
-    } catch (const EDataLimitError&) {
-        throw;
-    } catch (const Exception&) {
-        failIfExpired();
-        throw;
-    }
-    failIfExpired();
+    TfrxQueryRequest request;
+    request.sql = SelectStatement(database);
+    request.owner = Title();
+    if (!IsSqliteConnection(database))
+        request.server = DescribeConnection(database);
+    request.parameters = CurrentQueryContext().parameters;
+    request.nullForMissing = forFields;
+    request.programConnection = !connection.OpenedHere();
+    request.maxSeconds = CurrentLimits().maxSeconds;
+    const std::unique_ptr<TfrxQueryRun> run = StartQuery(database, request);
+    read(*run);
 }
 
 void TfrxDBDataset::ReadRows(const TfrxSqlConnection& connection)
 {
     const TfrxQueryLimits limits = CurrentLimits();
     TfrxRowStore rows;
-    RunQuery(connection, [&](QSqlQuery& query) {
-        const QSqlRecord record = query.record();
-        QStringList names;
-        for (int i = 0; i < record.count(); ++i)
-            names.append(record.fieldName(i));
-        rows = TfrxRowStore(names);
-        const int columns = record.count();
-        while (query.next()) {
+    RunQuery(connection, false, [&](TfrxQueryRun& run) {
+        rows = TfrxRowStore(run.FieldNames());
+        std::vector<QVariant> row;
+        while (run.Next(row)) {
             if (rows.RowCount() >= limits.maxRows)
                 throw EDataLimitError(QStringLiteral("%1: the query returns more than %2 rows, the limit for one data set")
                                     .arg(Title())
                                     .arg(limits.maxRows));
-            for (int i = 0; i < columns; ++i)
-                rows.Append(query.value(i));
+            for (QVariant& value : row)
+                rows.Append(std::move(value));
             if (rows.ApproximateBytes() > limits.maxBytes)
                 throw EDataLimitError(QStringLiteral("%1: the query's rows need more than %2 MB of memory, "
                                                "the limit for one data set")
                                     .arg(Title())
                                     .arg(limits.maxBytes >> 20));
         }
-        if (query.lastError().isValid())
-            throw Exception(QStringLiteral("%1: %2").arg(Title(), query.lastError().text()));
     });
     rows.Finish();
     m_rows = std::move(rows);
@@ -204,11 +180,7 @@ QStringList TfrxDBDataset::AvailableFieldNames() const
     CheckSource();
     const TfrxSqlConnection connection(EffectiveConnectionName(), m_settings, Title());
     QStringList names;
-    RunQuery(connection, [&](QSqlQuery& query) {
-        const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
-            names.append(record.fieldName(i));
-    });
+    RunQuery(connection, true, [&](TfrxQueryRun& run) { names = run.FieldNames(); });
     return names;
 }
 

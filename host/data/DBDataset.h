@@ -10,28 +10,11 @@
 
 #include "host/base/Errors.h"
 #include "host/core/DataSet.h"
+#include "host/data/QueryRun.h"
 #include "host/data/RowStore.h"
 #include "host/data/SqlConnection.h"
 #include <functional>
 #include <memory>
-
-class QSqlQuery;
-
-// How much one data set may read into memory.  The program sets them (the
-// command line from --max-rows), never a report file.
-struct TfrxQueryLimits {
-    int maxRows = 1'000'000;
-    // The estimated memory of the values read (QVariant and its text or bytes).
-    qint64 maxBytes = qint64(2) << 30;
-    // How long one query may run, reading its rows included (seconds).
-    int maxSeconds = 300;
-};
-
-// A query returned more than TfrxQueryLimits allows.
-class EDataLimitError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 class TfrxDBDataset : public TfrxDataSet {
     Q_OBJECT
@@ -123,8 +106,10 @@ private:
     // Throws unless exactly one of TableName and SQL is set and a table name is valid.
     void CheckSource() const;
     void RequireActive() const;
-    // Runs the query (read-only) on Connection and hands it to Read.
-    void RunQuery(const TfrxSqlConnection& connection, const std::function<void(QSqlQuery&)>& read) const;
+    // Starts the query (read-only) on Connection and hands it to Read; for
+    // the field names only, parameters without a value are bound as NULL.
+    void RunQuery(const TfrxSqlConnection& connection, bool forFields,
+                  const std::function<void(TfrxQueryRun&)>& read) const;
     void ReadRows(const TfrxSqlConnection& connection);
 
     TfrxConnectionSettings m_settings;

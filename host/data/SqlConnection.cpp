@@ -22,6 +22,25 @@ bool IsSqlite(const TfrxConnectionSettings& s)
     return s.driverName.compare(QStringLiteral("QSQLITE"), Qt::CaseInsensitive) == 0;
 }
 
+bool IsPostgres(const TfrxConnectionSettings& s)
+{
+    return s.driverName.compare(QStringLiteral("QPSQL"), Qt::CaseInsensitive) == 0;
+}
+
+// A server that stops answering is noticed within a minute or so, not
+// after the system's TCP timeouts of hours; and every transaction of the
+// session reads only unless started otherwise (each data set query starts
+// its own READ ONLY one anyway).  The user's own options come last and win.
+QString PostgresConnectOptions(const QString& own)
+{
+    QString options = QStringLiteral("connect_timeout=15;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
+                                     "keepalives_count=3;application_name=tabella;"
+                                     "options='-c default_transaction_read_only=on'");
+    if (!own.isEmpty())
+        options += u';' + own;
+    return options;
+}
+
 bool IsSqliteMemory(const TfrxConnectionSettings& s)
 {
     return s.databaseName == QStringLiteral(":memory:");
@@ -57,6 +76,10 @@ void OpenNew(const QString& name, const TfrxConnectionSettings& s, const QString
         // nor write one through an in-memory database.
         if (IsSqlite(s))
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        else if (IsPostgres(s))
+            db.setConnectOptions(PostgresConnectOptions(s.connectOptions));
+        else if (!s.connectOptions.isEmpty())
+            db.setConnectOptions(s.connectOptions);
         if (db.open()) {
             try {
                 LockDownSqliteConnection(db, owner);
@@ -91,18 +114,33 @@ bool TfrxConnectionSettings::SameTarget(const TfrxConnectionSettings& other) con
 {
     return driverName.compare(other.driverName, Qt::CaseInsensitive) == 0
         && databaseName == other.databaseName && hostName == other.hostName
-        && port == other.port && userName == other.userName;
+        && port == other.port && userName == other.userName && connectOptions == other.connectOptions;
 }
 
-QString TfrxConnectionSettings::Describe() const
+namespace {
+QString Describe(const QString& driver, const QString& database, const QString& host, int port, const QString& user)
 {
-    QString text = QStringLiteral("%1 \"%2\"").arg(driverName, databaseName);
-    if (!hostName.isEmpty()) {
-        text += QStringLiteral(" on ") + hostName;
+    QString text = QStringLiteral("%1 \"%2\"").arg(driver, database);
+    if (!host.isEmpty()) {
+        text += QStringLiteral(" on ") + host;
         if (port > 0)
             text += QStringLiteral(":%1").arg(port);
     }
+    if (!user.isEmpty())
+        text += QStringLiteral(" as ") + user;
     return text;
+}
+} // namespace
+
+QString TfrxConnectionSettings::Describe() const
+{
+    return ::Describe(driverName, databaseName, hostName, port, userName);
+}
+
+QString DescribeConnection(const QSqlDatabase& database)
+{
+    return Describe(database.driverName(), database.databaseName(), database.hostName(), database.port(),
+                    database.userName());
 }
 
 TfrxSqlConnection::TfrxSqlConnection(const QString& name, const TfrxConnectionSettings& settings,

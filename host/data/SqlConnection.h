@@ -14,11 +14,18 @@ struct TfrxConnectionSettings {
     int port = 0;          // 0: the driver's default
     QString userName;
     QString password;      // held in memory only, never written or shown
+    // The driver's connect options ("sslmode=require;connect_timeout=5"),
+    // from the user's own connection settings, never from a report file.
+    QString connectOptions;
 
     bool SameTarget(const TfrxConnectionSettings& other) const;
-    // "driver database@host:port" for messages; the password never appears.
+    // "QPSQL \"sales\" on db1:5432 as reader" for messages; the password never appears.
     QString Describe() const;
 };
+
+// "QPSQL \"sales\" on db1:5432 as reader" for an open Qt connection; the
+// password never appears.
+QString DescribeConnection(const QSqlDatabase& database);
 
 // Why Path cannot be a SQLite database file ("it is a directory, not a
 // database file", "the file does not exist"); empty when it can.
