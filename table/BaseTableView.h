@@ -23,6 +23,9 @@ public:
     // The most cells (columns times rows) a table may have: each one is
     // captured, kept and drawn, and the counts travel as 32-bit integers.
     static constexpr qint64 kMaxCells = 1000000;
+    // The most copies a repeated table without a data set may capture (with
+    // one, the data set's own row limit bounds them).
+    static constexpr int kMaxCopies = 1000000;
 
     explicit TfrxBaseTableView(TfrxComponent* owner = nullptr);
     ~TfrxBaseTableView() override;

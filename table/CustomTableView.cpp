@@ -7,6 +7,7 @@
 #include "host/core/Report.h"
 #include "table/CurrentReport.h"
 #include "table/EventArguments.h"
+#include "table/TableViewError.h"
 #include <algorithm>
 
 namespace {
@@ -218,6 +219,10 @@ void TfrxCustomTableView::FetchData()
     m_tableIndex = 0;
     TfrxDataSet* dataSet = DataSet();
     if (!dataSet) {
+        if (limit > kMaxCopies)
+            throw ETableViewError(QStringLiteral("Слишком много копий таблицы: %1, допустимо не больше %2")
+                                      .arg(limit)
+                                      .arg(kMaxCopies));
         for (; m_tableIndex < limit; ++m_tableIndex)
             CaptureValues();
         return;

@@ -379,6 +379,14 @@ void TfrxReportEngine::RunDataBand(TfrxDataBand& band, TfrxBand* header, TfrxBan
             Guarded(band, [&] { dataSet->Next(); });
         }
     } else {
+        // As many rows as a data set may read at most (its default limit).
+        constexpr int kMaxBandRows = 1000000;
+        if (band.RowCount() > kMaxBandRows)
+            throw EReportError(QStringLiteral("%1: RowCount %2 is more than the %3 rows a band may print")
+                                   .arg(band.Name())
+                                   .arg(band.RowCount())
+                                   .arg(kMaxBandRows),
+                               band.Name());
         for (int i = 0; i < band.RowCount(); ++i)
             printRecord();
     }
@@ -390,6 +398,9 @@ void TfrxReportEngine::RunDataBand(TfrxDataBand& band, TfrxBand* header, TfrxBan
 void TfrxReportEngine::StartPage()
 {
     CheckCancel();
+    if (m_target->PageCount() >= m_options.maxPages)
+        throw EReportError(
+            QStringLiteral("the report has more than %1 pages, the limit for one preparation").arg(m_options.maxPages));
     m_page = m_target->AddPage(*m_designPage);
     ++m_pageNumber;
     m_y = 0;

@@ -26,6 +26,9 @@ struct TfrxPrepareOptions {
     // Asked before every band; true stops the preparation, keeping the pages
     // made so far (the prepared report is marked cancelled).
     std::function<bool()> cancelRequested;
+    // The most pages one preparation may make: a small report file must not
+    // be able to keep the program busy for hours (a band printed 2^31 times).
+    int maxPages = 100000;
 };
 
 class TfrxReportEngine : public IReportEngine {

@@ -409,6 +409,39 @@ TEST_F(EngineTest, ProgressCountsPagesAndCancellingKeepsThePagesMade)
     EXPECT_FALSE(t.report->EngineRunning());
 }
 
+// A small file must not keep the engine busy for hours: a band printed
+// 2^31 times, or pages without end, stop with a message.
+TEST_F(EngineTest, BandRowsAndPagesAreBounded)
+{
+    {
+        TestReport r;
+        auto* data = r.AddBand<TfrxMasterData>(QStringLiteral("Data"), 0, 0);
+        data->SetRowCount(2147483647);
+        try {
+            PrepareReport(*r.report);
+            ADD_FAILURE() << "no error";
+        } catch (const EReportError& e) {
+            EXPECT_EQ(e.ObjectName(), QStringLiteral("Data"));
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Data: RowCount 2147483647 is more than the 1000000 rows a band may print"));
+        }
+    }
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 0, 500);
+    data->SetRowCount(20);
+    TfrxPrepareOptions options;
+    options.maxPages = 4;
+    try {
+        PrepareReport(*t.report, options);
+        ADD_FAILURE() << "no error";
+    } catch (const EReportError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("the report has more than 4 pages, the limit for one preparation"));
+    }
+    EXPECT_FALSE(t.report->EngineRunning());
+    // Two bands a page: exactly the limit is allowed.
+    options.maxPages = 10;
+    EXPECT_EQ(PrepareReport(*t.report, options)->PageCount(), 10);
+}
+
 TEST_F(EngineTest, MemoExpressionsAreEvaluatedPerRecordAndScriptErrorsComeFirst)
 {
     if (!HostHasScriptEngine())

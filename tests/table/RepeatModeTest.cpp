@@ -6,6 +6,7 @@
 #include "host/canvas/ImageCanvas.h"
 #include "host/core/ReportFile.h"
 #include "table/TableDrawStates.h"
+#include "table/TableViewError.h"
 #include <numeric>
 
 namespace {
@@ -96,6 +97,18 @@ TEST_F(tableRepeat, WithoutRepeatModeOneSetIsCapturedAndTheRowsGiveTheHeight)
         EXPECT_EQ(Draw(*parts[0]).size(), 1u);
         table->SetHeight(50);
     }
+}
+
+TEST_F(tableRepeat, RecordCountWithoutADataSetIsBounded)
+{
+    table->RepeatMode()->SetRecordCount(2147483647);
+    try {
+        Print(1000);
+        ADD_FAILURE() << "no error";
+    } catch (const ETableViewError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Слишком много копий таблицы: 2147483647, допустимо не больше 1000000"));
+    }
+    EXPECT_EQ(table->CellValues().Count(), 0);
 }
 
 TEST_F(tableRepeat, RecordCountCopiesWithoutADataSetFillWholePageRows)
