@@ -6,6 +6,7 @@
 #include "host/engine/HostInit.h"
 #include "integration/TableRegistration.h"
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -65,6 +66,9 @@ int main(int argc, char* argv[])
 {
     // Windows catch what their handlers raise (GuardedCall); this is for what
     // fails outside them, an allocation above all, which would otherwise abort.
+    // Under a file-size limit a save past it fails with "File too large" and
+    // is shown, instead of the signal killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return RunDemo(argc, argv);
     } catch (const std::bad_alloc&) {
