@@ -27,7 +27,11 @@ TCollectionItem::~TCollectionItem()
 
 int TCollectionItem::Index() const
 {
-    return m_collection ? int(m_collection->m_items.indexOf(this)) : -1;
+    if (!m_collection)
+        return -1;
+    if (m_collection->m_positionsStale)
+        m_collection->Renumber();
+    return m_position;
 }
 
 void TCollectionItem::SetIndex(int index)
@@ -56,6 +60,7 @@ TCollection::~TCollection()
 
 int TCollection::InsertItem(TCollectionItem* item)
 {
+    item->m_position = int(m_items.size());
     m_items.append(item);
     Changed();
     return m_nextId++;
@@ -63,7 +68,17 @@ int TCollection::InsertItem(TCollectionItem* item)
 
 void TCollection::RemoveItem(TCollectionItem* item)
 {
-    m_items.removeOne(item);
+    // A position that still holds the item is right even when others are
+    // stale (removing from the back keeps the front's positions).
+    const int position = item->m_position;
+    if (position >= 0 && position < m_items.size() && m_items[position] == item) {
+        m_items.removeAt(position);
+        if (position < m_items.size())
+            m_positionsStale = true; // the items after it moved up
+    } else {
+        m_items.removeOne(item);
+        m_positionsStale = true;
+    }
     Changed();
 }
 
@@ -72,7 +87,15 @@ void TCollection::MoveItem(int from, int to)
     if (from == to)
         return;
     m_items.move(from, to);
+    m_positionsStale = true;
     Changed();
+}
+
+void TCollection::Renumber() const
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        m_items[i]->m_position = int(i);
+    m_positionsStale = false;
 }
 
 void TCollection::Changed()
@@ -119,8 +142,11 @@ void TCollection::Clear()
     if (m_items.isEmpty())
         return;
     BeginUpdate();
+    // From the front: Qt finds a child in its parent's list by a forward
+    // search and erases a list's first element in constant time, so
+    // clearing stays linear.
     while (!m_items.isEmpty())
-        delete m_items.last();
+        delete m_items.first();
     EndUpdate();
 }
 

@@ -33,7 +33,9 @@ public:
     ~TCollectionItem() override;
 
     TCollection* Collection() const { return m_collection; }
-    // Position in the collection; -1 for a free-standing item.
+    // Position in the collection; -1 for a free-standing item.  Constant
+    // time unless items before this one were removed or moved since the
+    // last call (then the collection renumbers its items once).
     int Index() const;
     // Moves the item to Index within its collection.
     void SetIndex(int index);
@@ -41,8 +43,11 @@ public:
     int ID() const { return m_id; }
 
 private:
+    friend class TCollection;
     TCollection* m_collection;
     int m_id = -1;
+    // Position as last numbered; valid while the collection is not stale.
+    mutable int m_position = -1;
 };
 
 class TCollection : public TPersistent {
@@ -90,11 +95,15 @@ private:
     void RemoveItem(TCollectionItem* item);
     void MoveItem(int from, int to);
     void Changed();
+    // Numbers every item's position after removals and moves.
+    void Renumber() const;
 
     ItemFactory m_factory;
     QList<TCollectionItem*> m_items;
     int m_nextId = 0;
     int m_updateCount = 0;
+    // Some item's m_position is out of date.
+    mutable bool m_positionsStale = false;
 };
 
 // The collection value: vaCollection, then per item vaList, its published
