@@ -7,6 +7,15 @@
 
 TCellBorder::TCellBorder(TCollection* collection) : TCollectionItem(collection) {}
 
+TCellBorder::~TCellBorder()
+{
+    // However the segment goes (DeleteBorder, a cleared or refilled list),
+    // the index must not keep a reference to it.
+    if (m_indexed)
+        if (auto* list = qobject_cast<TCellBorderList*>(Collection()))
+            list->UnindexBorder(this);
+}
+
 void TCellBorder::Assign(const TPersistent* source)
 {
     const auto* border = qobject_cast<const TCellBorder*>(source);
@@ -50,6 +59,41 @@ TCellBorderList::TCellBorderList(ItemFactory factory, QObject* parent)
 {
 }
 
+TCellBorderList::~TCellBorderList()
+{
+    // The segments go while this is still a segment list (see Collection.h).
+    m_tearingDown = true;
+    m_index.clear();
+    Clear();
+}
+
+void TCellBorderList::IndexBorder(TCellBorder* border)
+{
+    TCellBorder*& entry = m_index[KeyOf(*border)];
+    if (entry)
+        return; // an indexed key keeps its segment
+    entry = border;
+    border->m_indexed = true;
+}
+
+void TCellBorderList::UnindexBorder(TCellBorder* border)
+{
+    border->m_indexed = false;
+    if (m_tearingDown)
+        return;
+    const auto found = m_index.find(KeyOf(*border));
+    if (found != m_index.end() && found.value() == border) {
+        m_index.erase(found);
+        return;
+    }
+    // Moved since it was indexed (the index is rebuilt after moves).
+    for (auto it = m_index.begin(); it != m_index.end(); ++it)
+        if (it.value() == border) {
+            m_index.erase(it);
+            return;
+        }
+}
+
 TCellBorder* TCellBorderList::Items(int index) const
 {
     return static_cast<TCellBorder*>(TCollection::Items(index));
@@ -61,14 +105,13 @@ TCellBorder* TCellBorderList::AddBorder(int column, int row, bool vertical)
     border->Column = column;
     border->Row = row;
     border->Vertical = vertical;
-    m_index.emplace(Key{column, row, vertical}, Count() - 1); // keeps an existing entry
+    IndexBorder(border);
     return border;
 }
 
 bool TCellBorderList::FindBorder(int column, int row, bool vertical, TCellBorder*& border) const
 {
-    const auto found = m_index.find(Key{column, row, vertical});
-    border = found != m_index.end() ? Items(found->second) : nullptr;
+    border = m_index.value(Key{column, row, vertical}, nullptr);
     return border != nullptr;
 }
 
@@ -82,18 +125,9 @@ TCellBorder* TCellBorderList::FindOrAddBorder(int column, int row, bool vertical
 
 void TCellBorderList::DeleteBorder(TCellBorder* border)
 {
-    const int index = border->Index();
-    if (index < 0 || border->Collection() != this)
+    if (!border || border->Collection() != this)
         return;
-    for (auto it = m_index.begin(); it != m_index.end(); ++it)
-        if (it->second == index) {
-            m_index.erase(it);
-            break;
-        }
-    for (auto& entry : m_index)
-        if (entry.second > index)
-            --entry.second;
-    delete border;
+    delete border; // its destructor takes it out of the index
 }
 
 void TCellBorderList::DeleteBorders(TCellBorders& borders)
@@ -106,19 +140,31 @@ void TCellBorderList::DeleteBorders(TCellBorders& borders)
 void TCellBorderList::RebuildIndex()
 {
     m_index.clear();
-    for (int i = 0; i < Count(); ++i) {
-        const TCellBorder* border = Items(i);
-        m_index.emplace(Key{border->Column, border->Row, border->Vertical}, i);
-    }
+    m_index.reserve(Count());
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->m_indexed = false;
+    for (int i = 0; i < Count(); ++i)
+        IndexBorder(Items(i)); // the lowest collection index wins a shared key
 }
 
 void TCellBorderList::Assign(const TPersistent* source)
 {
     TCollection::Assign(source);
-    if (const auto* list = qobject_cast<const TCellBorderList*>(source))
-        m_index = list->m_index;
-    else
+    const auto* list = qobject_cast<const TCellBorderList*>(source);
+    if (!list) {
         RebuildIndex();
+        return;
+    }
+    if (list == this)
+        return;
+    // The same entries, each naming the copy at its segment's position.
+    m_index.clear();
+    m_index.reserve(list->m_index.size());
+    for (auto it = list->m_index.cbegin(); it != list->m_index.cend(); ++it) {
+        TCellBorder* copy = Items(it.value()->Index());
+        m_index.insert(it.key(), copy);
+        copy->m_indexed = true;
+    }
 }
 
 void TCellBorderList::WriteBorders(TWriter& writer) const

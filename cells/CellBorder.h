@@ -9,15 +9,16 @@
 // TCellBorders is a cell side's ordered, non-owning list of segments.
 
 #include "host/core/Collection.h"
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <map>
-#include <tuple>
 
 class TCellBorder : public TCollectionItem {
     Q_OBJECT
 public:
     explicit TCellBorder(TCollection* collection);
+    // Leaves the index of its segment list.
+    ~TCellBorder() override;
 
     // Pixels the segment takes when a cell's inner rectangle is computed.
     int Thickness = 1;
@@ -31,6 +32,11 @@ public:
     void Assign(const TPersistent* source) override;
     // "Column", "Row", "Vertical" always, "Hidden" when set.
     void DefineProperties(TFiler& filer) override;
+
+private:
+    friend class TCellBorderList;
+    // The segment list's index holds this segment.
+    bool m_indexed = false;
 };
 
 // The key text of a segment position: "Column Row, 1" for vertical segments,
@@ -44,6 +50,7 @@ class TCellBorderList : public TCollection {
 public:
     // Factory makes the list's item class (a TCellBorder or derived).
     explicit TCellBorderList(ItemFactory factory = FactoryOf<TCellBorder>(), QObject* parent = nullptr);
+    ~TCellBorderList() override;
 
     TCellBorder* Items(int index) const;
 
@@ -71,8 +78,26 @@ public:
     int IndexedCount() const { return int(m_index.size()); }
 
 private:
-    using Key = std::tuple<int, int, bool>;
-    std::map<Key, int> m_index;
+    friend class TCellBorder;
+    struct Key {
+        int column;
+        int row;
+        bool vertical;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.column, key.row, key.vertical);
+        }
+    };
+    static Key KeyOf(const TCellBorder& border) { return {border.Column, border.Row, border.Vertical}; }
+    // Indexes Border unless its key is indexed already.
+    void IndexBorder(TCellBorder* border);
+    void UnindexBorder(TCellBorder* border);
+
+    // Each indexed key and its segment.  Entries refer to segments rather
+    // than collection positions, so deleting a segment touches one entry.
+    QHash<Key, TCellBorder*> m_index;
+    bool m_tearingDown = false;
 };
 
 class TCellBorders {
