@@ -1,8 +1,12 @@
 #pragma once
 // The cell model of the table objects: size lists, border parameters,
-// border segments and captured cell values.
+// border segments, cells and the cell manager, captured cell values.
 
 #include "cells/BorderParams.h"
+#include "cells/Cell.h"
 #include "cells/CellBorder.h"
+#include "cells/CellGridCheck.h"
+#include "cells/CellList.h"
+#include "cells/CellManager.h"
 #include "cells/CellSizeList.h"
 #include "cells/CellValues.h"
