@@ -11,9 +11,12 @@ TCellBorder::~TCellBorder()
 {
     // However the segment goes (DeleteBorder, a cleared or refilled list),
     // the index must not keep a reference to it.
+    auto* list = qobject_cast<TCellBorderList*>(Collection());
+    if (!list || list->m_tearingDown)
+        return;
     if (m_indexed)
-        if (auto* list = qobject_cast<TCellBorderList*>(Collection()))
-            list->UnindexBorder(this);
+        list->UnindexBorder(this);
+    list->BorderFreed(this);
 }
 
 void TCellBorder::Assign(const TPersistent* source)

@@ -77,6 +77,11 @@ public:
     // Indexed positions (the number of index entries).
     int IndexedCount() const { return int(m_index.size()); }
 
+protected:
+    // Called as each segment of the list is freed (not while the list itself
+    // goes), so that an owner can drop its references to it.
+    virtual void BorderFreed(TCellBorder* border) { Q_UNUSED(border); }
+
 private:
     friend class TCellBorder;
     struct Key {

@@ -90,7 +90,17 @@ public:
     }
 
 protected:
-    void Update() override { m_manager.ModelChangedOutside(); }
+    void Update() override
+    {
+        m_manager.ModelChangedOutside();
+        if (m_manager.m_changing == 0)
+            m_manager.DropFreedSegments();
+    }
+    void BorderFreed(TCellBorder* border) override
+    {
+        m_manager.ModelChangedOutside();
+        m_manager.m_freedBorders.insert(border);
+    }
 
 private:
     TCellManager& m_manager;
@@ -110,8 +120,16 @@ public:
     ~TGridChange()
     {
         --m_manager.m_changing;
-        if (std::uncaught_exceptions() > m_exceptions || (m_kind == Step && m_manager.m_changing == 0))
+        const bool failed = std::uncaught_exceptions() > m_exceptions;
+        if (failed || (m_kind == Step && m_manager.m_changing == 0))
             m_manager.m_trusted = false;
+        if (m_manager.m_changing > 0)
+            return;
+        // A finished operation leaves no side naming a freed segment; a step
+        // or an operation cut short may.
+        if (failed || m_kind == Step)
+            m_manager.DropFreedSegments();
+        m_manager.m_freedBorders.clear();
     }
     TGridChange(const TGridChange&) = delete;
     TGridChange& operator=(const TGridChange&) = delete;
@@ -226,10 +244,11 @@ void TCellManager::ModelChangedOutside()
         m_trusted = false;
 }
 
-QList<TCell*> TCellManager::VerifiedModel() const
+QList<TCell*> TCellManager::VerifiedModel()
 {
     if (m_trusted)
         return {};
+    DropFreedSegments(); // before anything follows a side's references
     QList<TCell*> spanning;
     const QString fault = CellGridFault(*this, TCellGridCheck::Structure, &spanning);
     if (!fault.isEmpty())
@@ -244,6 +263,27 @@ void TCellManager::AdoptSpanningCells(const QList<TCell*>& cells)
         cell->UpdateMergeBorders(true);
     }
     m_trusted = true;
+}
+
+void TCellManager::DropFreedSegments()
+{
+    if (m_freedBorders.isEmpty())
+        return;
+    // The pointers are compared, never followed.
+    for (int i = 0; i < m_cells->Count(); ++i) {
+        TCell* cell = m_cells->Items(i);
+        for (TCellBorders* side : {&cell->LeftBorders, &cell->TopBorders, &cell->RightBorders, &cell->BottomBorders}) {
+            const QList<TCellBorder*> borders = side->List();
+            if (std::none_of(borders.begin(), borders.end(),
+                             [this](const TCellBorder* border) { return m_freedBorders.contains(border); }))
+                continue;
+            side->Clear();
+            for (TCellBorder* border : borders)
+                if (!m_freedBorders.contains(border))
+                    side->Add(border);
+        }
+    }
+    m_freedBorders.clear();
 }
 
 // ---------------------------------------------------------------- copying

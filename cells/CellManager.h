@@ -33,6 +33,7 @@
 #include "cells/CellSizeList.h"
 #include "host/core/Collection.h"
 
+#include <QSet>
 #include <memory>
 
 class TFiler;
@@ -125,9 +126,11 @@ private:
     void ModelChangedOutside();
     // Checks a model that changed outside (an error when it is broken) and
     // returns the spanning cells that lack the Merged flag.
-    QList<TCell*> VerifiedModel() const;
+    QList<TCell*> VerifiedModel();
     // Flags those cells Merged and hides the segments inside them.
     void AdoptSpanningCells(const QList<TCell*>& cells);
+    // Takes the segments freed since the last call out of every side list.
+    void DropFreedSegments();
 
     TCell* GridCell(int column, int row) const { return GetCell(column, row, cfNotMerged); }
     void SetCount(const TGridAxis& axis, int count);
@@ -152,6 +155,10 @@ private:
     int m_changing = 0;
     // The model is known to satisfy the invariants (no unchecked change since).
     bool m_trusted = true;
+    // Segments freed since the last DropFreedSegments.  Replacing the
+    // segment list (reading, copying) frees segments that cells still
+    // name; no side list may keep them.
+    QSet<const TCellBorder*> m_freedBorders;
 };
 
 // Defines "Borders" and then "Cells" (each written when not empty) for an

@@ -286,6 +286,34 @@ TEST(cellsStoredForm, ASideNamingAnUnknownSegmentAbortsTheLoad)
     EXPECT_THROW(Loaded(*grid, stored), EListError);
 }
 
+// Reading "Borders" frees the segments the grid's cells were built with; a
+// stream that stops there (or whose segments break off) must not leave the
+// cells naming freed segments.
+TEST(cellsStoredForm, SegmentsReadWithoutCellsLeaveNoSideNamingAFreedSegment)
+{
+    const auto grid = MakeGrid(2, 2);
+    const QByteArray stored = Stored(*grid);
+    const qsizetype cellsAt = stored.indexOf(Name("Cells"));
+    ASSERT_GT(cellsAt, 0);
+    const QByteArray bordersOnly = stored.first(cellsAt) + Bytes({0});
+    const QByteArray brokenOff = stored.first(cellsAt - 30);
+    for (const QByteArray& input : {bordersOnly, brokenOff}) {
+        auto loaded = MakeGrid(2, 2);
+        TCellModelHolder holder(*loaded);
+        try {
+            ReadDefinedProperties(holder, input);
+        } catch (const EReadError&) {
+        }
+        for (int i = 0; i < loaded->Cells().Count(); ++i) {
+            QList<TCellBorder*> borders;
+            loaded->Cells().Items(i)->GetBorders(borders, {sdAll});
+            EXPECT_TRUE(borders.isEmpty()) << "cell " << i;
+        }
+        EXPECT_NO_THROW(Stored(*loaded));
+        EXPECT_THROW(loaded->InsertColumns(0, 1, 5), Exception) << "and the grid operations refuse the model";
+    }
+}
+
 // A stored table whose spanning cell lacks "Merged" and whose inner line
 // lacks "Hidden", as some demo reports hold it.
 struct cellsSpanningCellWithoutMerged : cellsBottomRowMerged {
