@@ -1,9 +1,12 @@
 #include "table/TableView.h"
 #include "host/base/Rounding.h"
+#include "host/canvas/ImageCanvas.h"
 #include "host/core/Registry.h"
 #include "table/EventArguments.h"
 #include "table/TableText.h"
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 TfrxTableView::TfrxTableView(TfrxComponent* owner)
     : TfrxCustomTableView(owner), m_innerBorders(new TBorderParams(this)),
@@ -38,8 +41,19 @@ void TfrxTableView::Assign(const TPersistent* source)
     m_innerBorders->Assign(table->m_innerBorders);
 }
 
+struct TfrxTableView::GridRecording {
+    const TGridRequest& request;
+    std::vector<TExportGrid> grids;
+    // Cells OnDrawCell draws: (grid, cell) indices, pictured afterwards.
+    std::vector<std::pair<size_t, size_t>> pictureCells;
+};
+
 void TfrxTableView::DrawTableAt(int left, int top, int right, int bottom)
 {
+    if (m_recording) {
+        RecordTableAt(left, top, right, bottom);
+        return;
+    }
     TCanvas* canvas = Canvas();
     canvas->Brush()->SetStyle(bsClear);
     if (m_outerBorders->Visible()) {
@@ -50,6 +64,11 @@ void TfrxTableView::DrawTableAt(int left, int top, int right, int bottom)
         m_innerBorders->ApplyToPen(canvas->Pen());
         DrawInnerLines(left, top, right, bottom);
     }
+    DrawCells(left, top, right, bottom);
+}
+
+void TfrxTableView::DrawCells(int left, int top, int right, int bottom)
+{
     // Row positions accumulate unrounded.  A cell rectangle reaches one
     // pixel into the next cell; the last row and column end where the
     // outer rectangle ends (Right and Bottom are one past its last pixel),
@@ -106,12 +125,26 @@ void TfrxTableView::DrawRowCells(int row, int left, int right, int rowTop, int r
 
 void TfrxTableView::DrawCell(int column, int row, int left, int top, int right, int bottom)
 {
+    if (m_recording && !OnDrawCell().isEmpty()) {
+        // The handler draws this cell in the picturing pass, once.
+        TExportGrid& grid = m_recording->grids.back();
+        m_recording->pictureCells.emplace_back(m_recording->grids.size() - 1, grid.cells.size());
+        TGridCell cell;
+        cell.column = column;
+        cell.row = row;
+        grid.cells.push_back(std::move(cell));
+        return;
+    }
     if (DoDrawCell(column, row, left, top, right, bottom))
         return;
     QString text;
     GetCellText(TableIndex(), column, row, text);
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         DrawCellText(column, row, left, top, right, bottom, text);
+    } else if (m_recording) {
+        ApplyDrawingFontSize();
+        RecordCell(column, row, text, m_hAlign, m_vAlign, m_wordWrap, Font());
+    }
 }
 
 void TfrxTableView::DrawCellText(int column, int row, int left, int top, int right, int bottom,
@@ -132,9 +165,162 @@ void TfrxTableView::DrawCellText(int column, int row, int left, int top, int rig
         wordWrap = BooleanResult(params[6]);
         font = FontResult(params[7], Font());
     }
+    if (m_recording) {
+        RecordCell(column, row, cellText, hAlign, vAlign, wordWrap, font);
+        return;
+    }
     Canvas()->SetFont(font);
     DrawAlignedText(*Canvas(), cellText, QRect(left, top, right - left, bottom - top), hAlign,
                     vAlign, wordWrap);
+}
+
+namespace {
+
+// Line I of the grid from Start: the sizes accumulate unrounded and stop at
+// End, as the drawn inner lines do; the last line is End itself.
+std::vector<double> GridSizes(int count, double start, double end, const std::function<double(int)>& size)
+{
+    std::vector<double> sizes;
+    double position = start;
+    for (int i = 0; i < count - 1; ++i) {
+        const double next = std::clamp(position + size(i), position, std::max(position, end));
+        sizes.push_back(next - position);
+        position = next;
+    }
+    sizes.push_back(std::max(0.0, end - position));
+    return sizes;
+}
+
+TGridLine BorderLine(const TBorderParams& params)
+{
+    // Widths 0 and 1 draw one-pixel lines; ApplyToPen always copies.
+    TGridLine line;
+    line.color = params.Color();
+    line.width = std::max(1, params.Width());
+    line.style = params.Style() == psInsideFrame ? psSolid : params.Style();
+    return line;
+}
+
+bool Drawn(const TBorderParams& params)
+{
+    return params.Visible() && params.Style() != psClear;
+}
+
+// Sides of the outer rectangle of Grid drawn with Line.
+void SetOuterSegments(TExportGrid& grid, TfrxFrameTypes sides, const TGridLine& line)
+{
+    const int columns = int(grid.columnWidths.size());
+    const int rows = int(grid.rowHeights.size());
+    auto set = [&](int column, int row, bool vertical) {
+        for (TGridSegment& segment : grid.segments)
+            if (segment.column == column && segment.row == row && segment.vertical == vertical) {
+                segment.line = line;
+                return;
+            }
+        grid.segments.push_back({column, row, vertical, line});
+    };
+    for (int r = 0; r < rows; ++r) {
+        if (sides & ftLeft)
+            set(0, r, true);
+        if (sides & ftRight)
+            set(columns, r, true);
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (sides & ftTop)
+            set(c, 0, false);
+        if (sides & ftBottom)
+            set(c, rows, false);
+    }
+}
+
+} // namespace
+
+void TfrxTableView::RecordTableAt(int left, int top, int right, int bottom)
+{
+    // The rectangle's lines lie on Left and Right - 1 (Top, Bottom - 1).
+    TExportGrid grid;
+    grid.left = left;
+    grid.top = top;
+    grid.columnWidths = GridSizes(ColumnCount(), left, right - 1, [this](int i) { return GetColumnWidth(i); });
+    grid.rowHeights = GridSizes(RowCount(), top, bottom - 1, [this](int i) { return GetRowHeight(i); });
+    const int columns = ColumnCount();
+    const int rows = RowCount();
+    if (Drawn(*m_outerBorders))
+        SetOuterSegments(grid, ftLeft | ftRight | ftTop | ftBottom, BorderLine(*m_outerBorders));
+    if (Drawn(*m_innerBorders)) {
+        const TGridLine line = BorderLine(*m_innerBorders);
+        for (int c = 1; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                grid.segments.push_back({c, r, true, line});
+        for (int r = 1; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                grid.segments.push_back({c, r, false, line});
+    }
+    m_recording->grids.push_back(std::move(grid));
+    if (m_recording->request.content)
+        DrawCells(left, top, right, bottom);
+}
+
+void TfrxTableView::RecordCell(int column, int row, const QString& text, TfrxHAlign hAlign, TfrxVAlign vAlign,
+                               bool wordWrap, const TFont* font)
+{
+    TGridCell cell;
+    cell.column = column;
+    cell.row = row;
+    cell.text = text;
+    cell.hAlign = hAlign;
+    cell.vAlign = vAlign;
+    cell.wordWrap = wordWrap;
+    cell.font = {font->Name(), font->Size(), font->Style(), font->Color()};
+    // The background painted under the copy shows in every cell; hatched
+    // brushes have no cell fill in the exported formats.
+    if (BrushStyle() == bsSolid && Color() != clNone)
+        cell.fill = Color();
+    m_recording->grids.back().cells.push_back(std::move(cell));
+}
+
+std::vector<TExportGrid> TfrxTableView::ExportGrids(const TGridRequest& request)
+{
+    GridRecording recording{request, {}, {}};
+    {
+        struct Scope {
+            GridRecording*& slot;
+            ~Scope() { slot = nullptr; }
+        } scope{m_recording};
+        m_recording = &recording;
+        TImageCanvas measuring(1, 1);
+        DrawView(&measuring, 1, 1, request.offsetX, request.offsetY);
+    }
+    // The frame is painted over a single copy, never over repeated ones.
+    if ((IsDesigning() || !RepeatMode()->Enabled()) && Frame()->Typ() && recording.grids.size() == 1)
+        SetOuterSegments(recording.grids.front(), Frame()->Typ(), FrameLine(*Frame()));
+    if (!recording.pictureCells.empty())
+        CutCellPictures(recording, request);
+    return std::move(recording.grids);
+}
+
+void TfrxTableView::CutCellPictures(GridRecording& recording, const TGridRequest& request)
+{
+    // One real drawing of the object at the picture scale, its top-left
+    // corner at the image's origin; each cell takes its rectangle of it.
+    const double scale = request.pictureScale;
+    const double originX = Round(request.offsetX + AbsLeft());
+    const double originY = Round(request.offsetY + AbsTop());
+    QImage image = TImageCanvas::MakeImage(std::max(1, int(std::ceil((Width() + 2) * scale))),
+                                           std::max(1, int(std::ceil((Height() + 2) * scale))));
+    {
+        TImageCanvas canvas(&image);
+        DrawView(&canvas, scale, scale, scale * (request.offsetX - originX), scale * (request.offsetY - originY));
+    }
+    for (const auto& [gridIndex, cellIndex] : recording.pictureCells) {
+        const TExportGrid& grid = recording.grids[gridIndex];
+        TGridCell& cell = recording.grids[gridIndex].cells[cellIndex];
+        const QRectF rect(QPointF(grid.ColumnLine(cell.column) - originX, grid.RowLine(cell.row) - originY),
+                          QPointF(grid.ColumnLine(cell.column + cell.columnSpan) - originX,
+                                  grid.RowLine(cell.row + cell.rowSpan) - originY));
+        const QRect pixels = QRectF(rect.topLeft() * scale, rect.bottomRight() * scale).toRect();
+        cell.picture = image.copy(pixels.intersected(image.rect()));
+    }
 }
 
 void RegisterTableViewClasses()

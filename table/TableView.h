@@ -5,9 +5,10 @@
 // OnGetCellText (while drawing); OnDrawCell lets the script draw a whole
 // cell, OnDrawCellText change a cell's alignment, wrapping and font.
 
+#include "host/core/ExportGrid.h"
 #include "table/CustomTableView.h"
 
-class TfrxTableView : public TfrxCustomTableView {
+class TfrxTableView : public TfrxCustomTableView, public IExportGridSource {
     Q_OBJECT
     Q_PROPERTY(TabellaEnums::TfrxHAlign HAlign READ HAlign WRITE SetHAlign)
     Q_PROPERTY(TabellaEnums::TfrxVAlign VAlign READ VAlign WRITE SetVAlign)
@@ -54,6 +55,12 @@ public:
     // (Right and Bottom one past the last pixel).
     void DrawTableAt(int left, int top, int right, int bottom) override;
 
+    // The copies DrawView would draw now as grids: the same events in the
+    // same order, the texts, alignments and fonts OnDrawCellText gives, the
+    // line segments of both border styles (the frame over the outer ones).
+    // Cells that OnDrawCell draws come as pictures of what it drew.
+    std::vector<TExportGrid> ExportGrids(const TGridRequest& request) override;
+
 protected:
     // One cell: the handler's when OnDrawCell is set, else its text.
     virtual void DrawCell(int column, int row, int left, int top, int right, int bottom);
@@ -65,6 +72,14 @@ private:
     void DrawInnerLines(int left, int top, int right, int bottom);
     // The cells of one row; RowBottom and Right are the cells' one-past edges.
     void DrawRowCells(int row, int left, int right, int rowTop, int rowBottom);
+    // ExportGrids: DrawTableAt and DrawCellText record instead of drawing.
+    struct GridRecording;
+    void RecordTableAt(int left, int top, int right, int bottom);
+    void RecordCell(int column, int row, const QString& text, TfrxHAlign hAlign, TfrxVAlign vAlign,
+                    bool wordWrap, const TFont* font);
+    void CutCellPictures(GridRecording& recording, const TGridRequest& request);
+    // The cells of a copy, row by row.
+    void DrawCells(int left, int top, int right, int bottom);
 
     TBorderParams* m_innerBorders; // both owned as Qt children
     TBorderParams* m_outerBorders;
@@ -72,6 +87,7 @@ private:
     TfrxVAlign m_vAlign = vaTop;
     bool m_wordWrap = true;
     QString m_onDrawCellText;
+    GridRecording* m_recording = nullptr; // set while ExportGrids runs
 };
 
 // Registers the text table with the object registry (and so the class

@@ -10,9 +10,11 @@
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include "host/export/HtmlExport.h"
 #include "host/export/PdfExport.h"
 #include "host/export/PngExport.h"
 #include "host/export/TextExport.h"
+#include "host/export/XlsxExport.h"
 #include <QFileInfo>
 #include <limits>
 #include <memory>
@@ -21,13 +23,14 @@
 
 namespace {
 
-enum class OutputKind { Pdf, Png, Text };
+enum class OutputKind { Pdf, Png, Text, Html, Xlsx };
 
 struct RenderOptions {
     QString report;
     QString output;
     OutputKind kind = OutputKind::Pdf;
     int dpi = kDefaultPngResolution;
+    bool sheetPerPage = false;
     QString database;
     QList<TfrxDataSetOption> dataSets;
     bool demoData = false;
@@ -72,6 +75,8 @@ RenderOptions ParseArguments(const QStringList& arguments)
                                       .arg(kMaxPngResolution)
                                       .arg(text));
             dpiGiven = true;
+        } else if (argument == QLatin1String("--sheet-per-page")) {
+            options.sheetPerPage = true;
         } else if (argument == QLatin1String("--db")) {
             if (!options.database.isEmpty())
                 throw EUsageError(QStringLiteral("--db may be given once"));
@@ -111,7 +116,7 @@ RenderOptions ParseArguments(const QStringList& arguments)
     if (options.report.isEmpty())
         throw EUsageError(QStringLiteral("no report file given"));
     if (options.output.isEmpty())
-        throw EUsageError(QStringLiteral("no output file given (-o OUT.pdf, OUT.png or OUT.txt)"));
+        throw EUsageError(QStringLiteral("no output file given (-o OUT.pdf, OUT.png, OUT.txt, OUT.html or OUT.xlsx)"));
     const QString suffix = QFileInfo(options.output).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
         options.kind = OutputKind::Pdf;
@@ -119,10 +124,16 @@ RenderOptions ParseArguments(const QStringList& arguments)
         options.kind = OutputKind::Png;
     else if (suffix == QLatin1String("txt"))
         options.kind = OutputKind::Text;
+    else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        options.kind = OutputKind::Html;
+    else if (suffix == QLatin1String("xlsx"))
+        options.kind = OutputKind::Xlsx;
     else
-        throw EUsageError(QStringLiteral("the output must end in .pdf, .png or .txt, not \"%1\"").arg(options.output));
+        throw EUsageError(QStringLiteral("the output must end in .pdf, .png, .txt, .html or .xlsx, not \"%1\"").arg(options.output));
     if (dpiGiven && options.kind != OutputKind::Png)
         throw EUsageError(QStringLiteral("--dpi applies to PNG output only"));
+    if (options.sheetPerPage && options.kind != OutputKind::Xlsx)
+        throw EUsageError(QStringLiteral("--sheet-per-page applies to XLSX output only"));
     if (!options.dataSets.isEmpty() && options.database.isEmpty())
         throw EUsageError(QStringLiteral("--dataset needs --db FILE"));
     return options;
@@ -177,6 +188,14 @@ void Export(const TfrxPreparedReport& prepared, const RenderOptions& options, co
         break;
     case OutputKind::Text:
         ExportToText(prepared, options.output);
+        written.append(options.output);
+        break;
+    case OutputKind::Html:
+        ExportToHtml(prepared, options.output, {.title = title});
+        written.append(options.output);
+        break;
+    case OutputKind::Xlsx:
+        ExportToXlsx(prepared, options.output, {.sheetPerPage = options.sheetPerPage});
         written.append(options.output);
         break;
     }
@@ -238,7 +257,7 @@ int Render(const RenderOptions& options)
 QString RenderHelp()
 {
     return QStringLiteral(
-        "Usage: tabella render REPORT.tbr -o OUT.pdf|OUT.png|OUT.txt [options]\n"
+        "Usage: tabella render REPORT.tbr -o OUT.pdf|OUT.png|OUT.txt|OUT.html|OUT.xlsx [options]\n"
         "\n"
         "Prepares the report and exports its pages:\n"
         "  OUT.pdf   one PDF document (vector drawing, searchable text, fonts embedded)\n"
@@ -246,11 +265,18 @@ QString RenderHelp()
         "            OUT-1.png, OUT-2.png, ...\n"
         "  OUT.txt   a plain-text dump to compare runs: per page, every object's\n"
         "            class, name and bounds and the texts it drew, in drawing order\n"
+        "  OUT.html  one web page: each page a sheet of its paper size, tables as\n"
+        "            HTML tables (merged cells, borders, fills, fonts), texts as\n"
+        "            boxes, pictures embedded\n"
+        "  OUT.xlsx  one workbook: the whole report on one worksheet, a page break\n"
+        "            before each page; tables as cells with merged ranges, borders,\n"
+        "            fills and fonts; texts that are numbers as numbers\n"
         "\n"
         "Options:\n"
         "  -o, --output FILE    the output file; its suffix chooses the format\n"
         "  --dpi N              resolution of PNG output, 1 to 1200 (default 96); a page\n"
         "                       image may have at most 250 million pixels (1 GB)\n"
+        "  --sheet-per-page     XLSX output: a worksheet for each page\n"
         "  --demo-data          register the demo data sets \"BioLife\", \"Events\",\n"
         "                       \"Biolife query\" and \"Customers\" over the sample database\n"
         "                       (demo/demo.db beside the program's directory, or the\n"

@@ -1,5 +1,11 @@
 #include "host/core/Frame.h"
 
+TPenStyle FramePenStyle(TfrxFrameStyle style)
+{
+    static constexpr TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psSolid};
+    return styles[int(style)];
+}
+
 TfrxFrame::TfrxFrame(QObject* parent) : TPersistent(parent) {}
 
 void TfrxFrame::Assign(const TPersistent* source)

@@ -5,6 +5,9 @@
 #include "host/base/Enums.h"
 #include "host/base/Persistent.h"
 
+// The pen style a frame style draws with: a double frame draws one solid line.
+TPenStyle FramePenStyle(TfrxFrameStyle style);
+
 class TfrxFrame : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(int Color READ Color WRITE SetColor)

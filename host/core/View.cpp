@@ -82,9 +82,7 @@ void TfrxView::PaintFrame()
     pen->SetColor(m_frame->Color());
     pen->SetMode(pmCopy);
     pen->SetWidth(std::max(1, Round(m_frame->Width() * m_scaleX)));
-    static constexpr TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot,
-                                           psSolid};
-    pen->SetStyle(styles[int(m_frame->Style())]);
+    pen->SetStyle(FramePenStyle(m_frame->Style()));
     if (sides & ftLeft) {
         m_canvas->MoveTo(m_pixelLeft, m_pixelTop);
         m_canvas->LineTo(m_pixelLeft, m_pixelBottom + 1);

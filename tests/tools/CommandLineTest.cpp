@@ -166,7 +166,8 @@ TEST_F(CommandLineTest, WrongArgumentsAreUsageErrors)
         {{"paint"}, "unknown command \"paint\""},
         {{"render"}, "no report file given"},
         {{"render", report}, "no output file given"},
-        {{"render", report, "-o", "out.doc"}, ".pdf, .png or .txt"},
+        {{"render", report, "-o", "out.doc"}, "the output must end in .pdf, .png, .txt"},
+        {{"render", report, "-o", "out.html", "--sheet-per-page"}, "--sheet-per-page applies to XLSX"},
         {{"render", report, "-o", "out.pdf", "--dpi", "300"}, "--dpi applies to PNG"},
         {{"render", report, "-o", "out.png", "--dpi", "0"}, "--dpi takes a whole number"},
         {{"render", report, "-o", "out.png", "--dpi", "1201"}, "--dpi takes a whole number from 1 to 1200"},
@@ -340,6 +341,19 @@ TEST_F(CommandLineTest, RendersQueriesOverASqliteFileToEveryFormat)
     QFile file(Path(QStringLiteral("fish.pdf")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
+
+    // The table-keeping formats by their suffixes.
+    const TabellaRun html = Tabella(QStringList{"render", report, "-o", Path("fish.html")} + data);
+    ASSERT_EQ(html.exitCode, 0) << html.err.toStdString();
+    const QByteArray page = FileBytes(Path(QStringLiteral("fish.html")));
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(page.contains("Fish number 60"));
+    EXPECT_EQ(page.count("<div class=\"page\""), 2);
+    for (const char* name : {"fish.xlsx"}) {
+        const TabellaRun run = Tabella(QStringList{"render", report, "-o", Path(QString::fromLatin1(name))} + data);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(FileBytes(Path(QString::fromLatin1(name))).startsWith("PK")) << name;  // a zip package
+    }
 }
 
 TEST_F(CommandLineTest, DemoDataRegistersTheSampleDataSets)
@@ -481,6 +495,8 @@ TEST_F(CommandLineTest, OutputOverAFileSizeLimitExitsFourAndKeepsTheOldFiles)
     } cases[] = {
         {"fish.pdf", {"fish.pdf"}, "fish.pdf"},
         {"fish.txt", {"fish.txt"}, "fish.txt"},
+        {"fish.html", {"fish.html"}, "fish.html"},
+        {"fish.xlsx", {"fish.xlsx"}, "fish.xlsx"},
         {"fish.png", {"fish-1.png", "fish-2.png"}, "fish-1.png"},
     };
     for (const auto& c : cases) {
