@@ -99,6 +99,13 @@ public:
     // defers it while a TPreparedCopyScope is open (see PreparedCopy.h).
     virtual void CopyPrintStateTo(TfrxComponent& copy) const { (void)copy; }
 
+    // The engine prepares a working copy of a report and leaves the design
+    // objects alone (PreparationCopy.h in host/engine).  After a preparation
+    // it calls this on each object of the copy with the design object it was
+    // made from: state that a preparation is meant to keep in the design
+    // goes back here.  Nothing does by default.
+    virtual void KeepPreparedStateIn(TfrxComponent& design) const { (void)design; }
+
 protected:
     void SetContainer(bool value) { m_container = value; }
 

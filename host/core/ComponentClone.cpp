@@ -67,6 +67,29 @@ TfrxComponent* CloneTree(const TfrxComponent& source, TfrxComponent* owner, Clon
 
 } // namespace
 
+namespace {
+
+// Sets the references gathered while copying, then ends the loading state
+// of every copy as reading a file does.
+void FinishCopies(CloneState& state, bool keepOutsideReferences)
+{
+    for (const PendingReference& r : state.references) {
+        TfrxComponent* target = state.copies.value(r.referenced, nullptr);
+        if (!target && keepOutsideReferences)
+            target = r.referenced;
+        if (!target)
+            continue;
+        QObject* asObject = target;
+        r.property.write(r.target, QVariant(r.property.metaType(), &asObject));
+    }
+    for (auto* c : state.loaded)
+        c->SetComponentState(csLoading, false);
+    for (auto* c : state.loaded)
+        c->Loaded();
+}
+
+} // namespace
+
 TfrxComponent* CloneComponent(const TfrxComponent& source, TfrxComponent* owner,
                               bool keepOutsideReferences)
 {
@@ -74,22 +97,31 @@ TfrxComponent* CloneComponent(const TfrxComponent& source, TfrxComponent* owner,
     TfrxComponent* copy = nullptr;
     try {
         copy = CloneTree(source, owner, state);
-        for (const PendingReference& r : state.references) {
-            TfrxComponent* target = state.copies.value(r.referenced, nullptr);
-            if (!target && keepOutsideReferences)
-                target = r.referenced;
-            if (!target)
-                continue;
-            QObject* asObject = target;
-            r.property.write(r.target, QVariant(r.property.metaType(), &asObject));
-        }
+        FinishCopies(state, keepOutsideReferences);
     } catch (...) {
         delete copy;
         throw;
     }
-    for (auto* c : state.loaded)
-        c->SetComponentState(csLoading, false);
-    for (auto* c : state.loaded)
-        c->Loaded();
     return copy;
+}
+
+void CloneContentInto(const TfrxComponent& source, TfrxComponent& target, bool keepOutsideReferences)
+{
+    CloneState state;
+    state.copies.insert(&source, &target);
+    const QList<TfrxComponent*> before = target.Objects();
+    try {
+        CopyProperties(source, target, state);
+        const QByteArray defined = WriteDefinedProperties(const_cast<TfrxComponent&>(source));
+        if (!defined.isEmpty())
+            ReadDefinedProperties(target, defined);
+        for (const TfrxComponent* child : source.Objects())
+            CloneTree(*child, &target, state);
+        FinishCopies(state, keepOutsideReferences);
+    } catch (...) {
+        for (auto* c : target.Objects())
+            if (!before.contains(c))
+                delete c;
+        throw;
+    }
 }

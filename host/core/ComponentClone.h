@@ -13,3 +13,9 @@ class TfrxComponent;
 // else left empty.  Throws Exception for a class that is not registered.
 TfrxComponent* CloneComponent(const TfrxComponent& source, TfrxComponent* owner,
                               bool keepOutsideReferences = false);
+
+// The same copy made into Target, an object the caller made (the report,
+// which no registry creates): Source's properties are copied onto Target and
+// Source's descendants cloned under it.  On an error the children added to
+// Target are deleted again.
+void CloneContentInto(const TfrxComponent& source, TfrxComponent& target, bool keepOutsideReferences = false);

@@ -5,6 +5,8 @@
 
 #include "host/base/Errors.h"
 
+class TfrxComponent;
+
 class EReportError : public Exception {
 public:
     explicit EReportError(const QString& message, const QString& objectName = {}, int line = 0)
@@ -20,3 +22,12 @@ private:
     QString m_objectName;
     int m_line;
 };
+
+// Message with " (line N)" (and the column) added, unless it names the line
+// already, as the script engine's messages usually do.
+QString WithScriptLine(const QString& message, int line, int column = 0);
+
+// Called inside a catch block: throws the error being handled again as an
+// EReportError naming Object and, for a script error, its line.  An
+// EReportError passes unchanged, as does anything that is no Exception.
+[[noreturn]] void RethrowNamingObject(const TfrxComponent& object);

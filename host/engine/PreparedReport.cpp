@@ -2,9 +2,11 @@
 #include "host/base/Errors.h"
 #include "host/base/OutputFile.h"
 #include "host/base/Rounding.h"
+#include "host/core/Report.h"
 #include "host/core/ReportFile.h"
 #include "host/core/View.h"
 #include "host/engine/ComponentCopy.h"
+#include "host/engine/EngineErrors.h"
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -68,7 +70,13 @@ TfrxView* TfrxPreparedReport::AddObject(TfrxPreparedPage& page, const TfrxView& 
 void TfrxPreparedReport::Clear()
 {
     m_pages.clear();
+    m_sourceReport.reset();
     m_cancelled = false;
+}
+
+void TfrxPreparedReport::KeepSourceReport(std::unique_ptr<TfrxReport> report)
+{
+    m_sourceReport = std::move(report);
 }
 
 void TfrxPreparedReport::DrawPage(int index, TCanvas& canvas, double scale, double offsetX,
@@ -77,9 +85,16 @@ void TfrxPreparedReport::DrawPage(int index, TCanvas& canvas, double scale, doub
     const TfrxPreparedPage* page = Page(index);
     const double originX = offsetX + scale * page->OriginX();
     const double originY = offsetY + scale * page->OriginY();
-    for (TfrxView* view : page->Views())
-        if (view->Visible())
+    for (TfrxView* view : page->Views()) {
+        if (!view->Visible())
+            continue;
+        // Drawing runs the objects' drawing events; their errors name them.
+        try {
             view->DrawView(&canvas, scale, scale, originX, originY);
+        } catch (...) {
+            RethrowNamingObject(*view);
+        }
+    }
 }
 
 QSize TfrxPreparedReport::PagePixelSize(int index, double scale) const
@@ -208,6 +223,7 @@ void TfrxPreparedReport::LoadFromXml(const QByteArray& xml, const QString& sourc
     if (reader.hasError())
         fail(reader.errorString());
     m_pages = std::move(pages);
+    m_sourceReport.reset();
     m_cancelled = false;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TCanvas;
+class TfrxReport;
 class TfrxView;
 
 // One prepared page: the paper and margins of the design page it was made
@@ -46,6 +47,13 @@ public:
     TfrxView* AddObject(TfrxPreparedPage& page, const TfrxView& source, double left, double top);
     void Clear();
 
+    // The working copy of the report the pages were prepared from
+    // (PreparationCopy.h): its script and objects serve the copies' drawing
+    // events.  Kept until the pages are cleared or replaced; none for pages
+    // read from a file.
+    void KeepSourceReport(std::unique_ptr<TfrxReport> report);
+    TfrxReport* SourceReport() const { return m_sourceReport.get(); }
+
     // True when the preparation was cancelled before the last page.
     bool Cancelled() const { return m_cancelled; }
     void SetCancelled(bool value) { m_cancelled = value; }
@@ -69,6 +77,8 @@ public:
     void LoadFromFile(const QString& path);
 
 private:
+    // Declared first, so that it goes after the pages that call into it.
+    std::unique_ptr<TfrxReport> m_sourceReport;
     std::vector<std::unique_ptr<TfrxPreparedPage>> m_pages;
     bool m_cancelled = false;
 };

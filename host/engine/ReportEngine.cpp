@@ -5,8 +5,8 @@
 #include "host/core/Page.h"
 #include "host/core/View.h"
 #include "host/engine/EngineErrors.h"
+#include "host/engine/PreparationCopy.h"
 #include "host/engine/PreparedReport.h"
-#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -21,41 +21,16 @@ public:
     EPreparationCancelled() : Exception(QStringLiteral("Preparation cancelled")) {}
 };
 
-QString WithObjectName(const QString& name, const QString& message)
-{
-    if (name.isEmpty() || message.startsWith(name + QLatin1Char(':')))
-        return message;
-    return QStringLiteral("%1: %2").arg(name, message);
-}
-
-// The script engine's messages usually say the line themselves.
-QString WithLine(const QString& message, int line, int column = 0)
-{
-    if (line <= 0)
-        return message;
-    const QRegularExpression said(QStringLiteral("(line|строка)\\s+%1\\b").arg(line),
-                                  QRegularExpression::CaseInsensitiveOption);
-    if (said.match(message).hasMatch())
-        return message;
-    return column > 0 ? QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column)
-                      : QStringLiteral("%1 (line %2)").arg(message).arg(line);
-}
-
 // Runs F for Object, turning any error into an EReportError that names the
 // object (and the script line of script errors).
 template <class F> auto Guarded(const TfrxComponent& object, F&& f) -> decltype(f())
 {
     try {
         return f();
-    } catch (const EReportError&) {
-        throw;
     } catch (const EPreparationCancelled&) {
         throw;
-    } catch (const EScriptError& e) {
-        throw EReportError(WithObjectName(object.Name(), WithLine(e.Message(), e.Line())), object.Name(),
-                           e.Line());
-    } catch (const Exception& e) {
-        throw EReportError(WithObjectName(object.Name(), e.Message()), object.Name());
+    } catch (...) {
+        RethrowNamingObject(object);
     }
 }
 
@@ -124,7 +99,7 @@ private:
 };
 
 TfrxReportEngine::TfrxReportEngine(TfrxReport& report, TfrxPrepareOptions options)
-    : m_report(report), m_options(std::move(options))
+    : m_design(report), m_report(&report), m_options(std::move(options))
 {
 }
 
@@ -134,7 +109,7 @@ double TfrxReportEngine::PageWidth() const
 {
     if (m_designPage)
         return m_designPage->PrintableWidth();
-    const auto pages = m_report.Pages();
+    const auto pages = m_report->Pages();
     return pages.isEmpty() ? 0.0 : pages.first()->PrintableWidth();
 }
 
@@ -152,28 +127,30 @@ QVariant TfrxReportEngine::SystemVariable(const QString& name) const
 void TfrxReportEngine::Prepare(TfrxPreparedReport& prepared)
 {
     prepared.Clear();
-    IReportEngine* previous = m_report.Engine();
-    m_report.SetEngine(this);
+    // Everything below runs on a working copy; the design is left as it was.
+    std::unique_ptr<TfrxReport> working = CopyReportForPreparation(m_design);
+    m_report = working.get();
     m_running = true;
+    m_report->SetEngine(this);
     struct Restore {
         TfrxReportEngine& engine;
-        IReportEngine* previous;
         ~Restore()
         {
             engine.m_running = false;
-            engine.m_report.SetEngine(previous);
+            engine.m_report->SetEngine(nullptr);
+            engine.m_report = &engine.m_design;
             engine.m_target = nullptr;
             engine.m_page = nullptr;
             engine.m_designPage = nullptr;
         }
-    } restore{*this, previous};
+    } restore{*this};
 
     try {
         CheckDataNames();
         // Reading the report file ran no query; data sets stored as open open now.
         OpenStoredDataSets();
         m_totalPages = 0;
-        if (UsesTotalPages(m_report)) {
+        if (UsesTotalPages(*m_report)) {
             // A first pass counts the pages, so that every page of the second
             // one knows the total.
             TfrxPreparedReport counting;
@@ -188,8 +165,15 @@ void TfrxReportEngine::Prepare(TfrxPreparedReport& prepared)
         prepared.SetCancelled(true);
     } catch (...) {
         m_storeObjects = true;
+        // No half-made pages: their objects would call into a copy that is gone.
+        prepared.Clear();
         throw;
     }
+    KeepPreparedState(*m_report, m_design);
+    // The prepared copies call back into the working copy's script and
+    // objects while they are drawn.
+    m_report->SetEngine(nullptr);
+    prepared.KeepSourceReport(std::move(working));
 }
 
 namespace {
@@ -239,7 +223,7 @@ QString KnownDataSetsHint(const TfrxReport& report)
 
 void TfrxReportEngine::CheckDataNames() const
 {
-    for (auto* c : m_report.AllObjects()) {
+    for (auto* c : m_report->AllObjects()) {
         QString name;
         bool found = true;
         if (auto* band = qobject_cast<TfrxDataBand*>(c)) {
@@ -251,14 +235,14 @@ void TfrxReportEngine::CheckDataNames() const
         }
         if (!found)
             throw EReportError(QStringLiteral("%1: unknown data set \"%2\"%3")
-                                   .arg(c->Name(), name, KnownDataSetsHint(m_report)),
+                                   .arg(c->Name(), name, KnownDataSetsHint(*m_report)),
                                c->Name());
     }
 }
 
 void TfrxReportEngine::OpenStoredDataSets() const
 {
-    for (TfrxDataSet* ds : DataSetsOf(m_report)) {
+    for (TfrxDataSet* ds : DataSetsOf(*m_report)) {
         try {
             ds->OpenIfActive();
         } catch (const Exception& e) {
@@ -273,16 +257,16 @@ void TfrxReportEngine::RunScript()
     if (!GetReportScriptFactory())
         return;
     try {
-        m_report.CompileScript();
+        m_report->CompileScript();
     } catch (const EScriptError& e) {
-        throw EReportError(QStringLiteral("Script error: %1").arg(WithLine(e.Message(), e.Line(), e.Column())),
+        throw EReportError(QStringLiteral("Script error: %1").arg(WithScriptLine(e.Message(), e.Line(), e.Column())),
                            QStringLiteral("Script"), e.Line());
     }
     try {
-        m_report.RunScriptMain();
+        m_report->RunScriptMain();
     } catch (const EScriptError& e) {
         // The script's message names the main block and the line itself.
-        throw EReportError(QStringLiteral("Script error: %1").arg(WithLine(e.Message(), e.Line())),
+        throw EReportError(QStringLiteral("Script error: %1").arg(WithScriptLine(e.Message(), e.Line())),
                            QStringLiteral("Script"), e.Line());
     } catch (const Exception& e) {
         throw EReportError(QStringLiteral("Script error in the main block: %1").arg(e.Message()),
@@ -296,7 +280,7 @@ void TfrxReportEngine::RunPass(TfrxPreparedReport& target)
     m_pageNumber = 0;
     m_line = 0;
     RunScript();
-    for (TfrxReportPage* page : m_report.Pages())
+    for (TfrxReportPage* page : m_report->Pages())
         RunPage(*page);
 }
 

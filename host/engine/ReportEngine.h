@@ -39,6 +39,8 @@ public:
     // Prepares the report into Prepared, which is cleared first.  The script
     // is compiled before any page is made and its main block run; errors are
     // EReportError naming the object and, for script errors, the line.
+    // What is prepared is a working copy of the report (PreparationCopy.h),
+    // which Prepared keeps: the report itself is left as it was.
     void Prepare(TfrxPreparedReport& prepared);
 
     // IReportEngine
@@ -79,7 +81,9 @@ private:
     void OpenStoredDataSets() const;
     void RunScript();
 
-    TfrxReport& m_report;
+    TfrxReport& m_design;
+    // The report being prepared: the working copy while Prepare runs.
+    TfrxReport* m_report;
     TfrxPrepareOptions m_options;
     bool m_running = false;
     bool m_storeObjects = true;  // false while a first pass only counts pages

@@ -3,6 +3,7 @@
 // data bands over a data set, memo texts, errors and cancellation.
 
 #include "EngineTestSupport.h"
+#include "host/core/ReportFile.h"
 #include "host/engine/EngineErrors.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
@@ -338,27 +339,89 @@ TEST_F(EngineTest, ReferencesOutsideACopiedObjectAreDroppedAndDefinedPropertiesK
 
 TEST_F(EngineTest, EngineStateIsVisibleToObjectsOnlyWhilePreparing)
 {
+    // What the object saw is kept outside it: the engine prepares a copy.
+    struct Seen {
+        bool running = false;
+        double width = 0;
+    };
+    static Seen seen;
+    seen = {};
     struct Probe : TfrxView {
         using TfrxView::TfrxView;
         void FetchData() override
         {
-            running = Report()->EngineRunning();
-            width = Report()->EnginePageWidth();
+            seen.running = Report()->EngineRunning();
+            seen.width = Report()->EnginePageWidth();
         }
-        bool running = false;
-        double width = 0;
     };
     auto* title = t.AddBand<TfrxReportTitle>(QStringLiteral("Title"), 0, 40);
-    auto* probe = new Probe(title);
-    probe->SetName(QStringLiteral("Probe"));
-    TfrxClassRegistry::Register(&TfrxView::staticMetaObject, [](TfrxComponent* o) { return new TfrxView(o); });
+    (new Probe(title))->SetName(QStringLiteral("Probe"));
+    TfrxClassRegistry::Register(&TfrxView::staticMetaObject, [](TfrxComponent* o) { return new Probe(o); });
 
     const auto prepared = PrepareReport(*t.report);
+    TfrxClassRegistry::Register(&TfrxView::staticMetaObject, [](TfrxComponent* o) { return new TfrxView(o); });
 
-    EXPECT_TRUE(probe->running);
-    EXPECT_DOUBLE_EQ(probe->width, t.page->PrintableWidth());
+    EXPECT_TRUE(seen.running);
+    EXPECT_DOUBLE_EQ(seen.width, t.page->PrintableWidth());
     EXPECT_FALSE(t.report->EngineRunning());
     EXPECT_EQ(t.report->Engine(), nullptr);
+    ASSERT_NE(prepared->SourceReport(), nullptr);
+    EXPECT_FALSE(prepared->SourceReport()->EngineRunning());
+}
+
+// The designer shows the report it prepared: a preparation changes nothing
+// of it, neither what its objects store nor what they draw, even when the
+// script and the objects' hooks change the objects they run on.
+TEST_F(EngineTest, PreparingLeavesTheDesignAsItWas)
+{
+    if (!HostHasScriptEngine())
+        GTEST_SKIP() << "built without a script engine";
+    TMemoryDataSet fish(QStringLiteral("Fish"), {"Name", "Length"}, {{"Angelfish", 30}, {"Cod", 120}});
+    t.report->AddDataSet(&fish);
+    t.report->SetScriptText(QStringLiteral("begin\n  Title.Text := 'Changed by the script';\nend."));
+    auto* header = t.AddBand<TfrxReportTitle>(QStringLiteral("Header"), 0, 30);
+    auto* title = TestReport::AddMemo(header, QStringLiteral("Title"), QStringLiteral("Fish list"));
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 50, 20);
+    data->SetDataSetName(QStringLiteral("Fish"));
+    data->SetStretched(true);
+    auto* length = TestReport::AddMemo(data, QStringLiteral("Length"),
+                                       QStringLiteral("Length: [<Fish.\"Length\"> * 10] mm"), 0, 5);
+    length->SetStretchMode(smActualHeight);
+    auto* step = TestReport::AddStepView(data, QStringLiteral("Steps"), 0, 45, 10);
+    const QByteArray before = SaveReportToXml(*t.report);
+
+    const auto prepared = PrepareReport(*t.report);
+    ASSERT_EQ(Memos(*prepared->Page(0)).at(0)->Text(), QStringLiteral("Changed by the script"));
+    ASSERT_EQ(Memos(*prepared->Page(0)).at(1)->Text(), QStringLiteral("Length: 300 mm"));
+
+    EXPECT_EQ(QString::fromUtf8(SaveReportToXml(*t.report)), QString::fromUtf8(before));
+    EXPECT_EQ(title->Text(), QStringLiteral("Fish list"));
+    EXPECT_EQ(length->DisplayText(), length->Text()) << "the workspace draws the expression";
+    EXPECT_EQ(length->Height(), 5);
+    EXPECT_EQ(step->CurrentPart, -1);
+    EXPECT_TRUE(step->SplitHeights.isEmpty());
+    EXPECT_EQ(t.report->Engine(), nullptr);
+
+    // A second preparation starts from the same design.
+    const auto again = PrepareReport(*t.report);
+    EXPECT_EQ(again->PageCount(), prepared->PageCount());
+    EXPECT_EQ(Memos(*again->Page(0)).at(1)->Text(), QStringLiteral("Length: 300 mm"));
+    EXPECT_EQ(QString::fromUtf8(SaveReportToXml(*t.report)), QString::fromUtf8(before));
+}
+
+// A preparation that fails leaves no pages behind, and a report that was
+// prepared before keeps its design too.
+TEST_F(EngineTest, AFailedPreparationLeavesNoPages)
+{
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
+    data->SetRowCount(200);
+    data->SetDataSetName(QStringLiteral("Missing"));
+    TfrxPreparedReport prepared;
+    prepared.AddPage(*t.page);
+    TfrxReportEngine engine(*t.report);
+    EXPECT_THROW(engine.Prepare(prepared), EReportError);
+    EXPECT_EQ(prepared.PageCount(), 0);
+    EXPECT_EQ(prepared.SourceReport(), nullptr);
 }
 
 TEST_F(EngineTest, ErrorsNameTheObject)

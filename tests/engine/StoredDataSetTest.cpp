@@ -69,7 +69,13 @@ TEST_F(StoredDataSet, OpensWhenTheReportIsPrepared)
     EXPECT_FALSE(items->IsOpen());
 
     const auto prepared = PrepareReport(*report);
-    EXPECT_TRUE(items->IsOpen());
+    // The engine prepares a copy: the copy's data set ran the query, the
+    // report's own stays as reading the file left it.
+    EXPECT_FALSE(items->IsOpen());
+    ASSERT_NE(prepared->SourceReport(), nullptr);
+    TfrxDBDataset* used = ItemsOf(*prepared->SourceReport());
+    ASSERT_NE(used, nullptr);
+    EXPECT_TRUE(used->IsOpen());
     QStringList texts;
     for (TfrxView* view : prepared->Page(0)->Views())
         if (auto* memo = qobject_cast<TfrxMemoView*>(view))

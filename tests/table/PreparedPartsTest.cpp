@@ -8,6 +8,7 @@
 #include "host/core/Filer.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include "host/export/TextRecordingCanvas.h"
 #include "host/base/Rounding.h"
 #include <numeric>
 #include <set>
@@ -44,6 +45,28 @@ protected:
 
     int captured = 0;
 };
+
+// The engine prepares a copy of the report: the table in the designer keeps
+// no captured texts, part number or print height from a preview.
+TEST_F(tablePreparedParts, TheDesignTableKeepsNothingOfAPreparation)
+{
+    report->SetDesigning(true);
+    const double height = table->Height();
+    const int part = table->CurrentPart();
+    const auto prepared = PrepareReport(*report);
+    ASSERT_GE(Parts(*prepared).size(), 3);
+    EXPECT_EQ(captured, 50);
+    EXPECT_EQ(table->CellValues().Count(), 0);
+    EXPECT_EQ(table->CurrentPart(), part);
+    EXPECT_EQ(table->Height(), height);
+    EXPECT_TRUE(report->IsDesigning());
+    EXPECT_TRUE(table->IsDesigning());
+    // Drawn in the designer it asks for no captured text.
+    TTextRecordingCanvas canvas(800, 600);
+    table->DrawView(&canvas, 1, 1, 0, 0);
+    for (const TRecordedText& text : canvas.TakeTexts())
+        EXPECT_FALSE(text.text.startsWith(QStringLiteral("№"))) << text.text.toStdString();
+}
 
 TEST_F(tablePreparedParts, PartsShareTheCapturedSetsAndFilesStillCarryThemAll)
 {
