@@ -36,6 +36,7 @@ QString GeneralHelp()
         "\n"
         "Exit codes: 0 done; 1 the report could not be prepared (script, expression\n"
         "or data error); 2 wrong arguments; 3 a report or database file is missing,\n"
-        "unreadable or broken; 4 the output could not be written.\n");
+        "unreadable or broken; 4 the output could not be written; 5 no display for\n"
+        "the window of design or preview.\n");
     return text;
 }

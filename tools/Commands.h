@@ -16,6 +16,7 @@ enum TabellaExitCode {
     kExitUsage = 2,         // wrong arguments
     kExitBadInput = 3,      // a report or database file is missing, unreadable or broken
     kExitCannotWrite = 4,   // the output could not be written
+    kExitNoDisplay = 5,     // a command that shows a window found no display
 };
 
 struct TabellaCommand {

@@ -1,65 +1,110 @@
 #include "WindowCommands.h"
 #include "Commands.h"
-#include "CommandOutput.h"
+#include "Display.h"
+#include "ReportArguments.h"
 #include "ReportObjects.h"
-#include "host/base/Errors.h"
-#include "host/data/DemoDataSets.h"
+#include "host/core/Report.h"
+#include "host/engine/HostInit.h"
+#include "host/engine/PreparedReport.h"
+#include "host/ui/ReportDesigner.h"
 #include "host/ui/ReportWindows.h"
-#include <memory>
-#include <vector>
+#include "host/ui/UiErrors.h"
+#include <QFileInfo>
 
 namespace {
 
-// Takes --demo-data out of the arguments; the demo data sets live until the
-// window closes.
-int WithData(QStringList arguments, int (*run)(const QStringList&))
+// A window cannot open without a display; everything that can be checked
+// without one has been by now.
+void RequireDisplay(const QString& window)
 {
+    if (!HaveDisplay())
+        throw ECommandFailure(kExitNoDisplay,
+                              QStringLiteral("%1 needs a display, and none could be opened (%2). Run it in a "
+                                             "desktop session, or under a virtual display: xvfb-run tabella ...")
+                                  .arg(window, NoDisplayReason()));
+}
+
+struct TOpenedReport {
+    TfrxReport report;
     std::vector<std::unique_ptr<TfrxDBDataset>> dataSets;
-    if (arguments.removeAll(QStringLiteral("--demo-data")) > 0) {
-        try {
-            dataSets = CreateDemoDataSets();
-        } catch (const Exception& e) {
-            PrintError(QStringLiteral("tabella: %1\n").arg(e.Message()));
-            return kExitBadInput;
-        }
-    }
-    for (const QString& a : arguments)
-        if (a.startsWith(QLatin1Char('-'))) {
-            PrintError(QStringLiteral("tabella: unknown option \"%1\"\n").arg(a));
-            return kExitUsage;
-        }
+};
+
+// Reads the report (when given and required to exist) and opens the data
+// sets, with render's checks and exit codes.
+void OpenReport(const TReportArguments& arguments, TOpenedReport& opened, bool mayBeNew)
+{
+    InitializeHost();
     RegisterReportObjects();
-    return run(arguments);
+    const QString& path = arguments.report;
+    // A file that does not exist yet is where the new report is saved.
+    if (!path.isEmpty() && (!mayBeNew || QFileInfo::exists(path)))
+        LoadReportArgument(opened.report, path);
+    else
+        TReportDesigner::AddDefaultPage(opened.report);
+    opened.dataSets = OpenReportDataSets(arguments);
+    for (const auto& ds : opened.dataSets)
+        opened.report.AddDataSet(ds.get());
+}
+
+QString WindowHelp(const QString& usage, const QString& what)
+{
+    return QStringLiteral("%1\n\n%2\n\nOptions:\n%3  -h, --help           this text\n\n"
+                          "Errors are reported on standard error (and in a message box once the window\n"
+                          "is up). Exit codes: 0 done; 1 script, expression or data error; 2 wrong\n"
+                          "arguments; 3 report or database file missing, unreadable or broken; 5 no\n"
+                          "display to show the window on.\n")
+        .arg(usage, what, ReportDataOptionsHelp());
 }
 
 } // namespace
 
 QString DesignHelp()
 {
-    return QStringLiteral(
-        "Usage: tabella design [REPORT.tbr] [--demo-data]\n"
-        "\n"
-        "Opens the report designer on REPORT.tbr, or on a new report (saved as\n"
-        "REPORT.tbr when that file does not exist yet).\n"
-        "  --demo-data   make the demo data sets available to the report\n");
+    return WindowHelp(QStringLiteral("Usage: tabella design [REPORT.tbr] [options]"),
+                      QStringLiteral("Opens the report designer on REPORT.tbr, or on a new report (saved as\n"
+                                     "REPORT.tbr when that file does not exist yet). The data sets of the\n"
+                                     "options are offered in the designer's data tree. Needs a display."));
 }
 
 QString PreviewHelp()
 {
-    return QStringLiteral(
-        "Usage: tabella preview REPORT.tbr [--demo-data]\n"
-        "\n"
-        "Prepares the report and shows it in the preview, from which it can be\n"
-        "printed or exported.\n"
-        "  --demo-data   make the demo data sets available to the report\n");
+    return WindowHelp(QStringLiteral("Usage: tabella preview REPORT.tbr [options]"),
+                      QStringLiteral("Prepares the report and shows it in the preview, from which it can be\n"
+                                     "printed or exported. Needs a display."));
 }
 
 int RunDesign(const QStringList& arguments)
 {
-    return WithData(arguments, &RunDesignerCommand);
+    return RunReportCommand(QStringLiteral("design"), [&](QString& report) {
+        const TReportArguments parsed = ParseReportArguments(arguments);
+        report = parsed.report;
+        TOpenedReport opened;
+        OpenReport(parsed, opened, true);
+        RequireDisplay(QStringLiteral("The designer"));
+        OpenDesigner(opened.report, nullptr, parsed.report);
+        return int(kExitOk);
+    });
 }
 
 int RunPreview(const QStringList& arguments)
 {
-    return WithData(arguments, &RunPreviewCommand);
+    return RunReportCommand(QStringLiteral("preview"), [&](QString& report) {
+        const TReportArguments parsed = ParseReportArguments(arguments);
+        report = parsed.report;
+        RequireReport(parsed);
+        TOpenedReport opened;
+        OpenReport(parsed, opened, false);
+        RequireDisplay(QStringLiteral("The preview"));
+        std::unique_ptr<TfrxPreparedReport> prepared;
+        try {
+            prepared = PrepareForPreview(opened.report);
+        } catch (const Exception& e) {
+            // Shown where the user looks now, and said like render says it.
+            ShowErrorMessage(nullptr, e.Message());
+            throw ECommandFailure(kExitFailed, QStringLiteral("%1: %2").arg(parsed.report, e.Message()));
+        }
+        const TfrxReport& shown = opened.report;
+        ShowPreparedReport(*prepared, nullptr, shown.ReportTitle().isEmpty() ? shown.Name() : shown.ReportTitle());
+        return int(kExitOk);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "CommandOutput.h"
 #include "Commands.h"
+#include "Display.h"
 #include <QApplication>
 #include <QGuiApplication>
 #include <csignal>
@@ -18,6 +19,8 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
         return;
+    if (type != QtFatalMsg && IsPlatformProbeMessage(context))
+        return;
     PrintError(qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
 }
 
@@ -31,10 +34,12 @@ int RunCommand(const TabellaCommand& command, const QStringList& arguments, int&
         if (!command.needsWidgets && !std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::unique_ptr<QGuiApplication> app;
-        if (command.needsWidgets)
+        if (command.needsWidgets) {
+            ChooseWindowPlatform();
             app = std::make_unique<QApplication>(argc, argv);
-        else
+        } else {
             app = std::make_unique<QGuiApplication>(argc, argv);
+        }
         return command.run(arguments);
     } catch (const std::bad_alloc&) {
         PrintError(QStringLiteral("tabella %1: not enough memory\n").arg(command.name));

@@ -32,6 +32,9 @@ void RethrowNamingObject(const TfrxComponent& object)
         throw;
     } catch (const EReportError&) {
         throw;
+    } catch (const EFileWriteError&) {
+        // A file that cannot be written is no fault of the object.
+        throw;
     } catch (const EScriptError& e) {
         throw EReportError(WithObjectName(object.Name(), WithScriptLine(e.Message(), e.Line())), object.Name(),
                            e.Line());

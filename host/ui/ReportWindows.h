@@ -1,32 +1,35 @@
 #pragma once
 // Entry points of the designer and the preview, for the demo and the
-// command line.  Every one of them shows its errors in a message box and
-// lets no exception escape.
+// command line.  Those that return no error show their errors in a message
+// box and let no exception escape.
 
-#include <QStringList>
+#include <QString>
+#include <memory>
 
 class QWidget;
 class TfrxReport;
 class TfrxPreparedReport;
 
 // Opens the designer on Report, modally.  True when the report was saved
-// from the designer.
-bool OpenDesigner(TfrxReport& report, QWidget* parent = nullptr);
+// from the designer.  FileName is where the report is saved (empty: asked
+// on saving).
+bool OpenDesigner(TfrxReport& report, QWidget* parent = nullptr, const QString& fileName = {});
 
-// Prepares Report (progress display with a cancel button) and shows the
-// preview modally; a preparation error is shown as a message.
-void ShowReport(TfrxReport& report, QWidget* parent = nullptr);
-// How long a preparation runs before ShowReport shows its progress and cancel
-// button (milliseconds; 400 unless changed).
+// Prepares Report for the preview: a progress display with a cancel button
+// shows when the preparation takes a while, and every page is drawn once
+// where nobody sees it, so that an error of an object's drawing event stops
+// here too.  Throws the preparation's or the drawing's error (EReportError
+// naming the object and the script line); a cancelled preparation returns
+// the pages made until then.
+std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidget* parent = nullptr);
+
+// PrepareForPreview, then the preview, modally; an error is shown as a
+// message and no preview opens.  False after an error.
+bool ShowReport(TfrxReport& report, QWidget* parent = nullptr);
+// How long a preparation runs before its progress and cancel button show
+// (milliseconds; 400 unless changed).
 void SetPreparationProgressDelay(int milliseconds);
 
-// Shows pages that are already prepared, modally.
-void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent = nullptr);
-
-// The command-line entry points need a QApplication; they make one when the
-// program has none yet.
-// `tabella design [REPORT.tbr]`: opens the designer on the file (or on a new
-// report); returns the process exit code.
-int RunDesignerCommand(const QStringList& arguments);
-// `tabella preview REPORT.tbr`: prepares the report and shows the preview.
-int RunPreviewCommand(const QStringList& arguments);
+// Shows pages that are already prepared, modally; Title (the report's)
+// follows the window's own.
+void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent = nullptr, const QString& title = {});

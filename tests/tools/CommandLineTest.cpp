@@ -309,6 +309,40 @@ TEST_F(CommandLineTest, RunningOutOfMemoryIsAnErrorWithItsExitCode)
     EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
 }
 
+// Without a display design and preview still check what render checks, with
+// its messages and exit codes, and then say that they need a display
+// instead of aborting.
+TEST_F(CommandLineTest, WindowCommandsCheckLikeRenderAndThenNeedADisplay)
+{
+    QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        headless.remove(QString::fromLatin1(name));
+    const QString database = MakeDatabase(3);
+    const QString report = SaveFishReport(QStringLiteral("r.tbr"), QStringLiteral("Fish"), QStringLiteral("Name"));
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"design"}, 5, "tabella design: The designer needs a display"},
+        {{"design", Path("new.tbr"), "--db", database, "--dataset", "Fish=SELECT Name FROM Fish"}, 5, "DISPLAY is not set"},
+        {{"preview", report, "--db", database}, 5, "tabella preview: The preview needs a display"},
+        {{"preview"}, 2, "tabella preview: no report file given"},
+        {{"preview", report, "--dataset", "A=SELECT 1"}, 2, "--dataset needs --db"},
+        {{"design", report, "--max-rows", "many"}, 2, "--max-rows takes a whole number"},
+        {{"preview", Path("missing.tbr")}, 3, "report file not found"},
+        {{"design", report, "--db", Path("none.db")}, 3, "database file not found"},
+        {{"preview", report, "--db", database, "--dataset", "Fish=SELECT * FROM Nowhere"}, 3, "Fish"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const TabellaRun run = RunProgram(c.arguments, {}, kTabella, headless);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("qt.qpa"))) << run.err.toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, RendersQueriesOverASqliteFileToEveryFormat)
 {
     const QString database = MakeDatabase(60);

@@ -254,25 +254,6 @@ TEST(ShowReport, CancellingThePreparationShowsThePagesMadeSoFar)
     EXPECT_LT(closer.pages, 20000 / 9);
 }
 
-TEST(PreviewCommand, ArgumentsAndUnreadableFilesAreRefused)
-{
-    MessageRecorder recorder;
-    EXPECT_EQ(RunPreviewCommand({}), 2);
-    EXPECT_EQ(RunDesignerCommand({QStringLiteral("a.tbr"), QStringLiteral("b.tbr")}), 2);
-    QTemporaryDir dir;
-    EXPECT_EQ(RunPreviewCommand({dir.filePath(QStringLiteral("missing.tbr"))}), 1);
-    ASSERT_EQ(recorder.messages.size(), 1);
-    EXPECT_TRUE(recorder.messages.first().contains(QStringLiteral("missing.tbr")));
-
-    // A report file opens in the preview.
-    auto report = LongReport(2);
-    const QString path = dir.filePath(QStringLiteral("two.tbr"));
-    SaveReportToFile(*report, path);
-    PreviewCloser closer;
-    EXPECT_EQ(RunPreviewCommand({path}), 0);
-    EXPECT_EQ(closer.pages, 1);
-}
-
 namespace {
 
 // What the windows' handlers raise is shown, an allocation that failed as a
