@@ -4,6 +4,7 @@
 #include "demo/DemoRender.h"
 #include "demo/Main.h"
 #include "host/engine/HostInit.h"
+#include "host/ui/QtTranslations.h"
 #include "integration/TableRegistration.h"
 #include <QApplication>
 #include <csignal>
@@ -53,6 +54,7 @@ int RunDemo(int argc, char* argv[])
 
     int code = 0;
     {
+        LoadQtTranslations();
         TDemoForm form;
         form.show();
         code = app.exec();

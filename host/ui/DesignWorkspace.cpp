@@ -6,6 +6,7 @@
 #include "host/core/Registry.h"
 #include "host/core/Report.h"
 #include "host/core/View.h"
+#include "host/ui/BandLayout.h"
 #include "host/ui/UiErrors.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,7 +20,6 @@ namespace {
 constexpr double kDefaultObjectWidth = 100;
 constexpr double kDefaultObjectHeight = 20;
 constexpr double kDefaultBandHeight = 40;
-constexpr double kBandGap = 20;
 constexpr double kMinSize = 1;
 
 Qt::CursorShape CursorShape(TCursor cursor)
@@ -263,7 +263,7 @@ TfrxBand* TDesignWorkspace::AddBand(const QMetaObject* bandClass)
         return nullptr;
     double bottom = 0;
     for (auto* b : m_page->Bands())
-        bottom = std::max(bottom, b->Top() + b->Height() + kBandGap);
+        bottom = std::max(bottom, b->Top() + b->Height() + kDesignBandGap);
     auto* band = qobject_cast<TfrxBand*>(
         TfrxClassRegistry::Create(QString::fromLatin1(bandClass->className()), m_page));
     if (!band)
@@ -271,10 +271,25 @@ TfrxBand* TDesignWorkspace::AddBand(const QMetaObject* bandClass)
     band->SetDesigning(m_page->IsDesigning());
     band->AssignUniqueName();
     band->SetBounds(0, bottom, m_page->PrintableWidth(), kDefaultBandHeight);
+    ArrangeBands(*m_page);
     SetSelection({band});
     update();
     Q_EMIT Edited();
     return band;
+}
+
+bool TDesignWorkspace::FitBands()
+{
+    if (!m_page)
+        return false;
+    bool changed = false;
+    for (TfrxComponent* c : Selection())
+        if (auto* band = qobject_cast<TfrxBand*>(c->Parent()); band && qobject_cast<TfrxView*>(c))
+            changed = GrowBandToFit(*band) || changed;
+    changed = ArrangeBands(*m_page) || changed;
+    if (changed)
+        update();
+    return changed;
 }
 
 void TDesignWorkspace::DeleteSelection()

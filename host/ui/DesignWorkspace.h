@@ -58,8 +58,12 @@ public:
     void ArmInsert(const QMetaObject* meta);
     const QMetaObject* ArmedClass() const { return m_insertClass; }
 
-    // A band of the class below the lowest band; it is selected.
+    // A band of the class in its place in print order; it is selected.
     TfrxBand* AddBand(const QMetaObject* bandClass);
+    // After an edit: the bands of the selected objects grow to hold them and
+    // the page's bands stand in print order (BandLayout.h).  True when a
+    // band changed.
+    bool FitBands();
     // Deletes the selected objects (bands with their objects).
     void DeleteSelection();
 

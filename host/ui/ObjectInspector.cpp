@@ -6,6 +6,7 @@
 #include "host/core/Report.h"
 #include "host/ui/ColorEditor.h"
 #include "host/ui/EventHandlers.h"
+#include "host/ui/FontChoice.h"
 #include "host/ui/PropertyHints.h"
 #include "host/ui/UiErrors.h"
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -565,26 +567,16 @@ QWidget* TObjectInspector::CreateFontEditor(Row& row)
         TFont* first = fontOf(targets.front());
         if (!first)
             return;
+        const QFont offered = DialogFontOf(*first);
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, first->ToQFont(), this, tr("Шрифт"));
+        const QFont chosen = QFontDialog::getFont(&ok, offered, this, tr("Шрифт"));
         if (!ok)
             return;
         bool written = false;
         GuardedCall(this, [&] {
-            for (const Target& t : targets) {
-                TFont* font = fontOf(t);
-                if (!font)
-                    continue;
-                font->SetName(chosen.family());
-                font->SetSize(chosen.pointSize() > 0 ? chosen.pointSize() : font->Size());
-                TFontStyles style;
-                style.setFlag(fsBold, chosen.bold());
-                style.setFlag(fsItalic, chosen.italic());
-                style.setFlag(fsUnderline, chosen.underline());
-                style.setFlag(fsStrikeOut, chosen.strikeOut());
-                font->SetStyle(style);
-                written = true;
-            }
+            for (const Target& t : targets)
+                if (TFont* font = fontOf(t))
+                    written = ApplyChosenFont(*font, offered, chosen) || written;
         });
         RefreshValues();
         if (written)
@@ -663,6 +655,13 @@ bool TObjectInspector::eventFilter(QObject* watched, QEvent* event)
     const QVariant rowIndex = watched->property("inspectorRow");
     if (rowIndex.isValid() && rowIndex.toInt() < int(m_rows.size())) {
         const Row& row = m_rows[size_t(rowIndex.toInt())];
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // Escape cancels the edit: the row shows the stored value again,
+            // and leaving the editor then writes nothing.
+            if (row.load)
+                row.load();
+            return true;
+        }
         if (event->type() == QEvent::FocusIn) {
             row.item->treeWidget()->setCurrentItem(row.item);
         } else if (event->type() == QEvent::MouseButtonDblClick

@@ -3,6 +3,7 @@
 #include "host/core/Page.h"
 #include "host/core/Registry.h"
 #include "host/core/ReportFile.h"
+#include "host/ui/BandLayout.h"
 #include "host/ui/DataTree.h"
 #include "host/ui/DesignWorkspace.h"
 #include "host/ui/EventHandlers.h"
@@ -20,6 +21,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -351,6 +353,8 @@ void TReportDesigner::RecordEdit()
 {
     if (m_loading)
         return;
+    // An object that no longer fits its band grows it, as it prints.
+    m_workspace->FitBands();
     m_history.Record(SaveReportToXml(m_report));
     m_modified = true;
     m_inspector->RefreshValues();
@@ -395,6 +399,9 @@ void TReportDesigner::RefreshPages()
 // After the report was replaced as a whole (open, new, undo).
 void TReportDesigner::Reloaded()
 {
+    // The bands show in the order they print.
+    for (TfrxReportPage* page : m_report.Pages())
+        ArrangeBands(*page);
     m_loading = true;
     m_script->SetText(m_report.ScriptText());
     m_dataTree->SetReport(&m_report);
@@ -480,8 +487,12 @@ void TReportDesigner::ShowScript()
 
 QMessageBox::StandardButton TReportDesigner::AskSaveChanges()
 {
-    return QMessageBox::question(this, windowTitle(), tr("Отчёт был изменён. Сохранить изменения?"),
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    // Owned by the designer and modal to it, so that it stands over it.
+    QMessageBox box(QMessageBox::Question, windowTitle(), tr("Отчёт был изменён. Сохранить изменения?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setWindowModality(Qt::WindowModal);
+    box.setDefaultButton(QMessageBox::Yes);
+    return QMessageBox::StandardButton(box.exec());
 }
 
 QString TReportDesigner::AskFileName(bool forSaving)
@@ -523,6 +534,15 @@ void TReportDesigner::reject()
     if (!close)
         return;
     QDialog::reject();
+}
+
+void TReportDesigner::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TReportDesigner::NewReport()

@@ -93,6 +93,10 @@ public:
     void reject() override;
 
 protected:
+    // Escape cancels the edit in hand where it is pressed (the inspector's
+    // editors, the workspace's insertion or selection) and never closes the
+    // designer: only the window's own close does.
+    void keyPressEvent(QKeyEvent* event) override;
     // Asked before unsaved changes would be lost; tests answer without a box.
     virtual QMessageBox::StandardButton AskSaveChanges();
     // The file to open or save; empty when the user cancelled.

@@ -16,13 +16,22 @@ void SetErrorMessageHook(ErrorMessageHook hook)
     Hook() = std::move(hook);
 }
 
+QWidget* DialogOwner(QWidget* requested)
+{
+    if (requested)
+        return requested->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 void ShowErrorMessage(QWidget* parent, const QString& message)
 {
     if (Hook()) {
         Hook()(parent, message);
         return;
     }
-    QMessageBox::critical(parent, QApplication::translate("Tabella", "Ошибка"), message);
+    QMessageBox::critical(DialogOwner(parent), QApplication::translate("Tabella", "Ошибка"), message);
 }
 
 QString ExceptionMessage(const std::exception& e)

@@ -11,7 +11,13 @@
 
 class QWidget;
 
-// Shows Message in a modal message box (or hands it to the installed hook).
+// The window a dialog opened for Requested (any widget, or none) belongs to:
+// Requested's window, else the window the user is working in, so that no
+// dialog opens without an owner and hides behind it.
+QWidget* DialogOwner(QWidget* requested);
+
+// Shows Message in a modal message box over DialogOwner(Parent) (or hands it
+// to the installed hook).
 void ShowErrorMessage(QWidget* parent, const QString& message);
 
 // Replaces the message box, e.g. by a recorder in tests; an empty function
