@@ -6,12 +6,14 @@
 #include "UiTestSupport.h"
 #include "../support/WriteFailures.h"
 #include "host/core/DataSet.h"
+#include "host/core/Memo.h"
 #include "host/core/ReportFile.h"
 #include "host/data/DBDataset.h"
 #include "host/ui/DataTree.h"
 #include "host/ui/ScriptEditor.h"
 #include <QAction>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QToolBar>
 
@@ -586,4 +588,31 @@ TEST_F(DesignerFixture, AnObjectDroppedOnAnotherBandMovesOntoItInPlace)
     EXPECT_DOUBLE_EQ(plain->Top(), 10);
     designer->Undo();
     EXPECT_EQ(Find(*report, "Plain1")->Parent(), Find(*report, "ReportTitle1"));
+}
+
+// After a preview the workspace shows the design as written: a memo its
+// expression, not the value it printed last.
+TEST_F(DesignerFixture, APreviewLeavesTheWorkspaceShowingTheDesign)
+{
+    auto* memo = new TfrxMemoView(band);
+    memo->SetName(QStringLiteral("Length"));
+    memo->SetBounds(20, 120, 200, 20);
+    memo->SetText(QStringLiteral("Length: [2 * 150] cm"));
+    memo->SetDesigning(true);
+    const QByteArray before = SaveReportToXml(*report);
+    bool previewed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* preview = QApplication::activeModalWidget(); preview && preview != designer.get()) {
+            previewed = true;
+            preview->close();
+        }
+    });
+    closer.start(20);
+    designer->Preview();
+    ASSERT_TRUE(previewed);
+    EXPECT_EQ(memo->DisplayText(), QStringLiteral("Length: [2 * 150] cm"));
+    EXPECT_EQ(QString::fromUtf8(SaveReportToXml(*report)), QString::fromUtf8(before));
+    EXPECT_TRUE(report->IsDesigning());
+    EXPECT_FALSE(designer->Modified());
 }
