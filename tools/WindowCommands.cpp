@@ -6,6 +6,7 @@
 #include "host/core/Report.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
+#include "host/ui/QtTranslations.h"
 #include "host/ui/ReportDesigner.h"
 #include "host/ui/ReportWindows.h"
 #include "host/ui/UiErrors.h"
@@ -22,6 +23,7 @@ void RequireDisplay(const QString& window)
                               QStringLiteral("%1 needs a display, and none could be opened (%2). Run it in a "
                                              "desktop session, or under a virtual display: xvfb-run tabella ...")
                                   .arg(window, NoDisplayReason()));
+    LoadQtTranslations();
 }
 
 struct TOpenedReport {
