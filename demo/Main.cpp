@@ -7,6 +7,7 @@
 #include "host/core/Page.h"
 #include "host/core/Report.h"
 #include "host/data/DemoDataSets.h"
+#include "host/export/ExportFilters.h"
 #include "host/ui/ReportWindows.h"
 #include "host/ui/UiErrors.h"
 #include "table/TableView.h"
@@ -114,6 +115,10 @@ TDemoForm::TDemoForm(QWidget* parent, const QString& databaseFile) : QWidget(par
         move(frame.topLeft());
     }
     BuildControls();
+    m_htmlExport = new TfrxHTMLExport(this);
+    m_htmlExport->setObjectName(QStringLiteral("frxHTMLExport1"));
+    m_rtfExport = new TfrxRTFExport(this);
+    m_rtfExport->setObjectName(QStringLiteral("frxRTFExport1"));
 
     RegisterDragObjectClass();
     // The data sets open with the window (Customers stays closed); without

@@ -14,6 +14,8 @@
 class QCheckBox;
 class TfrxBand;
 class TfrxDBDataset;
+class TfrxHTMLExport;
+class TfrxRTFExport;
 class TfrxReport;
 
 class TDemoForm : public QWidget {
@@ -56,6 +58,10 @@ public:
     QCheckBox* ShowDesignerBox() const { return m_showDesigner; }
     // The four data sets ("BioLife", "Events", "Biolife query", "Customers").
     const std::vector<std::unique_ptr<TfrxDBDataset>>& DataSets() const { return m_dataSets; }
+    // The HTML and RTF export filters ("frxHTMLExport1", "frxRTFExport1"),
+    // children of the window: the preview's exports take their settings.
+    TfrxHTMLExport* HtmlExport() const { return m_htmlExport; }
+    TfrxRTFExport* RtfExport() const { return m_rtfExport; }
     // The stored report once a button has loaded it, else null.
     TfrxReport* LoadedReport(const QString& reportName) const;
 
@@ -72,6 +78,8 @@ private:
     void OpenNewReportInDesigner(const std::function<void(TfrxBand&)>& addObject);
 
     QCheckBox* m_showDesigner = nullptr;
+    TfrxHTMLExport* m_htmlExport = nullptr;  // Qt children
+    TfrxRTFExport* m_rtfExport = nullptr;
     std::vector<std::unique_ptr<TfrxDBDataset>> m_dataSets;
     std::map<QString, std::unique_ptr<TfrxReport>> m_reports;
 };

@@ -11,6 +11,7 @@
 #include "host/export/HtmlExport.h"
 #include "host/export/PdfExport.h"
 #include "host/export/PngExport.h"
+#include "host/export/RtfExport.h"
 #include "host/export/TextExport.h"
 #include "host/export/XlsxExport.h"
 #include <QFileInfo>
@@ -20,7 +21,7 @@
 
 namespace {
 
-enum class OutputKind { Pdf, Png, Text, Html, Xlsx };
+enum class OutputKind { Pdf, Png, Text, Html, Rtf, Xlsx };
 
 struct RenderOptions {
     TReportArguments input;
@@ -55,7 +56,7 @@ RenderOptions ParseArguments(const QStringList& arguments)
     });
     RequireReport(options.input);
     if (options.output.isEmpty())
-        throw EUsageError(QStringLiteral("no output file given (-o OUT.pdf, OUT.png, OUT.txt, OUT.html or OUT.xlsx)"));
+        throw EUsageError(QStringLiteral("no output file given (-o OUT.pdf, OUT.png, OUT.txt, OUT.html, OUT.rtf or OUT.xlsx)"));
     const QString suffix = QFileInfo(options.output).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
         options.kind = OutputKind::Pdf;
@@ -65,10 +66,12 @@ RenderOptions ParseArguments(const QStringList& arguments)
         options.kind = OutputKind::Text;
     else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
         options.kind = OutputKind::Html;
+    else if (suffix == QLatin1String("rtf"))
+        options.kind = OutputKind::Rtf;
     else if (suffix == QLatin1String("xlsx"))
         options.kind = OutputKind::Xlsx;
     else
-        throw EUsageError(QStringLiteral("the output must end in .pdf, .png, .txt, .html or .xlsx, not \"%1\"").arg(options.output));
+        throw EUsageError(QStringLiteral("the output must end in .pdf, .png, .txt, .html, .rtf or .xlsx, not \"%1\"").arg(options.output));
     if (dpiGiven && options.kind != OutputKind::Png)
         throw EUsageError(QStringLiteral("--dpi applies to PNG output only"));
     if (options.sheetPerPage && options.kind != OutputKind::Xlsx)
@@ -93,6 +96,10 @@ void Export(const TfrxPreparedReport& prepared, const RenderOptions& options, co
         break;
     case OutputKind::Html:
         ExportToHtml(prepared, options.output, {.title = title});
+        written.append(options.output);
+        break;
+    case OutputKind::Rtf:
+        ExportToRtf(prepared, options.output);
         written.append(options.output);
         break;
     case OutputKind::Xlsx:
@@ -145,7 +152,7 @@ int Render(const RenderOptions& options)
 QString RenderHelp()
 {
     return QStringLiteral(
-        "Usage: tabella render REPORT.tbr -o OUT.pdf|OUT.png|OUT.txt|OUT.html|OUT.xlsx [options]\n"
+        "Usage: tabella render REPORT.tbr -o OUT.pdf|OUT.png|OUT.txt|OUT.html|OUT.rtf|OUT.xlsx [options]\n"
         "\n"
         "Prepares the report and exports its pages:\n"
         "  OUT.pdf   one PDF document (vector drawing, searchable text, fonts embedded)\n"
@@ -156,6 +163,9 @@ QString RenderHelp()
         "  OUT.html  one web page: each page a sheet of its paper size, tables as\n"
         "            HTML tables (merged cells, borders, fills, fonts), texts as\n"
         "            boxes, pictures embedded\n"
+        "  OUT.rtf   one document: each page a section of its paper size and\n"
+        "            margins; tables as tables (merged cells, borders, fills, fonts),\n"
+        "            objects side by side laid out in tables of their own\n"
         "  OUT.xlsx  one workbook: the whole report on one worksheet, a page break\n"
         "            before each page; tables as cells with merged ranges, borders,\n"
         "            fills and fonts; texts that are numbers as numbers\n"

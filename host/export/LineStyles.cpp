@@ -52,7 +52,11 @@ QByteArray RtfBorder(const TGridLine& line)
         default: out = "\\brdrs"; break;
         }
     }
+    // A double line's width is that of each of its strokes and the gap
+    // between them: a third of the whole.
     int twips = std::max(1, line.width) * 15;
+    if (line.doubled)
+        twips = std::max(1, twips / 3);
     if (twips > 75 && !line.doubled) {
         out += "\\brdrth";
         twips /= 2;

@@ -8,7 +8,8 @@
 //   dot, alternate            W px dotted           \brdrdot                   W 1 dotted, 2+ mediumDashed
 //   dash-dot                  W px dashed           \brdrdashd                 W 1 dashDot, 2+ mediumDashDot
 //   dash-dot-dot              W px dashed           \brdrdashdd                W 1 dashDotDot, 2+ mediumDashDotDot
-//   double (total width W)    W px double           \brdrdb, W x 15 twips      double
+//   double (total width W)    W px double           \brdrdb, W x 5 twips       double
+//                                                   (each stroke and the gap a third)
 //   pen mode other than copy  as solid              as solid                   as solid
 //   user style, inside frame  as solid              as solid                   as solid
 //

@@ -5,7 +5,9 @@
 #include "host/export/LineStyles.h"
 #include "host/export/LayoutBoundaries.h"
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 #include <algorithm>
@@ -74,7 +76,11 @@ struct TCellStyle {
 
 class TWorkbook {
 public:
-    explicit TWorkbook(const QString& target) : m_target(target)
+    // The workbook is made in a hidden folder beside the target, where a
+    // full disk shows as it would for the target.
+    explicit TWorkbook(const QString& target)
+        : m_target(target),
+          m_temp(QFileInfo(target).dir().filePath(QStringLiteral(".%1.XXXXXX").arg(QFileInfo(target).fileName())))
     {
         if (!m_temp.isValid())
             throw EFileWriteError(target, QStringLiteral("no folder for the workbook's temporary files"));

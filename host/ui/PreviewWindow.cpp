@@ -3,7 +3,9 @@
 #include "host/ui/PreviewExport.h"
 #include "host/engine/PreparedReport.h"
 #include "host/export/PdfExport.h"
+#include "host/export/ExportFilters.h"
 #include "host/export/PngExport.h"
+#include "host/export/XlsxExport.h"
 #include <QFileInfo>
 #include "host/ui/UiErrors.h"
 #include <QComboBox>
@@ -110,6 +112,22 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
         if (!name.isEmpty())
             ExportPng(name);
     }));
+    const struct {
+        QString caption;
+        QString filter;
+        const char* suffix;
+        bool (TPreviewWindow::*exporter)(const QString&);
+    } documents[] = {
+        {tr("HTML…"), tr("Веб-страница HTML (*.html *.htm)"), "html", &TPreviewWindow::ExportHtml},
+        {tr("RTF…"), tr("Документ RTF (*.rtf)"), "rtf", &TPreviewWindow::ExportRtf},
+        {tr("XLSX…"), tr("Книга Excel (*.xlsx)"), "xlsx", &TPreviewWindow::ExportXlsx},
+    };
+    for (const auto& d : documents)
+        m_toolBar->addAction(d.caption, this, guarded([this, d] {
+            const QString name = AskExportFileName(d.filter, QString::fromLatin1(d.suffix));
+            if (!name.isEmpty())
+                (this->*d.exporter)(name);
+        }));
     m_toolBar->addSeparator();
     m_toolBar->addAction(s->standardIcon(QStyle::SP_MediaSkipBackward), tr("Первая страница"), this,
                          [this] { FirstPage(); });
@@ -246,6 +264,21 @@ bool TPreviewWindow::ExportPdf(const QString& fileName)
 bool TPreviewWindow::ExportPng(const QString& fileName)
 {
     return GuardedCall(this, [&] { ExportToPng(m_pages, fileName); });
+}
+
+bool TPreviewWindow::ExportHtml(const QString& fileName)
+{
+    return GuardedCall(this, [&] { ExportToHtml(m_pages, fileName, CurrentHtmlExportSettings()); });
+}
+
+bool TPreviewWindow::ExportRtf(const QString& fileName)
+{
+    return GuardedCall(this, [&] { ExportToRtf(m_pages, fileName, CurrentRtfExportSettings()); });
+}
+
+bool TPreviewWindow::ExportXlsx(const QString& fileName)
+{
+    return GuardedCall(this, [&] { ExportToXlsx(m_pages, fileName); });
 }
 
 void TPreviewWindow::Print()

@@ -38,6 +38,11 @@ public:
 
     bool ExportPdf(const QString& fileName);
     bool ExportPng(const QString& fileName);
+    // The table-keeping formats, with the settings of the program's export
+    // filter objects where it has them.
+    bool ExportHtml(const QString& fileName);
+    bool ExportRtf(const QString& fileName);
+    bool ExportXlsx(const QString& fileName);
     void Print();
 
     TPreviewPageView* PageView() const { return m_view; }

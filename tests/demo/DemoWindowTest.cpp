@@ -5,6 +5,7 @@
 #include "demo/DemoCatalogue.h"
 #include "demo/DragObjectDemo.h"
 #include "demo/Main.h"
+#include "host/export/ExportFilters.h"
 #include "cells/BorderParams.h"
 #include "host/core/Band.h"
 #include "host/core/Page.h"
@@ -177,6 +178,24 @@ TEST_F(DemoWindow, OwnsTheFourDataSetsOverTheSampleDatabase)
         EXPECT_EQ(dataSets[i]->UserName(), QLatin1String(expected[i].userName));
         EXPECT_EQ(dataSets[i]->Active(), expected[i].open);
     }
+}
+
+// The preview exports with the settings of the window's filter objects
+// while the window lives, and with the defaults after it.
+TEST_F(DemoWindow, ItsExportFiltersGiveThePreviewItsHtmlAndRtfSettings)
+{
+    ASSERT_TRUE(form->HtmlExport());
+    EXPECT_EQ(form->HtmlExport()->objectName(), QStringLiteral("frxHTMLExport1"));
+    EXPECT_EQ(form->RtfExport()->objectName(), QStringLiteral("frxRTFExport1"));
+    EXPECT_EQ(TfrxCustomExportFilter::Find<TfrxHTMLExport>(), form->HtmlExport());
+    form->HtmlExport()->SetPageBreaks(false);
+    form->RtfExport()->SetPictures(false);
+    EXPECT_FALSE(CurrentHtmlExportSettings().pageBreaks);
+    EXPECT_FALSE(CurrentRtfExportSettings().pictures);
+    form.reset();
+    EXPECT_EQ(TfrxCustomExportFilter::Find<TfrxHTMLExport>(), nullptr);
+    EXPECT_TRUE(CurrentHtmlExportSettings().pageBreaks);
+    EXPECT_TRUE(CurrentRtfExportSettings().pictures);
 }
 
 TEST_F(DemoWindow, StoredReportButtonsFollowTheCheckBox)

@@ -16,11 +16,17 @@
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
 #include "host/export/HtmlExport.h"
+#include "host/export/RtfExport.h"
 #include "host/export/XlsxExport.h"
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <functional>
 #include <unistd.h>
 
 // A report object whose grid has what the text table cannot show: merged
@@ -433,6 +439,90 @@ TEST_F(ReaderTest, XlsxCellsMergedRangesBordersAndFillsReadBack)
     EXPECT_EQ(Find(perPage[1].toObject(), QStringLiteral("Конец")), QStringLiteral("A1"));
 }
 
+// --- RTF in LibreOffice ---------------------------------------------------
+
+struct TReadCell {
+    QString text;
+    int columnSpan;
+    int rowSpan;
+};
+
+// The cells of every table of an HTML document, as Qt reads it.
+std::vector<std::vector<TReadCell>> TablesOf(const QByteArray& html)
+{
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(html));
+    std::vector<std::vector<TReadCell>> tables;
+    std::function<void(QTextFrame*)> walk = [&](QTextFrame* frame) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            std::vector<TReadCell> cells;
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.row() != r || cell.column() != c)
+                        continue;
+                    QTextCursor cursor = cell.firstCursorPosition();
+                    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                    cells.push_back({cursor.selectedText().trimmed(), cell.columnSpan(), cell.rowSpan()});
+                }
+            tables.push_back(std::move(cells));
+        }
+        for (QTextFrame* child : frame->childFrames())
+            walk(child);
+    };
+    walk(document.rootFrame());
+    return tables;
+}
+
+const TReadCell* FindCell(const std::vector<std::vector<TReadCell>>& tables, const QString& text)
+{
+    for (const auto& table : tables)
+        for (const TReadCell& cell : table)
+            if (cell.text == text)
+                return &cell;
+    return nullptr;
+}
+
+TEST_F(ReaderTest, RtfTablesSurviveAWordProcessor)
+{
+    const QString rtf = Path(QStringLiteral("report.rtf"));
+    ExportToRtf(*prepared, rtf);
+    const TReaderRun html = ConvertWithOffice(rtf, QStringLiteral("html"), dir.path());
+    if (html.problem.contains(QLatin1String("not installed")))
+        GTEST_SKIP() << html.problem.toStdString();
+    ASSERT_TRUE(html.problem.isEmpty()) << html.problem.toStdString();
+    const auto tables = TablesOf(FileBytes(Path(QStringLiteral("report.html"))));
+    ASSERT_GE(tables.size(), 1u);
+    // Every text exactly, the markup characters, quotes, braces and the
+    // backslash included.
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE(FindCell(tables, Text(c, r))) << Text(c, r).toStdString();
+    EXPECT_TRUE(FindCell(tables, QStringLiteral("Улов & <итоги>")));
+    // The grid's merges as the word processor sees them.
+    const TReadCell* merged = FindCell(tables, QStringLiteral("Merged"));
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->columnSpan, 2);
+    const TReadCell* tall = FindCell(tables, QStringLiteral("Tall"));
+    ASSERT_TRUE(tall);
+    EXPECT_GE(tall->rowSpan, 2);
+    const TReadCell* foot = FindCell(tables, QStringLiteral("Foot"));
+    ASSERT_TRUE(foot);
+    EXPECT_EQ(foot->columnSpan, 3);
+    EXPECT_EQ(FindCell(tables, QStringLiteral("a"))->columnSpan, 1);
+
+    // Printed: two pages of their paper, the second page's text on it.
+    const TReaderRun pdf = ConvertWithOffice(rtf, QStringLiteral("pdf"), dir.path());
+    ASSERT_TRUE(pdf.problem.isEmpty()) << pdf.problem.toStdString();
+    const QString pdfPath = Path(QStringLiteral("report.pdf"));
+    const TReaderRun info = RunReader(QStringLiteral("pdfinfo"), {pdfPath});
+    EXPECT_TRUE(info.output.contains("Pages:           2")) << info.output.toStdString();
+    EXPECT_TRUE(info.output.contains("(A4)")) << info.output.toStdString();
+    const TReaderRun second = RunReader(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
+                                                                      pdfPath, QStringLiteral("-")});
+    EXPECT_TRUE(QString::fromUtf8(second.output).contains(QStringLiteral("Конец")));
+}
+
 // --- failed writes -------------------------------------------------------
 
 TEST_F(ReaderTest, AFailedWriteKeepsTheOldFileForEveryFormat)
@@ -444,6 +534,7 @@ TEST_F(ReaderTest, AFailedWriteKeepsTheOldFileForEveryFormat)
     const Case cases[] = {
         {"old.html", [&](const QString& path) { ExportToHtml(*prepared, path); }},
         {"old.xlsx", [&](const QString& path) { ExportToXlsx(*prepared, path); }},
+        {"old.rtf", [&](const QString& path) { ExportToRtf(*prepared, path); }},
     };
     for (const Case& c : cases) {
         const QString path = Path(QString::fromLatin1(c.name));

@@ -5,6 +5,7 @@
 #include "ExportFixtures.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include "host/export/RtfExport.h"
 #include <set>
 
 namespace {
@@ -226,6 +227,22 @@ TEST_F(TextTableGrid, ARepeatedTableGivesEveryCopyOnceOverItsParts)
     ASSERT_EQ(texts.size(), 50);
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(texts[i], QStringLiteral("№%1").arg(i + 1));
+}
+
+TEST(RtfText, EscapesWhatRtfReadsAsMarkupAndEveryCharacterBeyondAscii)
+{
+    const struct {
+        const char* text;
+        const char* rtf;
+    } cases[] = {
+        {"plain <b>&amp;</b> \"q\"", "plain <b>&amp;</b> \"q\""},
+        {"a\\b{c}", "a\\\\b\\{c\\}"},
+        {"Ёж", "\\u1025?\\u1078?"},
+        {"line\nnext\r\ttab", "line\\line next\\tab tab"},
+        {"\xef\xbf\xbf \xf0\x9f\x90\x9f", "\\u-1? \\u-10179?\\u-9185?"},  // U+FFFF, a fish beyond the BMP
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RtfText(QString::fromUtf8(c.text)), QByteArray(c.rtf)) << c.text;
 }
 
 } // namespace

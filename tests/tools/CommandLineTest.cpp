@@ -383,10 +383,14 @@ TEST_F(CommandLineTest, RendersQueriesOverASqliteFileToEveryFormat)
     EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(page.contains("Fish number 60"));
     EXPECT_EQ(page.count("<div class=\"page\""), 2);
-    for (const char* name : {"fish.xlsx"}) {
-        const TabellaRun run = Tabella(QStringList{"render", report, "-o", Path(QString::fromLatin1(name))} + data);
+    const struct {
+        const char* name;
+        const char* start;
+    } documents[] = {{"fish.xlsx", "PK"}, {"fish.rtf", "{\\rtf1"}};  // a zip package; an RTF group
+    for (const auto& d : documents) {
+        const TabellaRun run = Tabella(QStringList{"render", report, "-o", Path(QString::fromLatin1(d.name))} + data);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(FileBytes(Path(QString::fromLatin1(name))).startsWith("PK")) << name;  // a zip package
+        EXPECT_TRUE(FileBytes(Path(QString::fromLatin1(d.name))).startsWith(d.start)) << d.name;
     }
 }
 
@@ -531,6 +535,7 @@ TEST_F(CommandLineTest, OutputOverAFileSizeLimitExitsFourAndKeepsTheOldFiles)
         {"fish.txt", {"fish.txt"}, "fish.txt"},
         {"fish.html", {"fish.html"}, "fish.html"},
         {"fish.xlsx", {"fish.xlsx"}, "fish.xlsx"},
+        {"fish.rtf", {"fish.rtf"}, "fish.rtf"},
         {"fish.png", {"fish-1.png", "fish-2.png"}, "fish-1.png"},
     };
     for (const auto& c : cases) {

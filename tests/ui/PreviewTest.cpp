@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTimer>
 #include <functional>
 #include <new>
@@ -164,6 +165,51 @@ TEST_F(PreviewFixture, ExportsWriteEveryPage)
     // A file that cannot be written is reported, not thrown.
     EXPECT_FALSE(window->ExportPdf(dir.filePath(QStringLiteral("missing/dir/out.pdf"))));
     EXPECT_EQ(recorder.messages.size(), 1);
+}
+
+// The toolbar's HTML, RTF and XLSX entries ask for a file with their
+// format's filter and write it; the suffix is added when none is typed.
+TEST_F(PreviewFixture, TableKeepingExportsAreOfferedWithTheirFileFilters)
+{
+    class TAnswering : public TPreviewWindow {
+    public:
+        using TPreviewWindow::TPreviewWindow;
+        QString answer;
+        QStringList filters;
+
+    protected:
+        QString AskExportFileName(const QString& filter, const QString& suffix) override
+        {
+            filters.append(filter);
+            return answer + QLatin1Char('.') + suffix;
+        }
+    };
+    TAnswering answering(*prepared);
+    QTemporaryDir dir;
+    const struct {
+        const char* action;
+        const char* filter;
+        const char* suffix;
+        const char* start;
+    } cases[] = {
+        {"HTML…", "Веб-страница HTML (*.html *.htm)", "html", "<!DOCTYPE html>"},
+        {"RTF…", "Документ RTF (*.rtf)", "rtf", "{\\rtf1"},
+        {"XLSX…", "Книга Excel (*.xlsx)", "xlsx", "PK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction* action = nullptr;
+        for (QAction* candidate : answering.ToolBar()->actions())
+            if (candidate->text() == QString::fromUtf8(c.action))
+                action = candidate;
+        ASSERT_TRUE(action);
+        answering.answer = dir.filePath(QStringLiteral("out"));
+        action->trigger();
+        EXPECT_EQ(answering.filters.last(), QString::fromUtf8(c.filter));
+        const QByteArray bytes = FileBytes(dir.filePath(QStringLiteral("out.") + QLatin1String(c.suffix)));
+        EXPECT_TRUE(bytes.startsWith(c.start)) << bytes.left(20).toStdString();
+    }
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(QLatin1Char('\n')).toStdString();
 }
 
 // Exports and printing to a file that the disk does not take (a file-size
