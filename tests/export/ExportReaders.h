@@ -3,12 +3,14 @@
 // a headless browser for HTML, openpyxl for XLSX, LibreOffice for RTF.  Each
 // returns what it read, or an empty value with Problem set.
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 struct TReaderRun {
     QByteArray output;

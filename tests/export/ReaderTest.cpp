@@ -27,7 +27,6 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <functional>
-#include <unistd.h>
 
 // A report object whose grid has what the text table cannot show: merged
 // cells, double and missing segments, fills and fonts of their own.
