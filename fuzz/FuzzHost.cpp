@@ -34,14 +34,16 @@ void OpenDataSets()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void StartFuzzHost(int* argc, char*** argv)
 {
     // Drawing and text measuring need a platform, never a display.  The
     // application lives until the process ends: libFuzzer leaves by exit(),
     // when destroying it would race the other static objects.
+    static QGuiApplication* application = nullptr;
+    if (application)
+        return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication* const application = new QGuiApplication(*argc, *argv);
-    Q_UNUSED(application);
+    application = new QGuiApplication(*argc, *argv);
     InitializeHost();
     InitializeTableObjects();
     SetReportScriptFactory([](IScriptContext& context) {
@@ -51,6 +53,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         return script;
     });
     OpenDataSets();
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    StartFuzzHost(argc, argv);
     return 0;
 }
 

@@ -9,8 +9,12 @@
 
 class TfrxReport;
 
-// FuzzHost.cpp defines LLVMFuzzerInitialize, which libFuzzer calls once
-// before the first input: it starts Qt and the host.
+// Starts Qt (a GUI application on the offscreen platform, kept until the
+// process ends) and the host, installs the budgeted script engine and opens
+// the demo data sets; later calls do nothing.  FuzzHost.cpp defines
+// LLVMFuzzerInitialize, which libFuzzer calls before the first input, to
+// call it.
+void StartFuzzHost(int* argc, char*** argv);
 
 // The step budget of every script a fuzz target runs: an endless loop stops
 // within milliseconds instead of running the default hundred million steps.

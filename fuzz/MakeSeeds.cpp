@@ -1,11 +1,18 @@
 // fuzz_seeds OUT [REPORTS_DIR]: writes the seed inputs of the fuzz targets
 // from the stored demo reports (REPORTS_DIR, by default demo/reports of the
-// source tree): OUT/report/NAME.tbr, each file as it is; OUT/script/NAME.pas,
-// each report's script; OUT/table/NAME-TABLE, each text table's attributes
-// and PropData in the table target's input form, with references to other
-// tables pointed at the fuzz report's "Sample" table.
+// source tree): OUT/report/NAME.tbr, each file as it is, and
+// OUT/report/NAME.prepared, the report prepared with the demo data as the
+// report target prepares it; OUT/script/NAME.pas, each report's script;
+// OUT/table/NAME-TABLE, each text table's attributes and PropData in the
+// table target's input form, with references to other tables pointed at the
+// fuzz report's "Sample" table.
 
+#include "FuzzHost.h"
 #include "TableInput.h"
+#include "host/core/Report.h"
+#include "host/core/ReportFile.h"
+#include "host/engine/PreparedReport.h"
+#include "host/engine/ReportEngine.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -41,6 +48,20 @@ TableInput TableSeed(const QXmlStreamAttributes& attributes)
     return seed;
 }
 
+// The report prepared, in the prepared-report file form.
+bool WritePreparedSeed(const QFileInfo& report, const QString& path)
+{
+    try {
+        TfrxReport loaded;
+        LoadReportFromFile(loaded, report.filePath());
+        AddFuzzDataSets(loaded);
+        return WriteFile(path, PrepareReport(loaded)->SaveToXml());
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "fuzz_seeds: %s: %s\n", qPrintable(report.filePath()), qUtf8Printable(e.Message()));
+        return false;
+    }
+}
+
 // Writes the seeds of one report; false when a file could not be written
 // or the report is not well-formed.
 bool WriteSeeds(const QFileInfo& report, const QDir& out)
@@ -52,7 +73,8 @@ bool WriteSeeds(const QFileInfo& report, const QDir& out)
     }
     const QByteArray bytes = file.readAll();
     const QString stem = report.completeBaseName();
-    bool ok = WriteFile(out.filePath(QStringLiteral("report/%1.tbr").arg(stem)), bytes);
+    bool ok = WriteFile(out.filePath(QStringLiteral("report/%1.tbr").arg(stem)), bytes)
+        && WritePreparedSeed(report, out.filePath(QStringLiteral("report/%1.prepared").arg(stem)));
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -80,8 +102,8 @@ bool WriteSeeds(const QFileInfo& report, const QDir& out)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
+    StartFuzzHost(&argc, &argv);
+    const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2 || arguments.size() > 3) {
         std::fprintf(stderr, "Usage: fuzz_seeds OUT [REPORTS_DIR]\n");
         return 2;

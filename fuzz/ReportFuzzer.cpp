@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the whole road of a report file: loaded from XML
 // (with the table objects registered as at start-up and the demo data sets
 // available), saved and loaded again, prepared by the report engine, its
-// pages drawn to images, the prepared report saved and read back.  A broken
-// file may only end in an Exception.  Beyond crashes and sanitizer reports,
+// pages drawn to images, the prepared report saved and read back.  An input
+// whose first element is a prepared report is read as a stored prepared
+// report instead, drawn and saved and read back.  A broken file may only end
+// in an Exception.  Beyond crashes and sanitizer reports,
 // these are findings (the target aborts):
 // - a report that loaded does not save to XML that loads again (into the
 //   same report) and saves to the same bytes;
@@ -15,6 +17,7 @@
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
 #include "host/export/PngExport.h"
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdint>
 
@@ -59,6 +62,12 @@ void CheckPreparedRoundTrip(const TfrxPreparedReport& prepared)
         FuzzFailure(QStringLiteral("a prepared report saved, loaded and saved again changed"));
 }
 
+bool IsPreparedReport(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    return reader.readNextStartElement() && reader.name() == QLatin1String("TfrxPreparedReport");
+}
+
 void DrawPage(const TfrxPreparedReport& prepared, int index)
 {
     const QSize size = prepared.PagePixelSize(index, 1.0);
@@ -72,11 +81,39 @@ void DrawPage(const TfrxPreparedReport& prepared, int index)
     prepared.DrawPage(index, canvas, scale, 0, 0);
 }
 
+void DrawPages(const TfrxPreparedReport& prepared)
+{
+    try {
+        for (int i = 0; i < std::min(prepared.PageCount(), kMaxDrawnPages); ++i)
+            DrawPage(prepared, i);
+    } catch (const Exception& e) {
+        // Drawing runs the objects' drawing events: script errors end it.
+        NoteError("draw", e);
+    }
+}
+
+void FuzzPreparedReport(const QByteArray& xml)
+{
+    TfrxPreparedReport prepared;
+    try {
+        prepared.LoadFromXml(xml, QStringLiteral("fuzz input"));
+    } catch (const Exception& e) {
+        NoteError("load prepared", e);
+        return;
+    }
+    CheckPreparedRoundTrip(prepared);
+    DrawPages(prepared);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (IsPreparedReport(xml)) {
+        FuzzPreparedReport(xml);
+        return 0;
+    }
     TfrxReport report;
     try {
         LoadReportFromXml(report, xml, QStringLiteral("fuzz input"));
@@ -100,13 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NoteError("prepare", e);
         return 0;
     }
-    try {
-        for (int i = 0; i < std::min(prepared->PageCount(), kMaxDrawnPages); ++i)
-            DrawPage(*prepared, i);
-    } catch (const Exception& e) {
-        // Drawing runs the objects' drawing events: script errors end it.
-        NoteError("draw", e);
-    }
+    DrawPages(*prepared);
     CheckPreparedRoundTrip(*prepared);
     return 0;
 }
