@@ -50,6 +50,12 @@ TReportArguments ParseReportArguments(const QStringList& arguments, const TOwnOp
             options.limits.maxRows = PositiveNumber(argument, value(), QString());
         } else if (argument == QLatin1String("--query-timeout")) {
             options.limits.maxSeconds = PositiveNumber(argument, value(), QStringLiteral(" of seconds"));
+        } else if (argument == QLatin1String("--connection")) {
+            try {
+                options.connections.append(ParseConnectionOption(value()));
+            } catch (const Exception& e) {
+                throw EUsageError(QStringLiteral("--connection %1").arg(e.Message()));
+            }
         } else if (argument == QLatin1String("--demo-data")) {
             options.demoData = true;
         } else if (argument.startsWith(QLatin1Char('-'))) {
@@ -89,6 +95,8 @@ void LoadReportArgument(TfrxReport& report, const QString& path)
 std::vector<std::unique_ptr<TfrxDBDataset>> OpenReportDataSets(const TReportArguments& options)
 {
     TfrxDBDataset::SetLimits(options.limits);
+    for (const TfrxConnectionOption& connection : options.connections)
+        TfrxNamedConnections::Define(connection.name, connection.settings);
     std::vector<std::unique_ptr<TfrxDBDataset>> result;
     try {
         // The user's own data sets come first, so their names win.
@@ -161,7 +169,15 @@ QString ReportDataOptionsHelp()
         "  --max-rows N         the most rows one data set may read (default %1); a\n"
         "                       query that returns more stops the report with an error\n"
         "  --query-timeout S    the most seconds one data set's query may run, reading\n"
-        "                       its rows included (default %2)\n")
+        "                       its rows included (default %2)\n"
+        "  --connection NAME=URL\n"
+        "                       where the connection NAME that the report's data sets\n"
+        "                       name is: Sales=postgresql://report@db1:5432/sales (may\n"
+        "                       be repeated; ahead of the connection file %3,\n"
+        "                       or $TABELLA_CONNECTIONS, which only you may read and\n"
+        "                       which may hold passwords). A URL with a password is\n"
+        "                       refused: passwords go in that file or libpq's ~/.pgpass\n")
         .arg(TfrxQueryLimits{}.maxRows)
-        .arg(TfrxQueryLimits{}.maxSeconds);
+        .arg(TfrxQueryLimits{}.maxSeconds)
+        .arg(TfrxNamedConnections::UserFilePath());
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What the commands that take a report share: the report file and its data
-// options (--db, --dataset, --max-rows, --query-timeout, --demo-data), their
+// options (--db, --dataset, --max-rows, --query-timeout, --connection,
+// --demo-data), their
 // checks and messages, reading the report and opening its data sets, and the
 // exit code each kind of failure gives.
 
 #include "host/base/Errors.h"
 #include "host/data/DBDataset.h"
+#include "host/data/NamedConnections.h"
 #include "host/data/SqliteDataSets.h"
 #include <QList>
 #include <QString>
@@ -38,6 +40,7 @@ struct TReportArguments {
     QList<TfrxDataSetOption> dataSets;
     bool demoData = false;
     TfrxQueryLimits limits;
+    QList<TfrxConnectionOption> connections;
 };
 
 // A command's own option: called with each argument before the shared ones
@@ -57,7 +60,8 @@ void RequireReport(const TReportArguments& arguments);
 void LoadReportArgument(TfrxReport& report, const QString& path);
 
 // The data sets of --db, --dataset and --demo-data, the user's own first (so
-// their names win), with the row and time limits set.  Missing or broken
+// their names win), with the row and time limits set and the connections of
+// --connection defined.  Missing or broken
 // files give exit code 3, a data set over its limits exit code 1.
 std::vector<std::unique_ptr<TfrxDBDataset>> OpenReportDataSets(const TReportArguments& arguments);
 

@@ -1,5 +1,6 @@
 #include "host/core/DataSet.h"
 #include "host/core/Report.h"
+#include <QDateTime>
 
 namespace {
 QList<TfrxDataSet*>& Registry()
@@ -49,4 +50,31 @@ TfrxDataSet* FindDataSetFor(const TfrxComponent& object, const QString& userName
     if (TfrxReport* report = object.Report())
         return report->FindDataSet(userName);
     return TfrxDataSet::FindGlobal(userName);
+}
+
+namespace {
+QString TimeText(const QTime& time)
+{
+    return time.toString(time.msec() ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
+}
+} // namespace
+
+QString DataValueText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime:
+        return TimeText(value.toTime());
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        return moment.date().toString(QStringLiteral("dd.MM.yyyy ")) + TimeText(moment.time());
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
 }

@@ -49,6 +49,13 @@ private:
     QString m_userName;
 };
 
+// A field's value as a report prints it: NULL as nothing, dates as
+// dd.MM.yyyy, times as hh:mm:ss (with milliseconds when there are some),
+// date-times as both in their own time (a time-zone-aware value has been
+// turned into local time already), booleans as True and False, exact
+// numbers as the decimal text they came as, the rest as Qt writes it.
+QString DataValueText(const QVariant& value);
+
 // The data set an object names: through its report when it belongs to one,
 // else from the process-wide list; nullptr for an empty or unknown name.
 TfrxDataSet* FindDataSetFor(const TfrxComponent& object, const QString& userName);

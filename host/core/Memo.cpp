@@ -61,7 +61,7 @@ void TfrxMemoView::FetchData()
             if (!ds->HasField(DataField()))
                 throw Exception(QStringLiteral("%1: unknown field \"%2\" in data set \"%3\"")
                                     .arg(Name(), DataField(), ds->UserName()));
-            SetDisplayText(ds->Value(DataField()).toString());
+            SetDisplayText(DataValueText(ds->Value(DataField())));
             return;
         }
     }

@@ -2,6 +2,7 @@
 #include "host/base/Errors.h"
 #include "host/core/QueryContext.h"
 #include "host/core/Registry.h"
+#include "host/data/NamedConnections.h"
 #include "host/data/SqliteGuard.h"
 #include <QSqlDriver>
 #include <QSqlError>
@@ -63,6 +64,28 @@ QString TfrxDBDataset::Title() const
     return QStringLiteral("Data set \"%1\"").arg(name);
 }
 
+TfrxConnectionSettings TfrxDBDataset::ConnectionSettings() const
+{
+    if (m_connectionName.isEmpty())
+        return m_settings;
+    // A data set that names a database itself still works when the user's
+    // connection file cannot be read; one that does not needs the file.
+    const bool ownDatabase = !m_settings.databaseName.isEmpty();
+    try {
+        if (const auto named = TfrxNamedConnections::Find(m_connectionName))
+            return *named;
+    } catch (const Exception& e) {
+        if (!ownDatabase)
+            throw Exception(QStringLiteral("%1: cannot find the connection \"%2\": %3")
+                                .arg(Title(), m_connectionName, e.Message()));
+    }
+    if (!ownDatabase && !QSqlDatabase::contains(m_connectionName))
+        throw Exception(QStringLiteral("%1: the connection \"%2\" is not defined; define it with "
+                                       "--connection %2=URL or in %3")
+                            .arg(Title(), m_connectionName, TfrxNamedConnections::UserFilePath()));
+    return m_settings;
+}
+
 void TfrxDBDataset::SetActive(bool value)
 {
     if (IsLoading()) {
@@ -122,7 +145,7 @@ void TfrxDBDataset::Open()
         return;
     // Checked before any connection is made: a bad name never reaches a database.
     CheckSource();
-    auto connection = std::make_unique<TfrxSqlConnection>(EffectiveConnectionName(), m_settings, Title());
+    auto connection = std::make_unique<TfrxSqlConnection>(EffectiveConnectionName(), ConnectionSettings(), Title());
     ReadRows(*connection);
     m_connection = std::move(connection);
     m_active = true;
@@ -178,7 +201,7 @@ QStringList TfrxDBDataset::AvailableFieldNames() const
     if (m_active)
         return FieldNames();
     CheckSource();
-    const TfrxSqlConnection connection(EffectiveConnectionName(), m_settings, Title());
+    const TfrxSqlConnection connection(EffectiveConnectionName(), ConnectionSettings(), Title());
     QStringList names;
     RunQuery(connection, true, [&](TfrxQueryRun& run) { names = run.FieldNames(); });
     return names;

@@ -51,7 +51,11 @@ public:
 
     // Data sets with the same connection name share one connection; empty
     // gives this data set a connection of its own.  A name that the program
-    // has already added to Qt SQL is used as that connection stands.
+    // has already added to Qt SQL is used as that connection stands; a name
+    // the user defined (--connection, the connection file: see
+    // host/data/NamedConnections.h) says where the database is and with
+    // which account, in place of the settings above, which a data set may
+    // then leave empty.
     QString ConnectionName() const { return m_connectionName; }
     void SetConnectionName(const QString& value) { m_connectionName = value; }
     // The connection name in use: ConnectionName or this data set's own.
@@ -103,6 +107,8 @@ public:
 
 private:
     QString Title() const;  // "Data set \"BioLife\"" for messages
+    // Where Open connects: the user's named connection, else the settings.
+    TfrxConnectionSettings ConnectionSettings() const;
     // Throws unless exactly one of TableName and SQL is set and a table name is valid.
     void CheckSource() const;
     void RequireActive() const;

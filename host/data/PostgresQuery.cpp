@@ -294,11 +294,14 @@ private:
         if (message.isEmpty())
             message = Utf8(PQerrorMessage(m_server.conn));
         m_server.running = false;
-        if (PQstatus(m_server.conn) != CONNECTION_OK) {
+        if (PQstatus(m_server.conn) == CONNECTION_OK)
+            m_server.Drain();
+        // 08...: the connection failed; 57P..: the server is shutting down or
+        // ended this session.
+        if (PQstatus(m_server.conn) != CONNECTION_OK || state.startsWith("08") || state.startsWith("57P")) {
             m_server.inTransaction = false;
             throw Exception(QStringLiteral("%1: the connection to the server was lost: %2").arg(m_who, message));
         }
-        m_server.Drain();
         // 57014: the statement was cancelled, here by its statement_timeout
         // (which started after our own clock, so that has run out too).
         if (state == "57014" && std::chrono::steady_clock::now() >= m_deadline - std::chrono::milliseconds(200))

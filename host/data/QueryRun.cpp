@@ -33,7 +33,7 @@ public:
           m_request(request),
           m_sqlite(IsSqliteConnection(database)),
           m_guard(database, request.programConnection),
-          m_timeLimit(database, request.maxSeconds),
+          m_timeLimit(database, request.maxSeconds, [this] { m_poll.Poll(); }),
           m_query(database)
     {
         m_clock.start();
@@ -117,8 +117,10 @@ private:
         return m_timeLimit.Expired() || m_clock.elapsed() >= qint64(m_request.maxSeconds) * 1000;
     }
 
+    // A cancel seen while SQLite ran is thrown now; then the time limit.
     void CheckTime() const
     {
+        m_timeLimit.RethrowIfStopped();
         if (Expired())
             throw EDataLimitError(QStringLiteral("%1: the query ran longer than %2 s, the limit for one query")
                                       .arg(Who(m_request))
@@ -131,13 +133,13 @@ private:
     TfrxQueryRequest m_request;
     bool m_sqlite;
     Transaction m_transaction = Transaction::None;
+    TfrxCancelPoll m_poll;
     // Declared before the query, so that they outlive the statement.
     TfrxSqliteQueryScope m_guard;
     TfrxSqliteTimeLimit m_timeLimit;
     QElapsedTimer m_clock;
     QSqlQuery m_query;
     QStringList m_names;
-    TfrxCancelPoll m_poll;
 };
 
 } // namespace

@@ -171,8 +171,8 @@ TfrxSqliteQueryScope::~TfrxSqliteQueryScope()
         sqlite3_set_authorizer(static_cast<sqlite3*>(m_handle), nullptr, nullptr);
 }
 
-TfrxSqliteTimeLimit::TfrxSqliteTimeLimit(const QSqlDatabase& database, int seconds)
-    : m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds))
+TfrxSqliteTimeLimit::TfrxSqliteTimeLimit(const QSqlDatabase& database, int seconds, std::function<void()> poll)
+    : m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)), m_poll(std::move(poll))
 {
     if (sqlite3* db = HandleOf(database)) {
         // Every few thousand virtual machine steps: cheap, and a fraction of
@@ -193,7 +193,21 @@ int TfrxSqliteTimeLimit::Check(void* self)
     auto* limit = static_cast<TfrxSqliteTimeLimit*>(self);
     if (std::chrono::steady_clock::now() >= limit->m_deadline)
         limit->m_expired = true;
-    return limit->m_expired ? 1 : 0;
+    if (limit->m_poll && !limit->m_stopped) {
+        // No exception may cross SQLite's C frames: it is kept for later.
+        try {
+            limit->m_poll();
+        } catch (...) {
+            limit->m_stopped = std::current_exception();
+        }
+    }
+    return limit->m_expired || limit->m_stopped ? 1 : 0;
+}
+
+void TfrxSqliteTimeLimit::RethrowIfStopped() const
+{
+    if (m_stopped)
+        std::rethrow_exception(m_stopped);
 }
 
 void PrepareReadOnlyQuery(QSqlQuery& query, const QString& sql, const QString& owner)

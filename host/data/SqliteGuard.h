@@ -29,6 +29,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <chrono>
+#include <exception>
+#include <functional>
 
 // True when the connection runs on Qt's SQLite driver (its handle is a sqlite3*).
 bool IsSqliteConnection(const QSqlDatabase& database);
@@ -55,21 +57,25 @@ private:
 };
 
 // Stops whatever a SQLite connection runs once Seconds have passed since the
-// scope began (a query that computes forever before its first row, say); the
-// statement then fails as interrupted and Expired() says why.  Does nothing
-// for other drivers.
+// scope began (a query that computes forever before its first row, say), or
+// once Poll throws (a cancel); the statement then fails as interrupted, and
+// Expired() says why or RethrowIfStopped() throws what Poll threw.  Does
+// nothing for other drivers.
 class TfrxSqliteTimeLimit {
 public:
-    TfrxSqliteTimeLimit(const QSqlDatabase& database, int seconds);
+    TfrxSqliteTimeLimit(const QSqlDatabase& database, int seconds, std::function<void()> poll = {});
     ~TfrxSqliteTimeLimit();
     TfrxSqliteTimeLimit(const TfrxSqliteTimeLimit&) = delete;
     TfrxSqliteTimeLimit& operator=(const TfrxSqliteTimeLimit&) = delete;
     bool Expired() const { return m_expired; }
+    void RethrowIfStopped() const;
 
 private:
     static int Check(void* self);
     void* m_handle = nullptr;
     std::chrono::steady_clock::time_point m_deadline;
+    std::function<void()> m_poll;
+    std::exception_ptr m_stopped;
     bool m_expired = false;
 };
 

@@ -145,6 +145,9 @@ void TfrxReportEngine::Prepare(TfrxPreparedReport& prepared)
         }
     } restore{*this};
 
+    // Data set queries opened while preparing get the parameter values and
+    // stop, on the server too, when the preparation is cancelled.
+    const TfrxQueryContextScope queries({m_options.parameters, [this] { CheckCancel(); }});
     try {
         CheckDataNames();
         // Reading the report file ran no query; data sets stored as open open now.
@@ -245,6 +248,8 @@ void TfrxReportEngine::OpenStoredDataSets() const
     for (TfrxDataSet* ds : DataSetsOf(*m_report)) {
         try {
             ds->OpenIfActive();
+        } catch (const EPreparationCancelled&) {
+            throw;
         } catch (const Exception& e) {
             // The message names the data set already.
             throw EReportError(e.Message(), ds->Name());

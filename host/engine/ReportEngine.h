@@ -8,6 +8,7 @@
 // to the space left below the object's top); every part is stored as a copy
 // made right after its SplitPart.
 
+#include "host/core/QueryContext.h"
 #include "host/core/Report.h"
 #include <functional>
 #include <memory>
@@ -29,6 +30,9 @@ struct TfrxPrepareOptions {
     // The most pages one preparation may make: a small report file must not
     // be able to keep the program busy for hours (a band printed 2^31 times).
     int maxPages = 100000;
+    // The values of data set query parameters (":Region"), by name; queries
+    // also ask cancelRequested while they wait for and read their rows.
+    const IQueryParameterSource* parameters = nullptr;
 };
 
 class TfrxReportEngine : public IReportEngine {

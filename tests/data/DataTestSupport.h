@@ -2,6 +2,7 @@
 // Shared by the data tests: the generated sample database and a walk over a
 // data set.
 
+#include "host/base/Errors.h"
 #include "host/core/DataSet.h"
 #include <QCryptographicHash>
 #include <QFile>
@@ -24,6 +25,17 @@ inline QVariantList Walk(TfrxDataSet& dataSet, const QString& field)
         values.append(dataSet.Value(field));
     }
     return values;
+}
+
+// The message with which opening the data set fails, or an empty string.
+inline QString OpenError(TfrxDataSet& dataSet)
+{
+    try {
+        dataSet.Open();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return {};
 }
 
 inline QByteArray FileDigest(const QString& path)

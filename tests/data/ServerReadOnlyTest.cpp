@@ -5,6 +5,7 @@
 // locks and the server's files are as they were.
 
 #include "../support/TestServer.h"
+#include "DataTestSupport.h"
 #include "host/base/Errors.h"
 #include "host/data/DBDataset.h"
 #include <QDir>
@@ -71,16 +72,6 @@ protected:
         ds->SetSQL(sql);
         return ds;
     }
-
-    static QString ErrorOf(TfrxDBDataset& ds)
-    {
-        try {
-            ds.Open();
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return {};
-    }
 };
 
 TEST_F(ServerReadOnly, StatementsThatWriteAreRefusedAndLeaveNothing)
@@ -123,7 +114,7 @@ TEST_F(ServerReadOnly, StatementsThatWriteAreRefusedAndLeaveNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql.toStdString());
         auto ds = DataSet(*server, c.sql);
-        const QString message = ErrorOf(*ds);
+        const QString message = OpenError(*ds);
         EXPECT_TRUE(message.contains(QLatin1String(c.message))) << message.toStdString();
         EXPECT_TRUE(message.startsWith(QStringLiteral("Data set \"Hostile\" (QPSQL \"%1\" on ").arg(server->database)))
             << message.toStdString();
@@ -150,10 +141,10 @@ TEST_F(ServerReadOnly, WhatAQueryMayDoInsideItsTransactionDoesNotOutliveIt)
         // The two share a connection, which stays open while the first is.
         auto ds = DataSet(*server, sql);
         ds->SetConnectionName(QStringLiteral("read-only-session"));
-        EXPECT_EQ(ErrorOf(*ds).toStdString(), "");
+        EXPECT_EQ(OpenError(*ds).toStdString(), "");
         auto next = DataSet(*server, QStringLiteral("DELETE FROM items RETURNING *"));
         next->SetConnectionName(ds->ConnectionName());
-        EXPECT_TRUE(ErrorOf(*next).contains(QLatin1String("read-only transaction")));
+        EXPECT_TRUE(OpenError(*next).contains(QLatin1String("read-only transaction")));
         EXPECT_EQ(State(*server).toStdString(), before.toStdString());
     }
 }
@@ -165,7 +156,7 @@ TEST_F(ServerReadOnly, ASuperuserAccountCannotWriteAServerFileThroughCopy)
     // server files; the statement is still refused before it runs.
     const QString file = ServerFolder(*server) + QStringLiteral("/copied-by-a-superuser");
     auto ds = DataSet(*server, QStringLiteral("COPY items TO '%1'").arg(file), true);
-    EXPECT_TRUE(ErrorOf(*ds).contains(QLatin1String("not a query that returns rows")));
+    EXPECT_TRUE(OpenError(*ds).contains(QLatin1String("not a query that returns rows")));
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 

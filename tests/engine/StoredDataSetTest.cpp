@@ -9,6 +9,7 @@
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,76 @@ TEST_F(StoredDataSet, UnknownDataSetMessageNamesTheKnownOnes)
             << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains(QStringLiteral("the data sets are \"Items\""))) << e.Message().toStdString();
     }
+}
+
+// A data band over a query of Items; its memo prints each record's Name.
+std::unique_ptr<TfrxReport> QueryReport(const QString& database, const QString& sql)
+{
+    TestReport t;
+    auto* items = new TfrxDBDataset(t.report.get());
+    items->SetName(QStringLiteral("ItemsSet"));
+    items->SetUserName(QStringLiteral("Items"));
+    items->SetDatabaseName(database);
+    items->SetSQL(sql);
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("MasterData1"), 0, 20);
+    data->SetDataSetName(QStringLiteral("Items"));
+    auto* memo = TestReport::AddMemo(data, QStringLiteral("ItemName"), {});
+    memo->SetDataSetName(QStringLiteral("Items"));
+    memo->SetDataField(QStringLiteral("Name"));
+    return std::move(t.report);
+}
+
+QStringList MemoTexts(const TfrxPreparedReport& prepared)
+{
+    QStringList texts;
+    for (int i = 0; i < prepared.PageCount(); ++i)
+        for (TfrxView* view : prepared.Page(i)->Views())
+            if (auto* memo = qobject_cast<TfrxMemoView*>(view))
+                texts.append(memo->Text());
+    return texts;
+}
+
+TEST_F(StoredDataSet, QueryParametersTakeThePreparationsValues)
+{
+    const auto report = QueryReport(database, QStringLiteral("SELECT Name FROM Items WHERE Id >= :FirstId"));
+    TfrxNamedValues values;
+    values.Set(QStringLiteral("FirstId"), QStringLiteral("2"));
+    TfrxPrepareOptions options;
+    options.parameters = &values;
+    EXPECT_EQ(MemoTexts(*PrepareReport(*report, options)), QStringList{QStringLiteral("Pear")});
+    // Without a value the preparation fails, naming the data set and the parameter.
+    report->FindDataSet(QStringLiteral("Items"))->Close();
+    try {
+        PrepareReport(*report);
+        ADD_FAILURE() << "prepared";
+    } catch (const EReportError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Data set \"Items\": the query parameter \":FirstId\" has no value")))
+            << e.Message().toStdString();
+    }
+}
+
+TEST_F(StoredDataSet, ACancelStopsAQueryStillComputing)
+{
+    // Sorting an endless series returns no row before it ends.
+    const auto report = QueryReport(
+        database, QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                                 "SELECT x AS Name FROM n ORDER BY x DESC"));
+    // Should the cancel not reach the query, the time limit ends the test.
+    const TfrxQueryLimits saved = TfrxDBDataset::Limits();
+    TfrxQueryLimits limits = saved;
+    limits.maxSeconds = 20;
+    TfrxDBDataset::SetLimits(limits);
+    QElapsedTimer clock;
+    clock.start();
+    TfrxPrepareOptions options;
+    options.cancelRequested = [&] { return clock.elapsed() > 300; };
+    std::unique_ptr<TfrxPreparedReport> prepared;
+    EXPECT_NO_THROW(prepared = PrepareReport(*report, options));
+    TfrxDBDataset::SetLimits(saved);
+    ASSERT_TRUE(prepared);
+    EXPECT_TRUE(prepared->Cancelled());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(MemoTexts(*prepared).isEmpty());
 }
 
 } // namespace
