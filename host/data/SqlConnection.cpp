@@ -46,6 +46,14 @@ bool IsSqliteMemory(const TfrxConnectionSettings& s)
     return s.databaseName == QStringLiteral(":memory:");
 }
 
+// The server's own words when it gave some (libpq's end in a newline and
+// Qt adds its "Unable to connect" on a line of its own), on one line.
+QString DriverMessage(const QSqlError& error)
+{
+    const QString server = error.databaseText().simplified();
+    return server.isEmpty() ? error.text().simplified() : server;
+}
+
 // Opens a new Qt connection called Name; on failure the connection is removed
 // again and the driver's message thrown.
 void OpenNew(const QString& name, const TfrxConnectionSettings& s, const QString& owner)
@@ -90,7 +98,7 @@ void OpenNew(const QString& name, const TfrxConnectionSettings& s, const QString
             db.close();
         } else {
             error = QStringLiteral("%1: cannot open the database %2: %3")
-                        .arg(owner, s.Describe(), db.lastError().text());
+                        .arg(owner, s.Describe(), DriverMessage(db.lastError()));
         }
     }
     QSqlDatabase::removeDatabase(name);
