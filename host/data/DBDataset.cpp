@@ -3,6 +3,7 @@
 #include "host/core/QueryContext.h"
 #include "host/core/Registry.h"
 #include "host/data/NamedConnections.h"
+#include "host/data/ServerCatalog.h"
 #include "host/data/SqliteGuard.h"
 #include <QSqlDriver>
 #include <QSqlError>
@@ -84,6 +85,11 @@ TfrxConnectionSettings TfrxDBDataset::ConnectionSettings() const
                                        "--connection %2=URL or in %3")
                             .arg(Title(), m_connectionName, TfrxNamedConnections::UserFilePath()));
     return m_settings;
+}
+
+QString TfrxDBDataset::TestConnection() const
+{
+    return ::TestConnection(EffectiveConnectionName(), ConnectionSettings(), Title());
 }
 
 void TfrxDBDataset::SetActive(bool value)

@@ -60,6 +60,13 @@ public:
     void SetConnectionName(const QString& value) { m_connectionName = value; }
     // The connection name in use: ConnectionName or this data set's own.
     QString EffectiveConnectionName() const;
+    // Where Open connects: the user's named connection, else the settings
+    // above.  Throws Exception naming the data set when ConnectionName is a
+    // named connection that cannot be found and no database is set.
+    TfrxConnectionSettings ConnectionSettings() const;
+    // Connects as Open would and runs a query that reads nothing but a
+    // constant; where it connected, or Exception with the reason.
+    QString TestConnection() const;
 
     // Exactly one of the two is set: a table, read whole, or a SQL query
     // that is run as written.
@@ -107,8 +114,6 @@ public:
 
 private:
     QString Title() const;  // "Data set \"BioLife\"" for messages
-    // Where Open connects: the user's named connection, else the settings.
-    TfrxConnectionSettings ConnectionSettings() const;
     // Throws unless exactly one of TableName and SQL is set and a table name is valid.
     void CheckSource() const;
     void RequireActive() const;

@@ -1,11 +1,57 @@
 #include "host/ui/DataTree.h"
 #include "host/core/DataSet.h"
 #include "host/core/Report.h"
+#include "host/data/DBDataset.h"
+#include "host/data/NamedConnections.h"
+#include "host/data/ServerCatalog.h"
 #include "host/ui/UiErrors.h"
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <functional>
 
 namespace {
 // Set on a data set's item until its fields have been asked for.
 constexpr int kFieldsPendingRole = Qt::UserRole + 1;
+// What an item stands for, and for connections and tables their names.
+constexpr int kKindRole = Qt::UserRole + 2;
+constexpr int kConnectionRole = Qt::UserRole + 3;
+constexpr int kTableRole = Qt::UserRole + 4;
+enum ItemKind { kDataSetItem = 0, kConnectionItem, kTableItem };
+
+QString Owner(const QString& connection)
+{
+    return QStringLiteral("Connection \"%1\"").arg(connection);
+}
+
+// Children asked for when the item is first expanded.
+void MarkPending(QTreeWidgetItem* item)
+{
+    item->setData(0, kFieldsPendingRole, true);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+bool TakePending(QTreeWidgetItem* item)
+{
+    if (!item || !item->data(0, kFieldsPendingRole).toBool())
+        return false;
+    item->setData(0, kFieldsPendingRole, false);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    return true;
+}
+
+// The message of what Body threw, or an empty string.
+QString ErrorOf(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
 
 void AddFields(QTreeWidgetItem* item, const QStringList& fields)
 {
@@ -60,38 +106,115 @@ void TDataTree::Refresh()
             item->setToolTip(0, QString::fromLocal8Bit(e.what()));
         }
         if (fields.isEmpty()) {
-            item->setData(0, kFieldsPendingRole, true);
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            MarkPending(item);
         } else {
             AddFields(item, fields);
             item->setExpanded(true);
         }
     }
+    AddConnections();
 }
 
 void TDataTree::FetchFields(QTreeWidgetItem* item)
 {
-    if (!item || !item->data(0, kFieldsPendingRole).toBool())
+    if (item && item->data(0, kKindRole).toInt() != kDataSetItem) {
+        FetchConnection(item);
         return;
-    item->setData(0, kFieldsPendingRole, false);
-    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    }
+    if (!TakePending(item))
+        return;
     TfrxDataSet* ds = m_dataSets.value(indexOfTopLevelItem(item));
     if (!ds)
         return;
-    QString error;
-    try {
-        AddFields(item, ds->AvailableFieldNames());
-    } catch (const Exception& e) {
-        error = e.Message();
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
-    if (error.isEmpty())
-        return;
+    const QString error = ErrorOf([&] { AddFields(item, ds->AvailableFieldNames()); });
+    if (!error.isEmpty())
+        ShowError(item, error);
+}
+
+void TDataTree::ShowError(QTreeWidgetItem* item, const QString& error)
+{
     // Shown in the tree: the designer goes on, the author sees why.
     auto* message = new QTreeWidgetItem(item);
     message->setText(0, error);
     message->setToolTip(0, error);
     message->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
     item->setToolTip(0, error);
+}
+
+void TDataTree::AddConnections()
+{
+    for (const QString& name : TfrxNamedConnections::Names()) {
+        auto* item = new QTreeWidgetItem(this);
+        item->setText(0, tr("Соединение «%1»").arg(name));
+        item->setData(0, kKindRole, kConnectionItem);
+        item->setData(0, kConnectionRole, name);
+        MarkPending(item);
+    }
+}
+
+void TDataTree::FetchConnection(QTreeWidgetItem* item)
+{
+    if (!TakePending(item))
+        return;
+    const QString name = item->data(0, kConnectionRole).toString();
+    const bool isTable = item->data(0, kKindRole).toInt() == kTableItem;
+    const QString error = ErrorOf([&] {
+        const auto settings = TfrxNamedConnections::Find(name);
+        if (!settings)
+            throw Exception(QStringLiteral("%1 is not defined").arg(Owner(name)));
+        if (isTable) {
+            AddFields(item, ConnectionFieldNames(name, *settings, Owner(name), item->data(0, kTableRole).toString()));
+            return;
+        }
+        for (const QString& table : ConnectionTableNames(name, *settings, Owner(name))) {
+            auto* child = new QTreeWidgetItem(item);
+            child->setText(0, table);
+            child->setData(0, kKindRole, kTableItem);
+            child->setData(0, kConnectionRole, name);
+            child->setData(0, kTableRole, table);
+            MarkPending(child);
+        }
+    });
+    if (!error.isEmpty())
+        ShowError(item, error);
+}
+
+QString TDataTree::TestConnectionOf(QTreeWidgetItem* item)
+{
+    if (!item)
+        return {};
+    QString where;
+    const int kind = item->data(0, kKindRole).toInt();
+    const QString error = ErrorOf([&] {
+        if (kind == kConnectionItem) {
+            const QString name = item->data(0, kConnectionRole).toString();
+            const auto settings = TfrxNamedConnections::Find(name);
+            if (!settings)
+                throw Exception(QStringLiteral("%1 is not defined").arg(Owner(name)));
+            where = TestConnection(name, *settings, Owner(name));
+        } else if (kind == kDataSetItem && !item->parent()) {
+            if (auto* ds = qobject_cast<TfrxDBDataset*>(m_dataSets.value(indexOfTopLevelItem(item)).data()))
+                where = ds->TestConnection();
+        }
+    });
+    if (!error.isEmpty())
+        return tr("Соединение не установлено: %1").arg(error);
+    return where.isEmpty() ? QString() : tr("Соединение установлено: %1").arg(where);
+}
+
+void TDataTree::contextMenuEvent(QContextMenuEvent* event)
+{
+    QTreeWidgetItem* item = itemAt(event->pos());
+    const int kind = item ? item->data(0, kKindRole).toInt() : -1;
+    const bool testable = item && !item->parent()
+                       && (kind == kConnectionItem
+                           || qobject_cast<TfrxDBDataset*>(m_dataSets.value(indexOfTopLevelItem(item)).data()));
+    if (!testable)
+        return;
+    QMenu menu(this);
+    QAction* test = menu.addAction(tr("Проверить соединение"));
+    if (menu.exec(event->globalPos()) != test)
+        return;
+    const QString result = TestConnectionOf(item);
+    QMessageBox::information(this, tr("Проверка соединения"), result);
 }
