@@ -134,3 +134,8 @@ QVariant TfrxReport::FieldValue(const QString& dataSetName, const QString& field
                             .arg(fieldName, dataSetName));
     return ds->Value(fieldName);
 }
+
+QVariant TfrxReport::SystemVariable(const QString& name) const
+{
+    return m_engine ? m_engine->SystemVariable(name) : QVariant();
+}

@@ -85,6 +85,7 @@ public:
     // IScriptContext
     QObject* FindScriptObject(const QString& name) const override;
     QVariant FieldValue(const QString& dataSetName, const QString& fieldName) const override;
+    QVariant SystemVariable(const QString& name) const override;
 
 private:
     IReportScript& Script();

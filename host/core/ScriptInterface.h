@@ -38,6 +38,13 @@ public:
     // The current value of a data field, as <Data set."Field"> refers to it.
     // Throws Exception naming the data set or field when either is unknown.
     virtual QVariant FieldValue(const QString& dataSetName, const QString& fieldName) const = 0;
+    // A variable the report supplies, as <Page#> refers to it ("Page#",
+    // "TotalPages#", "Line#"); invalid when it is unknown or not available now.
+    virtual QVariant SystemVariable(const QString& name) const
+    {
+        (void)name;
+        return {};
+    }
 };
 
 class IReportScript {

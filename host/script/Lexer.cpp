@@ -27,6 +27,7 @@ const QHash<QString, Tok>& Keywords()
         {QStringLiteral("XOR"), Tok::Xor}, {QStringLiteral("OUT"), Tok::Out},
         {QStringLiteral("TRY"), Tok::Try}, {QStringLiteral("EXCEPT"), Tok::Except},
         {QStringLiteral("FINALLY"), Tok::Finally}, {QStringLiteral("RAISE"), Tok::Raise},
+        {QStringLiteral("WITH"), Tok::With},
     };
     return keywords;
 }
@@ -318,7 +319,7 @@ Token Lexer::Next()
     Fail(QStringLiteral("недопустимый символ '%1'").arg(c), token.line, token.column);
 }
 
-void Lexer::ReadFieldReference(int offset, QString& dataSet, QString& field)
+void Lexer::ReadAngleReference(int offset, QString& dataSet, QString& name)
 {
     // Rewind to just after '<'; the text up to '>' is not ordinary tokens.
     while (m_pos > offset + 1) {
@@ -341,20 +342,22 @@ void Lexer::ReadFieldReference(int offset, QString& dataSet, QString& field)
             break;
         text += ch;
     }
-    // Data set name."Field name" or Data set name.Field
+    // Data set name."Field name", Data set name.Field, or a variable's name.
     const auto quoted = text.indexOf(QLatin1String(".\""));
     if (quoted >= 0 && text.endsWith(u'"')) {
         dataSet = text.left(quoted).trimmed();
-        field = text.mid(quoted + 2, text.size() - quoted - 3);
-    } else {
-        const auto dot = text.lastIndexOf(u'.');
-        if (dot < 0)
-            Fail(QStringLiteral("ожидается ссылка на поле <Набор данных.\"Поле\">"), line, column);
+        name = text.mid(quoted + 2, text.size() - quoted - 3);
+    } else if (const auto dot = text.lastIndexOf(u'.'); dot >= 0) {
         dataSet = text.left(dot).trimmed();
-        field = text.mid(dot + 1).trimmed();
+        name = text.mid(dot + 1).trimmed();
+        if (dataSet.isEmpty())
+            Fail(QStringLiteral("ожидается ссылка на поле <Набор данных.\"Поле\">"), line, column);
+    } else {
+        dataSet.clear();
+        name = text.trimmed();
     }
-    if (dataSet.isEmpty() || field.isEmpty())
-        Fail(QStringLiteral("ожидается ссылка на поле <Набор данных.\"Поле\">"), line, column);
+    if (name.isEmpty())
+        Fail(QStringLiteral("ожидается ссылка на поле <Набор данных.\"Поле\"> или переменная <Page#>"), line, column);
 }
 
 } // namespace pscript

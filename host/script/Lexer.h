@@ -12,7 +12,7 @@ enum class Tok {
     // keywords
     And, Array, Begin, Case, Const, Div, Do, Downto, Else, EndKw, For, Function, If, In, Mod,
     Nil, Not, Of, Or, Procedure, Program, Repeat, Shl, Shr, Then, To, Until, Uses, Var, While, Xor,
-    Out, Try, Except, Finally, Raise,
+    Out, Try, Except, Finally, Raise, With,
     // symbols
     Plus, Minus, Star, Slash, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Assign,
     LParen, RParen, LBracket, RBracket, Comma, Semicolon, Colon, Dot, DotDot, Caret, At,
@@ -38,9 +38,10 @@ public:
     explicit Lexer(const QString& source, int firstLine = 1);
 
     Token Next();
-    // Reads a data field reference <Data set."Field"> whose '<' was the token
-    // at Offset; on return the lexer stands after the closing '>'.
-    void ReadFieldReference(int offset, QString& dataSet, QString& field);
+    // Reads <Data set."Field">, or <Name> of a variable the report supplies
+    // (<Page#>), whose '<' was the token at Offset; on return the lexer
+    // stands after the closing '>'.  A variable leaves DataSet empty.
+    void ReadAngleReference(int offset, QString& dataSet, QString& name);
 
 private:
     [[noreturn]] void Fail(const QString& what, int line, int column) const;

@@ -1,6 +1,9 @@
 #include "host/script/Nodes.h"
 #include "host/core/ScriptInterface.h"
+#include "host/script/Library.h"
 #include "host/script/ScriptMessages.h"
+#include "host/script/ScriptLists.h"
+#include "host/script/ScriptObjects.h"
 #include <cmath>
 #include <memory>
 
@@ -9,19 +12,193 @@ namespace pscript {
 namespace {
 
 constexpr qint64 kMaxBracketElements = 65536;
-// Longer strings are a runaway script, not a report text.
-constexpr qsizetype kMaxStringLength = 64 * 1024 * 1024;
 
 [[noreturn]] void Incompatible(const Value& a, const Value& b)
 {
-    throw ERuntimeFault(QStringLiteral("несовместимые типы: %1 и %2").arg(TypeName(a.type), TypeName(b.type)));
+    throw ERuntimeFault(QStringLiteral("несовместимые типы: %1 и %2").arg(TypeName(a.type), TypeName(b.type)),
+                        exc::EVariantError);
 }
 
-[[noreturn]] void DivisionByZero() { throw ERuntimeFault(QStringLiteral("деление на ноль")); }
+[[noreturn]] void DivisionByZero(bool integer)
+{
+    throw ERuntimeFault(QStringLiteral("деление на ноль"), integer ? exc::EDivByZero : exc::EZeroDivide);
+}
+
+[[noreturn]] void IndexOutOfRange(qint64 index, qint64 low, qint64 high)
+{
+    throw ERuntimeFault(high < low ? QStringLiteral("индекс %1: массив пуст").arg(index)
+                                   : QStringLiteral("индекс %1 вне диапазона %2..%3").arg(index).arg(low).arg(high),
+                        exc::ERangeError);
+}
 
 bool IsSetLike(const Value& v) { return v.type == ValueType::Set; }
 
-// -1, 0, 1; raises for values that have no order between them.
+// The position in S of the character S[Index] (from 1).
+qsizetype CharIndex(const Value& s, const Value& index)
+{
+    const qint64 i = ToInteger(index);
+    if (i < 1 || i > s.s.size())
+        IndexOutOfRange(i, 1, s.s.size());
+    return qsizetype(i - 1);
+}
+
+Value Arithmetic(BinaryOp op, const Value& a, const Value& b)
+{
+    if (a.type == ValueType::Integer && b.type == ValueType::Integer) {
+        const auto x = quint64(a.i), y = quint64(b.i); // wrap instead of overflowing
+        switch (op) {
+        case BinaryOp::Add: return Value::Integer(qint64(x + y));
+        case BinaryOp::Subtract: return Value::Integer(qint64(x - y));
+        case BinaryOp::Multiply: return Value::Integer(qint64(x * y));
+        case BinaryOp::Divide:
+            if (b.i == 0)
+                DivisionByZero(false);
+            return Value::Float(double(a.i) / double(b.i));
+        case BinaryOp::IntDiv:
+        case BinaryOp::Mod:
+            if (b.i == 0)
+                DivisionByZero(true);
+            if (b.i == -1)
+                return Value::Integer(op == BinaryOp::Mod ? 0 : qint64(0 - x));
+            return Value::Integer(op == BinaryOp::IntDiv ? a.i / b.i : a.i % b.i);
+        case BinaryOp::And: return Value::Integer(a.i & b.i);
+        case BinaryOp::Or: return Value::Integer(a.i | b.i);
+        case BinaryOp::Xor: return Value::Integer(a.i ^ b.i);
+        case BinaryOp::Shl: return Value::Integer(b.i >= 64 || b.i < 0 ? 0 : qint64(x << b.i));
+        case BinaryOp::Shr: return Value::Integer(b.i >= 64 || b.i < 0 ? 0 : qint64(x >> b.i));
+        default: break;
+        }
+    }
+    if (IsSetLike(a) || IsSetLike(b)) {
+        const SetBits x = ToSet(a), y = ToSet(b);
+        switch (op) {
+        case BinaryOp::Add: return Value::Set(x | y);
+        case BinaryOp::Subtract: return Value::Set(x.Without(y));
+        case BinaryOp::Multiply: return Value::Set(x & y);
+        default: break;
+        }
+    }
+    if (a.type == ValueType::Boolean && b.type == ValueType::Boolean && op == BinaryOp::Xor)
+        return Value::Boolean(a.b != b.b);
+    if (a.IsNumber() && b.IsNumber()) {
+        const double x = ToFloat(a), y = ToFloat(b);
+        // A date moved by a number of days stays a date; the distance between dates is a number.
+        const bool date = (a.type == ValueType::DateTime) != (b.type == ValueType::DateTime);
+        if (date && op == BinaryOp::Add)
+            return Value::DateTime(x + y);
+        if (date && op == BinaryOp::Subtract && a.type == ValueType::DateTime)
+            return Value::DateTime(x - y);
+        switch (op) {
+        case BinaryOp::Add: return Value::Float(x + y);
+        case BinaryOp::Subtract: return Value::Float(x - y);
+        case BinaryOp::Multiply: return Value::Float(x * y);
+        case BinaryOp::Divide:
+            if (y == 0)
+                DivisionByZero(false);
+            return Value::Float(x / y);
+        default: break;
+        }
+    }
+    Incompatible(a, b);
+}
+
+Value Concatenate(Machine& m, Value a, const Value& b)
+{
+    if (a.s.isEmpty())
+        return b;
+    if (b.s.isEmpty())
+        return a;
+    const qsizetype length = a.s.size() + b.s.size();
+    CheckStringLength(length);
+    if (length < MemoryBudget::kTrackedLength) { // short: grow A's own text when nothing else holds it
+        a.s.append(b.s);
+        return a;
+    }
+    m.memory->Reserve(qint64(length) * qint64(sizeof(QChar)));
+    // Reserved exactly: a + b would grow the copy of A to twice what it needs.
+    QString text;
+    text.reserve(length);
+    text.append(a.s);
+    text.append(b.s);
+    m.memory->Track(text);
+    return Value::String(std::move(text));
+}
+
+bool Contains(const Value& element, const Value& collection)
+{
+    if (collection.type == ValueType::Array) {
+        for (const Value& item : collection.Arr().Items())
+            if (ValuesEqual(element, item))
+                return true;
+        return false;
+    }
+    return ToSet(collection).Has(Ordinal(element));
+}
+
+// Set comparisons: equality, and <= >= as subset and superset.
+bool CompareSets(BinaryOp op, const Value& a, const Value& b)
+{
+    const SetBits x = ToSet(a), y = ToSet(b);
+    switch (op) {
+    case BinaryOp::Equal: return x == y;
+    case BinaryOp::NotEqual: return !(x == y);
+    case BinaryOp::LessEqual: return x.SubsetOf(y);
+    case BinaryOp::GreaterEqual: return y.SubsetOf(x);
+    default: break;
+    }
+    throw ERuntimeFault(QStringLiteral("множества сравниваются только через =, <>, <= и >="), exc::EVariantError);
+}
+
+ScriptObject* AsScriptObject(const Value& v)
+{
+    return v.type == ValueType::Object ? qobject_cast<ScriptObject*>(v.obj.data()) : nullptr;
+}
+
+QObject* RequireObject(const Value& v, const QString& member)
+{
+    if (v.type != ValueType::Object && v.type != ValueType::Empty)
+        throw ERuntimeFault(QStringLiteral("'.%1' применимо только к объекту, а не к значению типа %2")
+                                .arg(member, TypeName(v.type)),
+                            exc::EInvalidCast);
+    QObject* object = v.obj.data();
+    if (!object)
+        throw ERuntimeFault(QStringLiteral("обращение к '%1' у пустого объекта (nil)").arg(member), exc::EAccessViolation);
+    return object;
+}
+
+// A script object's indexed property, or its default one for Name "".
+const ScriptMember& IndexedMember(ScriptObject& object, const QString& upperName, const QString& name, int count)
+{
+    const ScriptMember* member = object.FindMember(upperName);
+    if (!member || !member->indexed)
+        throw ERuntimeFault(name.isEmpty() ? QStringLiteral("у объекта класса %1 нет свойства по умолчанию")
+                                                 .arg(QLatin1String(object.ClassName()))
+                                           : QStringLiteral("неизвестный идентификатор '%1' у объекта класса %2")
+                                                 .arg(name, QLatin1String(object.ClassName())));
+    if (count < member->minArgs || count > member->maxArgs)
+        throw ERuntimeFault(QStringLiteral("свойству '%1' нужно индексов: %2, передано %3")
+                                .arg(name).arg(member->minArgs).arg(count));
+    return *member;
+}
+
+// Free and Destroy of an object the script made; the report's objects are not the script's to free.
+bool IsFree(const MemberName& name)
+{
+    return name.upper == QLatin1String("FREE") || name.upper == QLatin1String("DESTROY");
+}
+
+void FreeObject(Machine& m, QObject* object)
+{
+    if (!m.objects || !m.objects->Free(object))
+        throw ERuntimeFault(QStringLiteral("объект класса %1 принадлежит отчёту: сценарий не может его освободить")
+                                .arg(ScriptClassName(object)),
+                            exc::EInvalidCast);
+}
+
+} // namespace
+
+// ---- comparisons ----------------------------------------------------------------
+
 int Compare(const Value& a, const Value& b)
 {
     if (a.type == ValueType::Integer && b.type == ValueType::Integer)
@@ -43,179 +220,45 @@ int Compare(const Value& a, const Value& b)
     Incompatible(a, b);
 }
 
-qint64 Ordinal(const Value& v)
+bool ValuesEqual(const Value& a, const Value& b)
 {
-    if (v.type == ValueType::String && v.s.size() == 1)
-        return v.s[0].unicode();
-    return ToInteger(v);
-}
-
-Value Arithmetic(BinaryOp op, const Value& a, const Value& b)
-{
-    if (a.type == ValueType::Integer && b.type == ValueType::Integer) {
-        const auto x = quint64(a.i), y = quint64(b.i); // wrap instead of overflowing
-        switch (op) {
-        case BinaryOp::Add: return Value::Integer(qint64(x + y));
-        case BinaryOp::Subtract: return Value::Integer(qint64(x - y));
-        case BinaryOp::Multiply: return Value::Integer(qint64(x * y));
-        case BinaryOp::Divide:
-            if (b.i == 0)
-                DivisionByZero();
-            return Value::Float(double(a.i) / double(b.i));
-        case BinaryOp::IntDiv:
-        case BinaryOp::Mod:
-            if (b.i == 0)
-                DivisionByZero();
-            if (b.i == -1)
-                return Value::Integer(op == BinaryOp::Mod ? 0 : qint64(0 - x));
-            return Value::Integer(op == BinaryOp::IntDiv ? a.i / b.i : a.i % b.i);
-        case BinaryOp::And: return Value::Integer(a.i & b.i);
-        case BinaryOp::Or: return Value::Integer(a.i | b.i);
-        case BinaryOp::Xor: return Value::Integer(a.i ^ b.i);
-        case BinaryOp::Shl: return Value::Integer(b.i >= 64 || b.i < 0 ? 0 : qint64(x << b.i));
-        case BinaryOp::Shr: return Value::Integer(b.i >= 64 || b.i < 0 ? 0 : qint64(x >> b.i));
-        default: break;
-        }
-    }
-    if (IsSetLike(a) || IsSetLike(b)) {
-        const quint64 x = ToSet(a), y = ToSet(b);
-        switch (op) {
-        case BinaryOp::Add: return Value::Set(x | y);
-        case BinaryOp::Subtract: return Value::Set(x & ~y);
-        case BinaryOp::Multiply: return Value::Set(x & y);
-        default: break;
-        }
-    }
-    if (a.type == ValueType::Boolean && b.type == ValueType::Boolean && op == BinaryOp::Xor)
-        return Value::Boolean(a.b != b.b);
-    if (a.IsNumber() && b.IsNumber()) {
-        const double x = ToFloat(a), y = ToFloat(b);
-        // A date moved by a number of days stays a date; the distance between dates is a number.
-        const bool date = (a.type == ValueType::DateTime) != (b.type == ValueType::DateTime);
-        if (date && op == BinaryOp::Add)
-            return Value::DateTime(x + y);
-        if (date && op == BinaryOp::Subtract && a.type == ValueType::DateTime)
-            return Value::DateTime(x - y);
-        switch (op) {
-        case BinaryOp::Add: return Value::Float(x + y);
-        case BinaryOp::Subtract: return Value::Float(x - y);
-        case BinaryOp::Multiply: return Value::Float(x * y);
-        case BinaryOp::Divide:
-            if (y == 0)
-                DivisionByZero();
-            return Value::Float(x / y);
-        default: break;
-        }
-    }
-    Incompatible(a, b);
-}
-
-Value Concatenate(Machine& m, const Value& a, const Value& b)
-{
-    if (a.s.isEmpty())
-        return b;
-    if (b.s.isEmpty())
-        return a;
-    const qsizetype length = a.s.size() + b.s.size();
-    if (length > kMaxStringLength)
-        throw ERuntimeFault(QStringLiteral("строка длиннее %1 символов").arg(kMaxStringLength));
-    if (length >= MemoryBudget::kTrackedLength)
-        m.memory->Reserve(qint64(length) * qint64(sizeof(QChar)));
-    // Reserved exactly: a + b would grow the copy of A to twice what it needs.
-    QString text;
-    text.reserve(length);
-    text.append(a.s);
-    text.append(b.s);
-    m.memory->Track(text);
-    return Value::String(std::move(text));
-}
-
-bool Contains(const Value& element, const Value& collection)
-{
-    if (collection.type == ValueType::Array) {
-        for (const Value& item : collection.arr->Items())
-            if (ValuesEqual(element, item))
+    if (a.type == b.type) {
+        switch (a.type) {
+        case ValueType::Empty: return true;
+        case ValueType::Integer: return a.i == b.i;
+        case ValueType::Float:
+        case ValueType::DateTime: return a.f == b.f;
+        case ValueType::Boolean: return a.b == b.b;
+        case ValueType::String: return a.s == b.s;
+        case ValueType::Object: return a.obj.data() == b.obj.data();
+        case ValueType::Set: return a.Bits() == b.Bits();
+        case ValueType::Array: {
+            // Bracket lists compare as sets: the same members in any order.
+            if (a.heap == b.heap)
                 return true;
-        return false;
-    }
-    const qint64 ordinal = Ordinal(element);
-    if (ordinal < 0 || ordinal > 63)
-        return false;
-    return (ToSet(collection) >> ordinal) & 1u;
-}
-
-Value RequireArrayOrString(const Value& v)
-{
-    if (v.type != ValueType::Array && v.type != ValueType::String)
-        throw ERuntimeFault(QStringLiteral("индексирование невозможно для значения типа %1").arg(TypeName(v.type)));
-    return v;
-}
-
-[[noreturn]] void IndexOutOfRange(qint64 index, qint64 low, qint64 high)
-{
-    throw ERuntimeFault(QStringLiteral("индекс %1 вне диапазона %2..%3").arg(index).arg(low).arg(high));
-}
-
-} // namespace
-
-// ---- types ------------------------------------------------------------------
-
-Value DefaultValue(const TypeSpec& type, MemoryBudget* budget)
-{
-    switch (type.kind) {
-    case TypeKind::Variant: return {};
-    case TypeKind::Integer: return Value::Integer(0);
-    case TypeKind::Float: return Value::Float(0);
-    case TypeKind::DateTime: return Value::DateTime(0);
-    case TypeKind::String: return Value::String(QString());
-    case TypeKind::Boolean: return Value::Boolean(false);
-    case TypeKind::Set: return Value::Set(0);
-    case TypeKind::Array: {
-        auto data = std::make_shared<ArrayData>(budget, type.isStatic ? type.low : 0);
-        if (type.isStatic) {
-            const TypeSpec element = type.element ? *type.element : TypeSpec{};
-            data->Reserve(size_t(type.high - type.low + 1));
-            for (qint64 i = type.low; i <= type.high; ++i)
-                data->Append(DefaultValue(element, budget));
+            for (const Value& item : a.Arr().Items())
+                if (!Contains(item, b))
+                    return false;
+            for (const Value& item : b.Arr().Items())
+                if (!Contains(item, a))
+                    return false;
+            return true;
         }
-        return Value::Array(std::move(data));
+        case ValueType::Record:
+            throw ERuntimeFault(QStringLiteral("записи нельзя сравнивать"), exc::EVariantError);
+        }
     }
-    }
-    return {};
-}
-
-Value Coerce(Value value, const TypeSpec& type, MemoryBudget* budget)
-{
-    switch (type.kind) {
-    case TypeKind::Variant: return value;
-    case TypeKind::Integer:
-        if (value.type == ValueType::Integer)
-            return value;
-        if (value.type == ValueType::String)
-            return Value::Integer(ToInteger(value));
-        Incompatible(value, Value::Integer(0));
-    case TypeKind::Float:
-        if (value.type == ValueType::Float)
-            return value;
-        return Value::Float(ToFloat(value));
-    case TypeKind::DateTime:
-        if (value.type == ValueType::DateTime)
-            return value;
-        return Value::DateTime(ToFloat(value));
-    case TypeKind::String:
-        if (value.type == ValueType::String)
-            return value;
-        return Value::String(ToString(value));
-    case TypeKind::Boolean: return Value::Boolean(ToBoolean(value));
-    case TypeKind::Set: return Value::Set(ToSet(value));
-    case TypeKind::Array:
-        if (value.type == ValueType::Array)
-            return value;
-        if (value.type == ValueType::Empty)
-            return DefaultValue(type, budget);
-        Incompatible(value, Value::Array(nullptr));
-    }
-    return value;
+    if (a.IsNumber() && b.IsNumber())
+        return ToFloat(a) == ToFloat(b);
+    if (a.IsNil() && b.IsNil())
+        return true;
+    if ((a.type == ValueType::Object && b.IsNil()) || (a.IsNil() && b.type == ValueType::Object))
+        return false;
+    if (IsSetLike(a) || IsSetLike(b))
+        return ToSet(a) == ToSet(b);
+    if ((a.type == ValueType::String && b.IsNumber()) || (a.IsNumber() && b.type == ValueType::String))
+        return Compare(a, b) == 0;
+    Incompatible(a, b);
 }
 
 // ---- machine ------------------------------------------------------------------
@@ -235,42 +278,39 @@ Value Machine::Invoke(const Procedure& callee, Value* args)
     for (size_t i = 0; i < paramCount; ++i)
         frame[i] = std::move(args[i]);
     Value* const savedLocals = locals;
+    Value* const savedDisplay = display[callee.level];
     const Procedure* const savedProcedure = procedure;
     const int savedLine = line;
     locals = frame;
+    display[callee.level] = frame;
     procedure = &callee;
     ++depth;
-    try {
-        for (const LocalInit& local : callee.locals)
-            frame[local.slot] = local.initializer ? Coerce(local.initializer->Eval(*this), local.type, memory)
-                                                  : DefaultValue(local.type, memory);
-        callee.body->Exec(*this);
-    } catch (...) {
-        if (!faultLocated) {
-            faultLocated = true;
-            faultProcedure = procedure;
-            faultLine = line;
-        }
+    auto leave = [&] {
         locals = savedLocals;
+        display[callee.level] = savedDisplay;
         procedure = savedProcedure;
         line = savedLine;
         --depth;
         callee.ReleaseFrame(frame);
         memory->Release(callee.frameCharge);
+    };
+    try {
+        for (const LocalInit& local : callee.locals)
+            frame[local.slot] = local.initializer ? Coerce(local.initializer->Eval(*this), *local.type, memory)
+                                                  : DefaultValue(*local.type, memory);
+        callee.body->Exec(*this);
+    } catch (...) {
+        LocateFault();
+        leave();
         throw;
     }
     Value result;
     if (callee.resultSlot >= 0)
         result = std::move(frame[callee.resultSlot]);
     for (size_t i = 0; i < paramCount; ++i)
-        if (callee.parameters[i].byReference)
+        if (callee.parameters[i].ByReference())
             args[i] = std::move(frame[i]);
-    locals = savedLocals;
-    procedure = savedProcedure;
-    line = savedLine;
-    --depth;
-    callee.ReleaseFrame(frame);
-    memory->Release(callee.frameCharge);
+    leave();
     return result;
 }
 
@@ -302,6 +342,15 @@ Value FieldExpr::Eval(Machine& m) const
     if (!m.context)
         throw ERuntimeFault(QStringLiteral("неизвестный набор данных %1").arg(Quoted(m_dataSet)));
     return FromVariant(m.context->FieldValue(m_dataSet, m_field), m.memory);
+}
+
+Value SystemVariableExpr::Eval(Machine& m) const
+{
+    const QVariant value = m.context ? m.context->SystemVariable(m_name) : QVariant();
+    if (!value.isValid())
+        throw ERuntimeFault(QStringLiteral("переменная <%1> неизвестна или доступна только при построении отчёта")
+                                .arg(m_name));
+    return FromVariant(value, m.memory);
 }
 
 Value NamedObjectExpr::Eval(Machine& m) const
@@ -340,7 +389,9 @@ Value BinaryExpr::Eval(Machine& m) const
     }
     const Value b = m_right->Eval(m);
     if (m_op == BinaryOp::Add && a.type == ValueType::String && b.type == ValueType::String)
-        return Concatenate(m, a, b);
+        return Concatenate(m, std::move(a), b);
+    if (IsComparison(m_op) && (IsSetLike(a) || IsSetLike(b)))
+        return Value::Boolean(CompareSets(m_op, a, b));
     switch (m_op) {
     case BinaryOp::Equal: return Value::Boolean(ValuesEqual(a, b));
     case BinaryOp::NotEqual: return Value::Boolean(!ValuesEqual(a, b));
@@ -351,45 +402,6 @@ Value BinaryExpr::Eval(Machine& m) const
     case BinaryOp::In: return Value::Boolean(Contains(a, b));
     default: return Arithmetic(m_op, a, b);
     }
-}
-
-bool ValuesEqual(const Value& a, const Value& b)
-{
-    if (a.type == b.type) {
-        switch (a.type) {
-        case ValueType::Empty: return true;
-        case ValueType::Integer: return a.i == b.i;
-        case ValueType::Float:
-        case ValueType::DateTime: return a.f == b.f;
-        case ValueType::Boolean: return a.b == b.b;
-        case ValueType::String: return a.s == b.s;
-        case ValueType::Object: return a.obj.data() == b.obj.data();
-        case ValueType::Set: return a.set == b.set;
-        case ValueType::Array: {
-            // Bracket lists compare as sets: the same members in any order.
-            if (a.arr == b.arr)
-                return true;
-            for (const Value& item : a.arr->Items())
-                if (!Contains(item, b))
-                    return false;
-            for (const Value& item : b.arr->Items())
-                if (!Contains(item, a))
-                    return false;
-            return true;
-        }
-        }
-    }
-    if (a.IsNumber() && b.IsNumber())
-        return ToFloat(a) == ToFloat(b);
-    if (a.IsNil() && b.IsNil())
-        return true;
-    if ((a.type == ValueType::Object && b.IsNil()) || (a.IsNil() && b.type == ValueType::Object))
-        return false;
-    if (IsSetLike(a) || IsSetLike(b))
-        return ToSet(a) == ToSet(b);
-    if ((a.type == ValueType::String && b.IsNumber()) || (a.IsNumber() && b.type == ValueType::String))
-        return Compare(a, b) == 0;
-    Incompatible(a, b);
 }
 
 Value BracketExpr::Eval(Machine& m) const
@@ -405,7 +417,7 @@ Value BracketExpr::Eval(Machine& m) const
         const bool chars = first.type == ValueType::String;
         const qint64 from = Ordinal(first), to = Ordinal(last);
         if (to - from >= kMaxBracketElements)
-            throw ERuntimeFault(QStringLiteral("слишком большой диапазон %1..%2").arg(from).arg(to));
+            throw ERuntimeFault(QStringLiteral("слишком большой диапазон %1..%2").arg(from).arg(to), exc::ERangeError);
         for (qint64 v = from; v <= to; ++v)
             data->Append(chars ? Value::String(QString(QChar(char16_t(v)))) : Value::Integer(v));
     }
@@ -422,34 +434,63 @@ size_t IndexExpr::Position(const ArrayData& array, qint64 index)
 
 Value IndexExpr::Eval(Machine& m) const
 {
-    Value base = RequireArrayOrString(m_base->Eval(m));
-    const qint64 index = ToInteger(m_index->Eval(m));
-    if (base.type == ValueType::String) {
-        if (index < 1 || index > base.s.size())
-            IndexOutOfRange(index, 1, base.s.size());
-        return Value::String(QString(base.s[qsizetype(index - 1)]));
+    const Value base = m_base->Eval(m);
+    const Value index = m_index->Eval(m);
+    switch (base.type) {
+    case ValueType::String: return Value::String(QString(base.s[CharIndex(base, index)]));
+    case ValueType::Array: return base.Arr().At(Position(base.Arr(), Ordinal(index)));
+    case ValueType::Object:
+        if (ScriptObject* object = AsScriptObject(base)) {
+            Value result = object->Get(IndexedMember(*object, QString(), QString(), 1), &index, 1);
+            if (result.type == ValueType::String)
+                m.memory->Track(result.s);
+            return result;
+        }
+        break;
+    default: break;
     }
-    return base.arr->At(Position(*base.arr, index));
+    throw ERuntimeFault(QStringLiteral("индексирование невозможно для значения типа %1").arg(TypeName(base.type)),
+                        exc::EInvalidCast);
 }
 
 void IndexExpr::Assign(Machine& m, Value value) const
 {
-    Value base = RequireArrayOrString(m_base->Eval(m));
-    const qint64 index = ToInteger(m_index->Eval(m));
-    if (base.type == ValueType::String) {
-        if (index < 1 || index > base.s.size())
-            IndexOutOfRange(index, 1, base.s.size());
+    Value base = m_base->Eval(m);
+    const Value index = m_index->Eval(m);
+    switch (base.type) {
+    case ValueType::String: {
+        const qsizetype at = CharIndex(base, index);
         const QString text = ToString(value);
         if (text.size() != 1)
-            throw ERuntimeFault(QStringLiteral("элементу строки присваивается не один символ"));
+            throw ERuntimeFault(QStringLiteral("элементу строки присваивается не один символ"), exc::EConvertError);
         if (!base.s.isDetached()) // the change copies the shared text
             m.memory->Reserve(MemoryBudget::StringBytes(base));
-        base.s[qsizetype(index - 1)] = text[0];
+        base.s[at] = text[0];
         m.memory->Track(base.s);
         m_base->Assign(m, std::move(base));
         return;
     }
-    base.arr->Set(Position(*base.arr, index), std::move(value)); // arrays are shared: the variable sees the change
+    case ValueType::Array: {
+        // Arrays are shared: the variable sees the change.  Elements of a
+        // typed array keep their type.
+        ArrayData& array = base.Arr();
+        const TypeRef& type = m_base->Type();
+        Value stored = type && type->kind == TypeKind::Array && type->element
+                           ? Coerce(std::move(value), *type->element, m.memory)
+                           : CopyForStore(value, m.memory);
+        array.Set(Position(array, Ordinal(index)), std::move(stored));
+        return;
+    }
+    case ValueType::Object:
+        if (ScriptObject* object = AsScriptObject(base)) {
+            object->Put(IndexedMember(*object, QString(), QString(), 1), &index, 1, value);
+            return;
+        }
+        break;
+    default: break;
+    }
+    throw ERuntimeFault(QStringLiteral("индексирование невозможно для значения типа %1").arg(TypeName(base.type)),
+                        exc::EInvalidCast);
 }
 
 MemberExpr::MemberExpr(int line, ExprPtr object, QString name, ExprList args, bool hasArgs)
@@ -458,21 +499,15 @@ MemberExpr::MemberExpr(int line, ExprPtr object, QString name, ExprList args, bo
 {
 }
 
-QObject* MemberExpr::Target(Machine& m) const
-{
-    const Value v = m_object->Eval(m);
-    if (v.type != ValueType::Object && v.type != ValueType::Empty)
-        throw ERuntimeFault(QStringLiteral("'.%1' применимо только к объекту, а не к значению типа %2")
-                                .arg(m_name.text, TypeName(v.type)));
-    QObject* object = v.obj.data();
-    if (!object)
-        throw ERuntimeFault(QStringLiteral("обращение к '%1' у пустого объекта (nil)").arg(m_name.text));
-    return object;
-}
+QObject* MemberExpr::Target(Machine& m) const { return RequireObject(m_object->Eval(m), m_name.text); }
 
 Value MemberExpr::Eval(Machine& m) const
 {
     QObject* object = Target(m);
+    if (m_args.empty() && IsFree(m_name)) {
+        FreeObject(m, object);
+        return {};
+    }
     if (!m_hasArgs)
         return ReadMember(m.classes, object, m_name, m_cache, m.memory);
     ArgBuffer args(m_args.size());
@@ -486,231 +521,208 @@ void MemberExpr::Assign(Machine& m, Value value) const
     WriteMember(m.classes, Target(m), m_name, m_cache, value);
 }
 
+IndexedMemberExpr::IndexedMemberExpr(int line, ExprPtr object, QString name, ExprList indexes)
+    : Expr(line), m_object(std::move(object)), m_name{name, name.toUpper()}, m_indexes(std::move(indexes))
+{
+}
+
+Value IndexedMemberExpr::Eval(Machine& m) const
+{
+    const Value target = m_object->Eval(m);
+    QObject* object = RequireObject(target, m_name.text);
+    ArgBuffer indexes(m_indexes.size());
+    for (size_t i = 0; i < m_indexes.size(); ++i)
+        indexes.Data()[i] = m_indexes[i]->Eval(m);
+    if (ScriptObject* own = AsScriptObject(target)) {
+        Value result = own->Get(IndexedMember(*own, m_name.upper, m_name.text, int(m_indexes.size())),
+                                indexes.Data(), int(m_indexes.size()));
+        if (result.type == ValueType::String)
+            m.memory->Track(result.s);
+        return result;
+    }
+    // A host property holding a list or a string: its value, indexed.
+    Value value = ReadMember(m.classes, object, m_name, m_cache, m.memory);
+    for (size_t i = 0; i < m_indexes.size(); ++i) {
+        const Value& index = indexes.Data()[i];
+        if (value.type == ValueType::Array)
+            value = value.Arr().At(IndexExpr::Position(value.Arr(), Ordinal(index)));
+        else if (value.type == ValueType::String && ToInteger(index) >= 1 && ToInteger(index) <= value.s.size())
+            value = Value::String(QString(value.s[qsizetype(ToInteger(index) - 1)]));
+        else
+            throw ERuntimeFault(QStringLiteral("свойство '%1' не читается по индексу").arg(m_name.text),
+                                exc::EInvalidCast);
+    }
+    return value;
+}
+
+void IndexedMemberExpr::Assign(Machine& m, Value value) const
+{
+    const Value target = m_object->Eval(m);
+    RequireObject(target, m_name.text);
+    ScriptObject* own = AsScriptObject(target);
+    if (!own)
+        throw ERuntimeFault(QStringLiteral("свойству '%1' нельзя присвоить значение по индексу").arg(m_name.text),
+                            exc::EInvalidCast);
+    ArgBuffer indexes(m_indexes.size());
+    for (size_t i = 0; i < m_indexes.size(); ++i)
+        indexes.Data()[i] = m_indexes[i]->Eval(m);
+    const ScriptMember& member = IndexedMember(*own, m_name.upper, m_name.text, int(m_indexes.size()));
+    if (!member.writable)
+        throw ERuntimeFault(QStringLiteral("свойство '%1' доступно только для чтения").arg(m_name.text));
+    own->Put(member, indexes.Data(), int(m_indexes.size()), value);
+}
+
+Value RecordFieldExpr::Eval(Machine& m) const
+{
+    const Value record = m_record->Eval(m);
+    if (record.type != ValueType::Record)
+        throw ERuntimeFault(QStringLiteral("ожидается запись, а не значение типа %1").arg(TypeName(record.type)),
+                            exc::EInvalidCast);
+    return record.Rec().At(size_t(m_field));
+}
+
+void RecordFieldExpr::Assign(Machine& m, Value value) const
+{
+    // The record is shared with its variable (records are copied only when
+    // stored), so the field changes in place.
+    const Value record = m_record->Eval(m);
+    if (record.type != ValueType::Record)
+        throw ERuntimeFault(QStringLiteral("ожидается запись, а не значение типа %1").arg(TypeName(record.type)),
+                            exc::EInvalidCast);
+    record.Rec().Set(size_t(m_field), Coerce(std::move(value), *Type(), m.memory));
+}
+
+WithMemberExpr::WithMemberExpr(int line, QString name, std::vector<int> slots, ExprPtr fallback, ExprList args,
+                               bool hasArgs)
+    : Expr(line), m_name{name, name.toUpper()}, m_slots(std::move(slots)), m_fallback(std::move(fallback)),
+      m_args(std::move(args)), m_hasArgs(hasArgs), m_caches(m_slots.size())
+{
+}
+
+int WithMemberExpr::Owner(Machine& m, int argCount) const
+{
+    for (size_t k = 0; k < m_slots.size(); ++k) {
+        const Value& subject = m.locals[m_slots[k]];
+        if (subject.type != ValueType::Object || !subject.obj)
+            continue;
+        if (HasMember(m.classes, subject.obj.data(), m_name, m_caches[k], argCount))
+            return int(k);
+    }
+    return -1;
+}
+
+Value WithMemberExpr::Eval(Machine& m) const
+{
+    const int argCount = m_hasArgs ? int(m_args.size()) : -1;
+    const int k = Owner(m, argCount);
+    if (k >= 0) {
+        QObject* owner = m.locals[m_slots[size_t(k)]].obj.data();
+        MemberCache& cache = m_caches[size_t(k)];
+        if (!m_hasArgs)
+            return ReadMember(m.classes, owner, m_name, cache, m.memory);
+        ArgBuffer args(m_args.size());
+        for (size_t i = 0; i < m_args.size(); ++i)
+            args.Data()[i] = m_args[i]->Eval(m);
+        return CallMember(m.classes, owner, m_name, cache, args.Data(), argCount, m.memory);
+    }
+    if (!m_fallback)
+        throw ERuntimeFault(QStringLiteral("неизвестный идентификатор '%1'").arg(m_name.text));
+    return m_fallback->Eval(m);
+}
+
+void WithMemberExpr::Assign(Machine& m, Value value) const
+{
+    const int k = Owner(m, -1);
+    if (k >= 0) {
+        WriteMember(m.classes, m.locals[m_slots[size_t(k)]].obj.data(), m_name, m_caches[size_t(k)], value);
+        return;
+    }
+    if (!m_fallback)
+        throw ERuntimeFault(QStringLiteral("неизвестный идентификатор '%1'").arg(m_name.text));
+    m_fallback->Assign(m, std::move(value));
+}
+
+Value CastExpr::Eval(Machine& m) const
+{
+    const Value value = m_object->Eval(m);
+    if (value.IsNil())
+        return Value::Object(nullptr);
+    if (value.type != ValueType::Object)
+        throw ERuntimeFault(QStringLiteral("значение типа %1 нельзя привести к классу %2")
+                                .arg(TypeName(value.type), m_className),
+                            exc::EInvalidCast);
+    // TObject is every object; TStrings, what a string list is declared as.
+    const bool any = m_className.compare(QLatin1String("TObject"), Qt::CaseInsensitive) == 0;
+    const bool strings = m_className.compare(QLatin1String("TStrings"), Qt::CaseInsensitive) == 0 &&
+                         qobject_cast<ScriptStringList*>(value.obj.data());
+    if (!any && !strings && !IsOfClass(m.classes, value.obj.data(), m_className))
+        throw ERuntimeFault(QStringLiteral("объект класса %1 нельзя привести к классу %2")
+                                .arg(ScriptClassName(value.obj.data()), m_className),
+                            exc::EInvalidCast);
+    return value;
+}
+
+Value ConstructExpr::Eval(Machine& m) const
+{
+    ArgBuffer args(m_args.size());
+    for (size_t i = 0; i < m_args.size(); ++i)
+        args.Data()[i] = m_args[i]->Eval(m);
+    QObject* object = m.objects ? m.objects->Create(m_className.toUpper(), args.Data(), int(m_args.size())) : nullptr;
+    if (!object)
+        throw ERuntimeFault(QStringLiteral("объекты класса %1 сценарий создавать не может").arg(m_className));
+    return Value::Object(object);
+}
+
 Value CallExpr::Eval(Machine& m) const
 {
     const auto& params = m_callee->parameters;
     ArgBuffer args(params.size());
     for (size_t i = 0; i < params.size(); ++i)
-        args.Data()[i] = Coerce(m_args[i]->Eval(m), params[i].type, m.memory);
+        args.Data()[i] = params[i].kind == ParamKind::Out ? DefaultValue(*params[i].type, m.memory)
+                                                          : Converted(m_args[i]->Eval(m), *params[i].type, m.memory);
     Value result = m.Invoke(*m_callee, args.Data());
     for (size_t i = 0; i < params.size(); ++i)
-        if (params[i].byReference)
+        if (params[i].ByReference())
             m_args[i]->Assign(m, std::move(args.Data()[i]));
     return result;
+}
+
+BuiltinExpr::BuiltinExpr(int line, const Builtin& builtin, ExprList args)
+    : Expr(line), m_builtin(builtin), m_args(std::move(args))
+{
+    SetType(BasicType(builtin.result));
+    for (size_t i = 0; i < m_args.size(); ++i) {
+        m_kinds.push_back(builtin.Kind(int(i)));
+        if (builtin.IsVar(int(i)))
+            m_varMask |= std::uint32_t(1) << i;
+    }
 }
 
 Value BuiltinExpr::Eval(Machine& m) const
 {
     ArgBuffer args(m_args.size());
-    for (size_t i = 0; i < m_args.size(); ++i)
-        args.Data()[i] = m_args[i]->Eval(m);
-    Value result = m_fn(m, args.Data(), int(m_args.size()));
+    const int count = int(m_args.size());
+    for (int i = 0; i < count; ++i)
+        args.Data()[i] = m_args[size_t(i)]->Eval(m);
+    Value result;
+    try {
+        for (int i = 0; i < count; ++i) {
+            Value& arg = args.Data()[i];
+            if (!ArgumentFits(m_kinds[size_t(i)], arg))
+                arg = CheckArgument(m_kinds[size_t(i)], i, std::move(arg));
+        }
+        result = m_builtin.function(m, args.Data(), count);
+    } catch (const EBudgetFault&) {
+        throw;
+    } catch (const ERuntimeFault& fault) {
+        throw ERuntimeFault(QStringLiteral("%1: %2").arg(QLatin1String(m_builtin.name), fault.Message()), fault.Class());
+    }
+    for (int i = 0; m_varMask && i < count; ++i)
+        if (m_varMask & (std::uint32_t(1) << i))
+            m_args[size_t(i)]->Assign(m, std::move(args.Data()[i]));
     if (result.type == ValueType::String)
         m.memory->Track(result.s);
     return result;
-}
-
-// ---- statements ---------------------------------------------------------------
-
-namespace {
-
-Flow ExecSequence(Machine& m, const std::vector<StmtPtr>& body)
-{
-    for (const StmtPtr& stmt : body) {
-        const Flow flow = stmt->Exec(m);
-        if (flow != Flow::Normal)
-            return flow;
-    }
-    return Flow::Normal;
-}
-
-} // namespace
-
-Flow BlockStmt::Exec(Machine& m) const { return ExecSequence(m, m_body); }
-
-Flow TryStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    if (m_finally) {
-        Flow flow;
-        try {
-            flow = ExecSequence(m, m_body);
-        } catch (const EBudgetFault&) {
-            throw; // a stopped script runs nothing more
-        } catch (...) {
-            if (!m.faultLocated) { // keep the place of the fault, not of the finally block
-                m.faultLocated = true;
-                m.faultProcedure = m.procedure;
-                m.faultLine = m.line;
-            }
-            ExecSequence(m, m_handler);
-            throw;
-        }
-        const Flow after = ExecSequence(m, m_handler);
-        return after != Flow::Normal ? after : flow;
-    }
-    try {
-        return ExecSequence(m, m_body);
-    } catch (const EBudgetFault&) {
-        throw;
-    } catch (const Exception& error) {
-        struct Handled {
-            std::exception_ptr exception;
-            QString message;
-            const Procedure* procedure;
-            int line;
-        };
-        const auto swap = [&m](Handled& h) {
-            std::swap(m.handled, h.exception);
-            std::swap(m.handledMessage, h.message);
-            std::swap(m.handledProcedure, h.procedure);
-            std::swap(m.handledLine, h.line);
-        };
-        Handled current{std::current_exception(), error.Message(),
-                        m.faultLocated ? m.faultProcedure : m.procedure, m.faultLocated ? m.faultLine : m.line};
-        m.faultLocated = false;
-        swap(current); // current now holds the outer handler's state
-        struct Restore {
-            decltype(swap)& restore;
-            Handled& outer;
-            ~Restore() { restore(outer); }
-        } restore{swap, current};
-        return ExecSequence(m, m_handler);
-    }
-}
-
-Flow RaiseStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    if (m_message)
-        throw ERuntimeFault(ToString(m_message->Eval(m)));
-    if (!m.handled)
-        throw ERuntimeFault(QStringLiteral("raise без обрабатываемого исключения"));
-    m.faultLocated = true; // the error still names the place it arose
-    m.faultProcedure = m.handledProcedure;
-    m.faultLine = m.handledLine;
-    std::rethrow_exception(m.handled);
-}
-
-Flow AssignStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    m_target->Assign(m, m_value->Eval(m));
-    return Flow::Normal;
-}
-
-Flow ExprStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    m_expr->Eval(m);
-    return Flow::Normal;
-}
-
-Flow IfStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    if (ToBoolean(m_condition->Eval(m)))
-        return m_then ? m_then->Exec(m) : Flow::Normal;
-    return m_else ? m_else->Exec(m) : Flow::Normal;
-}
-
-Flow CaseStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    const Value selector = m_selector->Eval(m);
-    for (const Branch& branch : m_branches) {
-        for (const Label& label : branch.labels) {
-            const Value first = label.first->Eval(m);
-            const bool hit = label.last ? Compare(selector, first) >= 0 && Compare(selector, label.last->Eval(m)) <= 0
-                                        : ValuesEqual(selector, first);
-            if (hit)
-                return branch.body ? branch.body->Exec(m) : Flow::Normal;
-        }
-    }
-    return m_else ? m_else->Exec(m) : Flow::Normal;
-}
-
-Flow ForStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    const qint64 from = Ordinal(m_from->Eval(m));
-    const qint64 to = Ordinal(m_to->Eval(m));
-    for (qint64 v = from; m_down ? v >= to : v <= to; m_down ? --v : ++v) {
-        m.Step(Line());
-        m_variable->Assign(m, Value::Integer(v));
-        const Flow flow = m_body ? m_body->Exec(m) : Flow::Normal;
-        if (flow == Flow::Break)
-            break;
-        if (flow == Flow::Exit)
-            return flow;
-        if (v == (m_down ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()))
-            break;
-    }
-    return Flow::Normal;
-}
-
-Flow WhileStmt::Exec(Machine& m) const
-{
-    for (;;) {
-        m.Step(Line());
-        if (!ToBoolean(m_condition->Eval(m)))
-            return Flow::Normal;
-        const Flow flow = m_body ? m_body->Exec(m) : Flow::Normal;
-        if (flow == Flow::Break)
-            return Flow::Normal;
-        if (flow == Flow::Exit)
-            return flow;
-    }
-}
-
-Flow RepeatStmt::Exec(Machine& m) const
-{
-    for (;;) {
-        m.Step(Line());
-        const Flow flow = ExecSequence(m, m_body);
-        if (flow == Flow::Break)
-            return Flow::Normal;
-        if (flow == Flow::Exit)
-            return flow;
-        if (ToBoolean(m_condition->Eval(m)))
-            return Flow::Normal;
-    }
-}
-
-Flow JumpStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    if (m_result)
-        m.locals[m_resultSlot] = Coerce(m_result->Eval(m), m_resultType, m.memory);
-    return m_flow;
-}
-
-Flow IncStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    const qint64 amount = m_amount ? ToInteger(m_amount->Eval(m)) : 1;
-    const qint64 current = ToInteger(m_target->Eval(m));
-    m_target->Assign(m, Value::Integer(qint64(m_decrement ? quint64(current) - quint64(amount)
-                                                          : quint64(current) + quint64(amount))));
-    return Flow::Normal;
-}
-
-Flow SetLengthStmt::Exec(Machine& m) const
-{
-    m.Step(Line());
-    const qint64 length = ToInteger(m_length->Eval(m));
-    if (length < 0 || length > 10'000'000)
-        throw ERuntimeFault(QStringLiteral("недопустимая длина массива %1").arg(length));
-    Value array = m_target->Eval(m);
-    if (array.type != ValueType::Array)
-        array = Value::Array(std::make_shared<ArrayData>(m.memory));
-    ArrayData& data = *array.arr;
-    data.Truncate(size_t(length));
-    data.Reserve(size_t(length));
-    while (qint64(data.Size()) < length)
-        data.Append(DefaultValue(m_elementType, m.memory));
-    m_target->Assign(m, std::move(array));
-    return Flow::Normal;
 }
 
 } // namespace pscript

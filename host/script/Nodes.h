@@ -1,10 +1,11 @@
 #pragma once
 // The compiled form of a script: a tree of expression and statement nodes
 // whose identifiers are already resolved to frame or global slots, and the
-// machine state they run against.
+// machine state they run against.  Statements are in Statements.h.
 
 #include "host/script/MemoryBudget.h"
 #include "host/script/ObjectBinding.h"
+#include "host/script/Types.h"
 #include "host/script/Value.h"
 #include <QStringList>
 #include <exception>
@@ -16,31 +17,21 @@ class TfsClassRegistry;
 
 namespace pscript {
 
-class TypeSpec;
 struct Procedure;
+class ScriptObjects;
 
-enum class TypeKind : std::uint8_t { Variant, Integer, Float, DateTime, String, Boolean, Set, Array };
+// Routines nest at most this deep (the main block's routines are level 1).
+constexpr int kMaxRoutineLevel = 16;
 
-// A declared type as far as run-time conversions need it.
-class TypeSpec {
-public:
-    TypeKind kind = TypeKind::Variant;
-    std::shared_ptr<const TypeSpec> element; // arrays
-    bool isStatic = false;                   // array[Low..High]
-    qint64 low = 0;
-    qint64 high = -1;
-};
-
-// The value a variable of the type starts with; arrays are charged to Budget.
-Value DefaultValue(const TypeSpec& type, MemoryBudget* budget);
-// The value converted for storing in a variable of the type.
-Value Coerce(Value value, const TypeSpec& type, MemoryBudget* budget);
-
-// What a running script works against.  Budgets count per top-level call.
+// What a running script works against.  Steps and depth count per top-level
+// call; memory over all calls of the engine.
 class Machine {
 public:
     Value* globals = nullptr;
     Value* locals = nullptr;
+    // The frame of the running routine of each level along the lexical chain:
+    // a nested routine reaches its enclosing routines' locals through it.
+    Value* display[kMaxRoutineLevel + 1] = {};
     const Procedure* procedure = nullptr;
     int line = 0;
     qint64 steps = 0;
@@ -50,15 +41,19 @@ public:
     IScriptContext* context = nullptr;
     const TfsClassRegistry* classes = nullptr;
     MemoryBudget* memory = nullptr;
+    ScriptObjects* objects = nullptr;
     // The exception being handled by an except block, for raise; and ExceptionMessage.
     std::exception_ptr handled;
     QString handledMessage;
+    const ExceptionClass* handledClass = &exc::Exception;
     const Procedure* handledProcedure = nullptr; // where it arose, for raise;
     int handledLine = 0;
     // Where the first fault of the current call arose.
     bool faultLocated = false;
     const Procedure* faultProcedure = nullptr;
     int faultLine = 0;
+    // Random and RandSeed: a linear congruential generator, reproducible from a seed.
+    quint32 randSeed = 0;
 
     void Step(int atLine)
     {
@@ -69,6 +64,15 @@ public:
     // Runs a procedure; Args holds one value per parameter and receives the
     // var parameters' final values.
     Value Invoke(const Procedure& procedure, Value* args);
+    // Notes where a fault arose, unless an inner frame already did.
+    void LocateFault()
+    {
+        if (!faultLocated) {
+            faultLocated = true;
+            faultProcedure = procedure;
+            faultLine = line;
+        }
+    }
 
 private:
     [[noreturn]] void StepBudgetExceeded() const;
@@ -84,9 +88,13 @@ public:
     // The value of a constant expression, or nullptr.
     virtual const Value* Constant() const { return nullptr; }
     int Line() const { return m_line; }
+    // What the checks know of the value's type before running (null: nothing).
+    const TypeRef& Type() const { return m_type; }
+    void SetType(TypeRef type) { m_type = std::move(type); }
 
 private:
     int m_line;
+    TypeRef m_type;
 };
 using ExprPtr = std::unique_ptr<Expr>;
 using ExprList = std::vector<ExprPtr>;
@@ -105,24 +113,34 @@ private:
 };
 using StmtPtr = std::unique_ptr<Stmt>;
 
+enum class ParamKind : std::uint8_t { Value, Const, Var, Out };
+
 struct Parameter {
     QString name;
-    bool byReference = false;
-    TypeSpec type;
+    ParamKind kind = ParamKind::Value;
+    TypeRef type;
+    QString typeName;  // as written, for signatures
+    bool hasDefault = false;
+    Value defaultValue;
+
+    bool ByReference() const { return kind == ParamKind::Var || kind == ParamKind::Out; }
 };
 
 struct LocalInit {
     int slot;
-    TypeSpec type;
+    TypeRef type;
     ExprPtr initializer; // may be null: the type's default value
 };
 
 struct Procedure {
     QString name;
     int line = 0;
+    int column = 0;
+    int level = 1; // 1: declared in the program; 2 and more: nested
     bool isFunction = false;
     std::vector<Parameter> parameters;
-    TypeSpec resultType;
+    size_t requiredCount = 0; // parameters without a default
+    TypeRef resultType = BasicType(TypeKind::Variant);
     int resultSlot = -1;
     int frameSize = 0;
     qint64 frameCharge = 0; // memory charged per call (FrameCharge)
@@ -137,8 +155,8 @@ private:
 };
 
 struct Program {
-    std::vector<std::unique_ptr<Procedure>> procedures;
-    std::vector<TypeSpec> globalTypes;
+    std::vector<std::unique_ptr<Procedure>> procedures; // every routine, nested ones too
+    std::vector<TypeRef> globalTypes;
     std::vector<LocalInit> globalInits;
     std::unique_ptr<Procedure> main;
 };
@@ -155,11 +173,14 @@ private:
     Value m_value;
 };
 
-// A variable: a slot of the running procedure's frame, or of the globals.
+// A variable: a slot of the running routine's frame, or of the globals.
 template <bool IsGlobal>
 class SlotExpr : public Expr {
 public:
-    SlotExpr(int line, int slot, TypeSpec type) : Expr(line), m_slot(slot), m_type(std::move(type)) {}
+    SlotExpr(int line, int slot, TypeRef type) : Expr(line), m_slot(slot), m_spec(type.get())
+    {
+        SetType(std::move(type));
+    }
     Value Eval(Machine& m) const override { return Slot(m); }
     bool IsLValue() const override { return true; }
     void Assign(Machine& m, Value value) const override
@@ -167,7 +188,7 @@ public:
         Value& slot = Slot(m);
         if constexpr (IsGlobal) {
             // Globals outlive the call: the strings they hold are charged.
-            Value stored = Coerce(std::move(value), m_type, m.memory);
+            Value stored = Converted(std::move(value), *m_spec, m.memory);
             const qint64 added = MemoryBudget::StringBytes(stored) - MemoryBudget::StringBytes(slot);
             if (added > 0)
                 m.memory->Charge(added);
@@ -175,17 +196,37 @@ public:
             if (added < 0)
                 m.memory->Release(-added);
         } else {
-            slot = Coerce(std::move(value), m_type, m.memory);
+            slot = Converted(std::move(value), *m_spec, m.memory);
         }
     }
+    int SlotIndex() const { return m_slot; }
 
 private:
     Value& Slot(Machine& m) const { return (IsGlobal ? m.globals : m.locals)[m_slot]; }
     int m_slot;
-    TypeSpec m_type;
+    const TypeSpec* m_spec; // owned by Type()
 };
 using LocalExpr = SlotExpr<false>;
 using GlobalExpr = SlotExpr<true>;
+
+// A local of an enclosing routine, seen from a nested one.
+class OuterLocalExpr : public Expr {
+public:
+    OuterLocalExpr(int line, int level, int slot, TypeRef type) : Expr(line), m_level(level), m_slot(slot)
+    {
+        SetType(std::move(type));
+    }
+    Value Eval(Machine& m) const override { return m.display[m_level][m_slot]; }
+    bool IsLValue() const override { return true; }
+    void Assign(Machine& m, Value value) const override
+    {
+        m.display[m_level][m_slot] = Coerce(std::move(value), *Type(), m.memory);
+    }
+
+private:
+    int m_level;
+    int m_slot;
+};
 
 // <Data set."Field">
 class FieldExpr : public Expr {
@@ -199,6 +240,16 @@ private:
     QString m_field;
 };
 
+// <Page#>, <TotalPages#>, <Line#>: what the report's engine supplies.
+class SystemVariableExpr : public Expr {
+public:
+    SystemVariableExpr(int line, QString name) : Expr(line), m_name(std::move(name)) {}
+    Value Eval(Machine& m) const override;
+
+private:
+    QString m_name;
+};
+
 // An identifier that names no variable, constant or routine: a named object
 // of the report, looked up when the expression runs.
 class NamedObjectExpr : public Expr {
@@ -208,6 +259,15 @@ public:
 
 private:
     QString m_name;
+};
+
+// RandSeed, the seed of Random.
+class RandSeedExpr : public Expr {
+public:
+    explicit RandSeedExpr(int line) : Expr(line) { SetType(BasicType(TypeKind::Integer)); }
+    Value Eval(Machine& m) const override { return Value::Integer(m.randSeed); }
+    bool IsLValue() const override { return true; }
+    void Assign(Machine& m, Value value) const override { m.randSeed = quint32(ToInteger(value)); }
 };
 
 enum class UnaryOp : std::uint8_t { Negate, Not };
@@ -226,6 +286,12 @@ enum class BinaryOp : std::uint8_t {
     Add, Subtract, Multiply, Divide, IntDiv, Mod, And, Or, Xor, Shl, Shr,
     Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, In,
 };
+
+inline bool IsComparison(BinaryOp op)
+{
+    return op == BinaryOp::Equal || op == BinaryOp::NotEqual || op == BinaryOp::Less || op == BinaryOp::Greater ||
+           op == BinaryOp::LessEqual || op == BinaryOp::GreaterEqual;
+}
 
 class BinaryExpr : public Expr {
 public:
@@ -253,15 +319,17 @@ private:
     std::vector<Element> m_elements;
 };
 
+// A[I]: an array element, a character of a string, or the default indexed
+// property of an object (a string list's Strings).
 class IndexExpr : public Expr {
 public:
     IndexExpr(int line, ExprPtr base, ExprPtr index) : Expr(line), m_base(std::move(base)), m_index(std::move(index)) {}
     Value Eval(Machine& m) const override;
     bool IsLValue() const override { return m_base->IsLValue(); }
     void Assign(Machine& m, Value value) const override;
+    static size_t Position(const ArrayData& array, qint64 index);
 
 private:
-    static size_t Position(const ArrayData& array, qint64 index);
     ExprPtr m_base;
     ExprPtr m_index;
 };
@@ -283,208 +351,140 @@ private:
     mutable MemberCache m_cache;
 };
 
-// A call of a procedure of the script.  The callee may be declared after the
-// call, so it is bound once the whole program is read.
-class CallExpr : public Expr {
+// Object.Name[I, ...]: an indexed property of a script object (Strings,
+// Values, Names, Items), otherwise the property's value indexed.
+class IndexedMemberExpr : public Expr {
 public:
-    CallExpr(int line, QString name, ExprList args) : Expr(line), m_name(std::move(name)), m_args(std::move(args)) {}
+    IndexedMemberExpr(int line, ExprPtr object, QString name, ExprList indexes);
     Value Eval(Machine& m) const override;
-    const QString& Name() const { return m_name; }
-    const ExprList& Args() const { return m_args; }
-    void Bind(const Procedure* callee) { m_callee = callee; }
-    const Procedure* Callee() const { return m_callee; }
+    bool IsLValue() const override { return true; }
+    void Assign(Machine& m, Value value) const override;
 
 private:
-    QString m_name;
-    ExprList m_args;
-    const Procedure* m_callee = nullptr;
+    ExprPtr m_object;
+    MemberName m_name;
+    ExprList m_indexes;
+    mutable MemberCache m_cache;
 };
 
-// An identifier met before its declaration; once the program is read it
-// becomes a call of a parameterless routine or a named object.
+// Record.Field, resolved by the record's declared type.
+class RecordFieldExpr : public Expr {
+public:
+    RecordFieldExpr(int line, ExprPtr record, int field, TypeRef type)
+        : Expr(line), m_record(std::move(record)), m_field(field)
+    {
+        SetType(std::move(type));
+    }
+    Value Eval(Machine& m) const override;
+    bool IsLValue() const override { return m_record->IsLValue(); }
+    void Assign(Machine& m, Value value) const override;
+
+private:
+    ExprPtr m_record;
+    int m_field;
+};
+
+// A name inside with ... do: the member of the innermost with-object that
+// has it, otherwise what the name means outside.  Objects are asked when the
+// statement runs; records were resolved while reading.
+class WithMemberExpr : public Expr {
+public:
+    WithMemberExpr(int line, QString name, std::vector<int> slots, ExprPtr fallback, ExprList args, bool hasArgs);
+    Value Eval(Machine& m) const override;
+    bool IsLValue() const override { return !m_hasArgs; }
+    void Assign(Machine& m, Value value) const override;
+
+private:
+    // The innermost with-object that has the member, or -1.
+    int Owner(Machine& m, int argCount) const;
+    MemberName m_name;
+    std::vector<int> m_slots; // frame slots of the with-objects, innermost first
+    ExprPtr m_fallback;       // null: the name means nothing outside
+    ExprList m_args;
+    bool m_hasArgs;
+    mutable std::vector<MemberCache> m_caches;
+};
+
+// TClass(Object): the object, when it is of that class.
+class CastExpr : public Expr {
+public:
+    CastExpr(int line, QString className, ExprPtr object)
+        : Expr(line), m_className(std::move(className)), m_object(std::move(object))
+    {
+        SetType(BasicType(TypeKind::Object));
+    }
+    Value Eval(Machine& m) const override;
+
+private:
+    QString m_className;
+    ExprPtr m_object;
+};
+
+// TStringList.Create, TList.Create, Exception.Create(Message)
+class ConstructExpr : public Expr {
+public:
+    ConstructExpr(int line, QString className, ExprList args)
+        : Expr(line), m_className(std::move(className)), m_args(std::move(args))
+    {
+        SetType(BasicType(TypeKind::Object));
+    }
+    Value Eval(Machine& m) const override;
+
+private:
+    QString m_className;
+    ExprList m_args;
+};
+
+// A call of a routine of the script; arguments left out were filled with
+// the parameters' defaults while reading.
+class CallExpr : public Expr {
+public:
+    CallExpr(int line, const Procedure& callee, ExprList args)
+        : Expr(line), m_callee(&callee), m_args(std::move(args))
+    {
+        SetType(callee.resultType);
+    }
+    Value Eval(Machine& m) const override;
+
+private:
+    const Procedure* m_callee;
+    ExprList m_args;
+};
+
+// A name met before its declaration, with its arguments if it had any;
+// once the program is read it becomes a call of a routine declared further
+// down, a cast, or a named object of the report.
 class DeferredExpr : public Expr {
 public:
-    DeferredExpr(int line, QString name) : Expr(line), m_name(std::move(name)) {}
+    DeferredExpr(int line, QString name, ExprList args, bool hasArgs)
+        : Expr(line), m_name(std::move(name)), m_args(std::move(args)), m_hasArgs(hasArgs) {}
     Value Eval(Machine& m) const override { return m_target->Eval(m); }
     const QString& Name() const { return m_name; }
+    bool HasArgs() const { return m_hasArgs; }
+    ExprList& Args() { return m_args; }
     void Resolve(ExprPtr target) { m_target = std::move(target); }
 
 private:
     QString m_name;
+    ExprList m_args;
+    bool m_hasArgs;
     ExprPtr m_target;
 };
 
-using BuiltinFunction = Value (*)(Machine& m, Value* args, int count);
+struct Builtin;
 
+// A routine of the library; arguments are checked against its signature,
+// var arguments written back, and its errors name it.
 class BuiltinExpr : public Expr {
 public:
-    BuiltinExpr(int line, BuiltinFunction fn, ExprList args) : Expr(line), m_fn(fn), m_args(std::move(args)) {}
+    BuiltinExpr(int line, const Builtin& builtin, ExprList args);
     Value Eval(Machine& m) const override;
 
 private:
-    BuiltinFunction m_fn;
+    const Builtin& m_builtin;
     ExprList m_args;
-};
-
-// ---- statements -----------------------------------------------------------
-
-class BlockStmt : public Stmt {
-public:
-    BlockStmt(int line, std::vector<StmtPtr> body) : Stmt(line), m_body(std::move(body)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    std::vector<StmtPtr> m_body;
-};
-
-class AssignStmt : public Stmt {
-public:
-    AssignStmt(int line, ExprPtr target, ExprPtr value) : Stmt(line), m_target(std::move(target)), m_value(std::move(value)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    ExprPtr m_target;
-    ExprPtr m_value;
-};
-
-class ExprStmt : public Stmt {
-public:
-    ExprStmt(int line, ExprPtr expr) : Stmt(line), m_expr(std::move(expr)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    ExprPtr m_expr;
-};
-
-class IfStmt : public Stmt {
-public:
-    IfStmt(int line, ExprPtr condition, StmtPtr then, StmtPtr otherwise)
-        : Stmt(line), m_condition(std::move(condition)), m_then(std::move(then)), m_else(std::move(otherwise)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    ExprPtr m_condition;
-    StmtPtr m_then;
-    StmtPtr m_else;
-};
-
-class CaseStmt : public Stmt {
-public:
-    struct Label {
-        ExprPtr first;
-        ExprPtr last; // null unless a range
-    };
-    struct Branch {
-        std::vector<Label> labels;
-        StmtPtr body;
-    };
-    CaseStmt(int line, ExprPtr selector, std::vector<Branch> branches, StmtPtr otherwise)
-        : Stmt(line), m_selector(std::move(selector)), m_branches(std::move(branches)), m_else(std::move(otherwise)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    ExprPtr m_selector;
-    std::vector<Branch> m_branches;
-    StmtPtr m_else;
-};
-
-class ForStmt : public Stmt {
-public:
-    ForStmt(int line, ExprPtr variable, ExprPtr from, ExprPtr to, bool down, StmtPtr body)
-        : Stmt(line), m_variable(std::move(variable)), m_from(std::move(from)), m_to(std::move(to)),
-          m_down(down), m_body(std::move(body)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    ExprPtr m_variable;
-    ExprPtr m_from;
-    ExprPtr m_to;
-    bool m_down;
-    StmtPtr m_body;
-};
-
-class WhileStmt : public Stmt {
-public:
-    WhileStmt(int line, ExprPtr condition, StmtPtr body) : Stmt(line), m_condition(std::move(condition)), m_body(std::move(body)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    ExprPtr m_condition;
-    StmtPtr m_body;
-};
-
-class RepeatStmt : public Stmt {
-public:
-    RepeatStmt(int line, std::vector<StmtPtr> body, ExprPtr condition)
-        : Stmt(line), m_body(std::move(body)), m_condition(std::move(condition)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    std::vector<StmtPtr> m_body;
-    ExprPtr m_condition;
-};
-
-// exit, break, continue; exit may carry the function's result.
-class JumpStmt : public Stmt {
-public:
-    JumpStmt(int line, Flow flow, ExprPtr result = nullptr, int resultSlot = -1, TypeSpec resultType = {})
-        : Stmt(line), m_flow(flow), m_result(std::move(result)), m_resultSlot(resultSlot), m_resultType(std::move(resultType)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    Flow m_flow;
-    ExprPtr m_result;
-    int m_resultSlot;
-    TypeSpec m_resultType;
-};
-
-// try ... except ... end and try ... finally ... end
-class TryStmt : public Stmt {
-public:
-    TryStmt(int line, std::vector<StmtPtr> body, std::vector<StmtPtr> handler, bool isFinally)
-        : Stmt(line), m_body(std::move(body)), m_handler(std::move(handler)), m_finally(isFinally) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    std::vector<StmtPtr> m_body;
-    std::vector<StmtPtr> m_handler;
-    bool m_finally;
-};
-
-// raise Exception.Create(Message), or a bare raise inside an except block.
-class RaiseStmt : public Stmt {
-public:
-    RaiseStmt(int line, ExprPtr message) : Stmt(line), m_message(std::move(message)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    ExprPtr m_message; // null: raise the exception being handled again
-};
-
-// Inc(X[, N]) and Dec(X[, N])
-class IncStmt : public Stmt {
-public:
-    IncStmt(int line, ExprPtr target, ExprPtr amount, bool decrement)
-        : Stmt(line), m_target(std::move(target)), m_amount(std::move(amount)), m_decrement(decrement) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    ExprPtr m_target;
-    ExprPtr m_amount;
-    bool m_decrement;
-};
-
-// SetLength(A, N)
-class SetLengthStmt : public Stmt {
-public:
-    SetLengthStmt(int line, ExprPtr target, ExprPtr length, TypeSpec elementType)
-        : Stmt(line), m_target(std::move(target)), m_length(std::move(length)), m_elementType(std::move(elementType)) {}
-    Flow Exec(Machine& m) const override;
-
-private:
-    ExprPtr m_target;
-    ExprPtr m_length;
-    TypeSpec m_elementType;
+    std::vector<char> m_kinds; // of each argument given
+    std::uint32_t m_varMask = 0;
 };
 
 // Argument storage of one call: on the stack for the usual few arguments,
@@ -520,5 +520,7 @@ private:
 
 // Equality as the '=' operator and case labels see it.
 bool ValuesEqual(const Value& a, const Value& b);
+// -1, 0, 1; raises for values that have no order between them.
+int Compare(const Value& a, const Value& b);
 
 } // namespace pscript

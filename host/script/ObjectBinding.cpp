@@ -1,5 +1,7 @@
 #include "host/script/ObjectBinding.h"
 #include "host/script/ClassRegistry.h"
+#include "host/script/MemoryBudget.h"
+#include "host/script/ScriptObjects.h"
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <cstring>
@@ -8,7 +10,18 @@ namespace pscript {
 
 namespace {
 
-QString ClassName(const QObject* object) { return QString::fromLatin1(object->metaObject()->className()); }
+QString ClassName(const QObject* object) { return ScriptClassName(object); }
+
+ScriptObject* AsScriptObject(QObject* object, const QMetaObject* meta)
+{
+    return meta->inherits(&ScriptObject::staticMetaObject) ? static_cast<ScriptObject*>(object) : nullptr;
+}
+
+[[noreturn]] void WrongArgumentCount(const MemberName& name, int expected, int given)
+{
+    throw ERuntimeFault(QStringLiteral("неверное число аргументов при вызове '%1': ожидалось %2, передано %3")
+                            .arg(name.text).arg(expected).arg(given));
+}
 
 [[noreturn]] void UnknownMember(const QObject* object, const MemberName& name)
 {
@@ -53,6 +66,34 @@ int FindMethod(const QMetaObject* meta, const QString& upper, int argCount)
     return result;
 }
 
+// Resolves Name on the object's class into Fresh; false when the class has no such member.
+bool Lookup(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& fresh,
+            int argCount)
+{
+    const QMetaObject* meta = object->metaObject();
+    fresh = MemberCache{};
+    fresh.meta = meta;
+    fresh.argCount = argCount;
+    if (ScriptObject* own = AsScriptObject(object, meta)) {
+        fresh.script = own->FindMember(name.upper);
+        fresh.kind = MemberCache::Kind::Script;
+        return fresh.script && !name.upper.isEmpty();
+    }
+    if (argCount < 0 && classes)
+        fresh.registered = classes->FindProperty(meta, name.upper, &fresh.registeredOn);
+    if (fresh.registered) {
+        fresh.kind = MemberCache::Kind::Registered;
+        return true;
+    }
+    if (argCount < 0 && (fresh.index = FindProperty(meta, name.upper)) >= 0) {
+        fresh.kind = MemberCache::Kind::Property;
+        return true;
+    }
+    fresh.index = FindMethod(meta, name.upper, argCount < 0 ? 0 : argCount);
+    fresh.kind = MemberCache::Kind::Method;
+    return fresh.index >= 0;
+}
+
 // Resolves Name on the object's class, reusing the cache when the class is the same.
 void Resolve(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache,
              int argCount)
@@ -61,29 +102,26 @@ void Resolve(const TfsClassRegistry* classes, QObject* object, const MemberName&
     if (cache.meta == meta && cache.argCount == argCount)
         return;
     MemberCache fresh;
-    fresh.meta = meta;
-    fresh.argCount = argCount;
-    if (argCount < 0 && classes)
-        fresh.registered = classes->FindProperty(meta, name.upper, &fresh.registeredOn);
-    if (fresh.registered) {
-        fresh.kind = MemberCache::Kind::Registered;
-    } else if (argCount < 0 && (fresh.index = FindProperty(meta, name.upper)) >= 0) {
-        fresh.kind = MemberCache::Kind::Property;
-    } else {
-        fresh.index = FindMethod(meta, name.upper, argCount < 0 ? 0 : argCount);
-        if (fresh.index == -2) {
-            int expected = -1;
-            for (int i = meta->methodCount() - 1; i >= 0 && expected < 0; --i)
-                if (SameName(meta->method(i).name().constData(), name.upper))
-                    expected = meta->method(i).parameterCount();
-            throw ERuntimeFault(QStringLiteral("неверное число аргументов при вызове '%1': ожидалось %2, передано %3")
-                                    .arg(name.text).arg(expected).arg(argCount < 0 ? 0 : argCount));
+    if (Lookup(classes, object, name, fresh, argCount)) {
+        if (fresh.kind == MemberCache::Kind::Script) {
+            const ScriptMember& member = *fresh.script;
+            const int given = argCount < 0 ? 0 : argCount;
+            if (!member.indexed && (given < member.minArgs || given > member.maxArgs))
+                WrongArgumentCount(name, member.minArgs, given);
+            if (member.indexed)
+                throw ERuntimeFault(QStringLiteral("свойство '%1' читается по индексу: %1[...]").arg(name.text));
         }
-        if (fresh.index < 0)
-            UnknownMember(object, name);
-        fresh.kind = MemberCache::Kind::Method;
+        cache = fresh;
+        return;
     }
-    cache = fresh;
+    if (fresh.kind == MemberCache::Kind::Method && fresh.index == -2) {
+        int expected = -1;
+        for (int i = meta->methodCount() - 1; i >= 0 && expected < 0; --i)
+            if (SameName(meta->method(i).name().constData(), name.upper))
+                expected = meta->method(i).parameterCount();
+        WrongArgumentCount(name, expected, argCount < 0 ? 0 : argCount);
+    }
+    UnknownMember(object, name);
 }
 
 Value FromHostProperty(const QMetaProperty& property, const QVariant& value, MemoryBudget* budget)
@@ -134,7 +172,7 @@ QVariant ToHostValue(const Value& value, QMetaType type, bool isEnumeration)
 {
     if (isEnumeration || (type.flags() & QMetaType::IsEnumeration)) {
         const std::int32_t raw = value.type == ValueType::Set || value.type == ValueType::Array
-                                     ? std::int32_t(ToSet(value))
+                                     ? std::int32_t(ToSet(value).w[0])
                                      : std::int32_t(ToInteger(value));
         QVariant result(type);
         std::memcpy(result.data(), &raw, std::min<size_t>(sizeof raw, size_t(type.sizeOf())));
@@ -173,6 +211,12 @@ Value ReadMember(const TfsClassRegistry* classes, QObject* object, const MemberN
 {
     Resolve(classes, object, name, cache, -1);
     switch (cache.kind) {
+    case MemberCache::Kind::Script: {
+        Value result = static_cast<ScriptObject*>(object)->Get(*cache.script, nullptr, 0);
+        if (budget && result.type == ValueType::String)
+            budget->Track(result.s); // made by the script's own object
+        return result;
+    }
     case MemberCache::Kind::Registered:
         return FromVariant(cache.registered->read(object, cache.registeredOn, cache.registered->upperName), budget);
     case MemberCache::Kind::Property: {
@@ -190,6 +234,12 @@ void WriteMember(const TfsClassRegistry* classes, QObject* object, const MemberN
                  const Value& value)
 {
     Resolve(classes, object, name, cache, -1);
+    if (cache.kind == MemberCache::Kind::Script) {
+        if (!cache.script->writable)
+            throw ERuntimeFault(QStringLiteral("свойство '%1' доступно только для чтения").arg(name.text));
+        static_cast<ScriptObject*>(object)->Put(*cache.script, nullptr, 0, value);
+        return;
+    }
     if (cache.kind != MemberCache::Kind::Property || !cache.meta->property(cache.index).isWritable())
         throw ERuntimeFault(QStringLiteral("свойство '%1' доступно только для чтения").arg(name.text));
     const QMetaProperty property = cache.meta->property(cache.index);
@@ -209,7 +259,51 @@ Value CallMember(const TfsClassRegistry* classes, QObject* object, const MemberN
     if (count > 10)
         throw ERuntimeFault(QStringLiteral("слишком много аргументов при вызове '%1'").arg(name.text));
     Resolve(classes, object, name, cache, count);
+    if (cache.kind == MemberCache::Kind::Script) {
+        Value result = static_cast<ScriptObject*>(object)->Get(*cache.script, args, count);
+        if (budget && result.type == ValueType::String)
+            budget->Track(result.s);
+        return result;
+    }
     return Invoke(object, cache.meta->method(cache.index), name, args, count, budget);
+}
+
+bool HasMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache,
+               int argCount)
+{
+    if (cache.meta == object->metaObject() && cache.argCount == argCount)
+        return cache.kind != MemberCache::Kind::None;
+    MemberCache fresh;
+    if (!Lookup(classes, object, name, fresh, argCount))
+        fresh.kind = MemberCache::Kind::None;
+    cache = fresh;
+    return cache.kind != MemberCache::Kind::None;
+}
+
+QString ScriptClassName(const QObject* object)
+{
+    const QMetaObject* meta = object->metaObject();
+    if (meta->inherits(&ScriptObject::staticMetaObject))
+        return QString::fromLatin1(static_cast<const ScriptObject*>(object)->ClassName());
+    return QString::fromLatin1(meta->className());
+}
+
+bool IsOfClass(const TfsClassRegistry* classes, const QObject* object, const QString& className)
+{
+    if (ScriptClassName(object).compare(className, Qt::CaseInsensitive) == 0)
+        return true;
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
+        if (className.compare(QLatin1String(meta->className()), Qt::CaseInsensitive) == 0)
+            return true;
+        // A registered class also is what its script ancestors are.
+        const TfsClassVariable* entry = classes ? classes->FindClass(QString::fromLatin1(meta->className())) : nullptr;
+        for (int guard = 0; entry && guard < 64; ++guard) {
+            if (entry->AncestorName().compare(className, Qt::CaseInsensitive) == 0)
+                return true;
+            entry = classes->FindClass(entry->AncestorName());
+        }
+    }
+    return false;
 }
 
 } // namespace pscript

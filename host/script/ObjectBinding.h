@@ -18,14 +18,17 @@ struct MemberName {
     QString upper;
 };
 
+struct ScriptMember;
+
 struct MemberCache {
-    enum class Kind : std::uint8_t { None, Property, Registered, Method };
+    enum class Kind : std::uint8_t { None, Property, Registered, Method, Script };
     const QMetaObject* meta = nullptr;
     Kind kind = Kind::None;
     int index = -1;
     int argCount = -1;
     const TfsPropertyInfo* registered = nullptr;
     const QMetaObject* registeredOn = nullptr;
+    const ScriptMember* script = nullptr; // a member of an object the script made
 };
 
 class MemoryBudget;
@@ -38,6 +41,17 @@ void WriteMember(const TfsClassRegistry* classes, QObject* object, const MemberN
                  const Value& value);
 Value CallMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache,
                  Value* args, int count, MemoryBudget* budget);
+
+// Whether the object has a property (ArgCount < 0) or a method taking
+// ArgCount arguments of that name; fills the cache when it has.
+bool HasMember(const TfsClassRegistry* classes, QObject* object, const MemberName& name, MemberCache& cache,
+               int argCount);
+
+// The class name messages and casts use: a script object's own name, else the meta-object's.
+QString ScriptClassName(const QObject* object);
+// Whether the object is of the class of that name or derives from it.
+// Registered classes also are their script ancestors.
+bool IsOfClass(const TfsClassRegistry* classes, const QObject* object, const QString& className);
 
 // A script value as the host type expects it (property write, method argument).
 QVariant ToHostValue(const Value& value, QMetaType type, bool isEnumeration);

@@ -42,11 +42,18 @@ TfsScript::TfsScript(IScriptContext& context) : m_context(context), m_program(st
     m_machine.context = &m_context;
     m_machine.classes = &m_classes;
     m_machine.memory = &m_memory;
+    m_machine.objects = &m_objects;
     for (const NamedColor& color : NamedColors())
         m_constants.insert(QString::fromLatin1(color.name).toUpper(), Value::Integer(color.value));
     const QMetaObject& shared = TabellaEnums::staticMetaObject;
     for (int i = 0; i < shared.enumeratorCount(); ++i)
         AddMetaEnum(shared.enumerator(i));
+    AddEnum(QStringLiteral("TDuplicates"), QStringLiteral("dupIgnore, dupAccept, dupError"));
+    AddEnum(QStringLiteral("TReplaceFlag"), QStringLiteral("rfReplaceAll, rfIgnoreCase"));
+    TypeSpec replaceFlags;
+    replaceFlags.kind = TypeKind::Set;
+    replaceFlags.name = QStringLiteral("TReplaceFlags");
+    m_types.insert(QStringLiteral("TREPLACEFLAGS"), replaceFlags);
     if (TfsRTTIModuleList* list = TfsRTTIModuleList::Instance())
         for (TfsRTTIModuleClass moduleClass : list->Classes())
             m_modules.push_back(moduleClass(this));
@@ -61,9 +68,13 @@ void TfsScript::AddMetaEnum(const QMetaEnum& enumeration)
     const bool isSet = enumeration.isFlag();
     TypeSpec type;
     type.kind = isSet ? TypeKind::Set : TypeKind::Integer;
-    m_types.insert(QString::fromLatin1(enumeration.name()).toUpper(), type);
-    if (isSet && qstrcmp(enumeration.enumName(), enumeration.name()) != 0)
-        m_types.insert(QString::fromLatin1(enumeration.enumName()).toUpper(), TypeSpec{});
+    type.name = QString::fromLatin1(enumeration.name());
+    m_types.insert(type.name.toUpper(), type);
+    if (isSet && qstrcmp(enumeration.enumName(), enumeration.name()) != 0) {
+        TypeSpec element;
+        element.name = QString::fromLatin1(enumeration.enumName());
+        m_types.insert(element.name.toUpper(), element);
+    }
     for (int k = 0; k < enumeration.keyCount(); ++k) {
         const QString key = QString::fromLatin1(enumeration.key(k)).toUpper();
         qint64 value = enumeration.value(k);
@@ -80,12 +91,19 @@ void TfsScript::AddMetaEnum(const QMetaEnum& enumeration)
 
 void TfsScript::AddEnum(const QString& typeName, const QString& names)
 {
+    auto values = std::make_shared<QStringList>();
+    for (const QString& name : names.split(u',', Qt::SkipEmptyParts))
+        values->push_back(name.trimmed());
     TypeSpec type;
     type.kind = TypeKind::Integer;
+    type.name = typeName;
+    type.hasRange = true;
+    type.low = 0;
+    type.high = qint64(values->size()) - 1;
+    type.enumNames = values;
     m_types.insert(typeName.toUpper(), type);
-    qint64 ordinal = 0;
-    for (const QString& name : names.split(u',', Qt::SkipEmptyParts))
-        m_constants.insert(name.trimmed().toUpper(), Value::Integer(ordinal++));
+    for (qsizetype ordinal = 0; ordinal < values->size(); ++ordinal)
+        m_constants.insert(values->at(ordinal).toUpper(), Value::Integer(ordinal));
 }
 
 void TfsScript::AddReachableEnums(const QMetaObject* meta, QSet<const QMetaObject*>& visited)
@@ -124,6 +142,14 @@ const Value* TfsScript::FindConstant(const QString& upperName) const
     return it == m_constants.cend() ? nullptr : &it.value();
 }
 
+const QMetaObject* TfsScript::FindClass(const QString& upperName) const
+{
+    const TfsClassVariable* entry = m_classes.FindClass(upperName);
+    return entry ? entry->Meta() : nullptr;
+}
+
+bool TfsScript::IsReportObject(const QString& name) const { return m_context.FindScriptObject(name) != nullptr; }
+
 const TypeSpec* TfsScript::FindType(const QString& upperName) const
 {
     const auto it = m_types.constFind(upperName);
@@ -142,18 +168,29 @@ void TfsScript::RunTopLevel(const Procedure* where, const QString* expression, B
         ~RunningGuard() { --count; }
     } running(m_running);
     const bool outermost = m.depth == 0;
-    const Machine saved = m; // a call made by the host while a script runs keeps the outer state
+    // A call made by the host while a script runs keeps the outer call's
+    // place; routines give back their frames, depth and display themselves.
+    struct Saved {
+        Value* locals;
+        const Procedure* procedure;
+        int line;
+        bool faultLocated;
+        const Procedure* faultProcedure;
+        int faultLine;
+    } const saved{m.locals, m.procedure, m.line, m.faultLocated, m.faultProcedure, m.faultLine};
     if (outermost)
         m.steps = 0;
     m.faultLocated = false;
     m.procedure = where;
     m.line = where ? where->line : 1;
     auto restore = [&] {
-        const qint64 steps = m.steps;
-        m = saved;
-        if (!outermost)
-            m.steps = steps;
-        else
+        m.locals = saved.locals;
+        m.procedure = saved.procedure;
+        m.line = saved.line;
+        m.faultLocated = saved.faultLocated;
+        m.faultProcedure = saved.faultProcedure;
+        m.faultLine = saved.faultLine;
+        if (outermost)
             m_memory.EndCall();
     };
     // The error as the host sees it: the place, then the cause.
@@ -199,17 +236,20 @@ void TfsScript::Compile(const QString& source)
         throw ERuntimeFault(QStringLiteral("сценарий нельзя заменить, пока он выполняется"));
     ReleaseGlobals();
     m_program = std::make_unique<CompiledProgram>();
+    m_objects.Clear();
     m_expressions.clear();
     m_lastName.clear();
     m_lastProcedure = nullptr;
+    m_warnings.clear();
     std::unique_ptr<CompiledProgram> program = CompileProgram(source, *this);
+    m_warnings = program->diagnostics;
     const Procedure* main = program->program.main.get();
     try {
         RunTopLevel(main, nullptr, [&] {
             const auto& types = program->program.globalTypes;
             m_globals.reserve(types.size());
-            for (const TypeSpec& type : types) {
-                Value value = DefaultValue(type, &m_memory);
+            for (const TypeRef& type : types) {
+                Value value = DefaultValue(*type, &m_memory);
                 m_memory.Charge(qint64(sizeof(Value))); // the slot: ReleaseGlobals gives it back
                 m_globals.push_back(std::move(value));
             }
@@ -260,17 +300,21 @@ void TfsScript::Call(const QString& name, QVariantList& params)
     if (!procedure)
         throw EScriptError(QStringLiteral("В сценарии нет процедуры %1").arg(Quoted(name)));
     const auto count = procedure->parameters.size();
-    if (size_t(params.size()) != count)
+    if (size_t(params.size()) > count || size_t(params.size()) < procedure->requiredCount)
         throw RuntimeError(procedure->name, procedure->line,
                            QStringLiteral("неверное число аргументов: ожидалось %1, передано %2")
-                               .arg(count).arg(params.size()));
+                               .arg(procedure->requiredCount == count
+                                        ? QString::number(count)
+                                        : QStringLiteral("%1..%2").arg(procedure->requiredCount).arg(count))
+                               .arg(params.size()));
     ArgBuffer buffer(count);
     Value* const args = buffer.Data();
     RunTopLevel(procedure, nullptr, [&] {
         for (size_t i = 0; i < count; ++i) {
             const Parameter& parameter = procedure->parameters[i];
             try {
-                args[i] = Coerce(FromVariant(params[qsizetype(i)], &m_memory), parameter.type, &m_memory);
+                args[i] = i < size_t(params.size()) ? Converted(FromVariant(params[qsizetype(i)], &m_memory), *parameter.type, &m_memory)
+                                                    : parameter.defaultValue;
             } catch (const ERuntimeFault& fault) {
                 throw ERuntimeFault(QStringLiteral("параметр %1 (%2): %3")
                                         .arg(i + 1).arg(parameter.name, fault.Message()));
@@ -279,7 +323,7 @@ void TfsScript::Call(const QString& name, QVariantList& params)
         m_machine.Invoke(*procedure, args);
     });
     for (size_t i = 0; i < count; ++i)
-        if (procedure->parameters[i].byReference)
+        if (procedure->parameters[i].ByReference() && i < size_t(params.size()))
             params[qsizetype(i)] = WriteBack(args[i], params[qsizetype(i)]);
 }
 
@@ -301,4 +345,13 @@ QVariant TfsScript::Evaluate(const QString& expression)
     QVariant result;
     RunTopLevel(nullptr, &expression, [&] { result = ToVariant(expr.Eval(m_machine)); });
     return result;
+}
+
+Diagnostics TfsScript::Check(const QString& source, const std::vector<ExpectedHandler>& handlers) const
+{
+    Diagnostics diagnostics;
+    const std::unique_ptr<CompiledProgram> program = CheckProgram(source, *this, diagnostics);
+    if (program)
+        CheckEventHandlers(*program, handlers, *this, m_classes, diagnostics);
+    return diagnostics;
 }

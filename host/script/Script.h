@@ -5,9 +5,11 @@
 
 #include "host/core/ScriptInterface.h"
 #include "host/script/ClassRegistry.h"
+#include "host/script/EventSignatures.h"
 #include "host/script/Nodes.h"
 #include "host/script/Parser.h"
 #include "host/script/RTTIModule.h"
+#include "host/script/ScriptObjects.h"
 #include <QHash>
 #include <QMetaEnum>
 #include <QSet>
@@ -41,9 +43,18 @@ public:
     void SetMemoryBudget(qint64 bytes) { m_memory.SetLimit(bytes); }
     qint64 MemoryInUse() const { return m_memory.Used(); }
 
+    // The script check: every error and warning of a program, with line and
+    // column, without running anything; the event handlers named by the
+    // report's objects are compared with their events' signatures.
+    pscript::Diagnostics Check(const QString& source, const std::vector<pscript::ExpectedHandler>& handlers = {}) const;
+    // The warnings of the program last compiled.
+    const pscript::Diagnostics& Warnings() const { return m_warnings; }
+
 private:
     const pscript::Value* FindConstant(const QString& upperName) const override;
     const pscript::TypeSpec* FindType(const QString& upperName) const override;
+    const QMetaObject* FindClass(const QString& upperName) const override;
+    bool IsReportObject(const QString& name) const override;
 
     void AddMetaEnum(const QMetaEnum& enumeration);
     void AddReachableEnums(const QMetaObject* meta, QSet<const QMetaObject*>& visited);
@@ -57,6 +68,7 @@ private:
 
     IScriptContext& m_context;
     pscript::MemoryBudget m_memory; // before everything that holds values
+    pscript::ScriptObjects m_objects{m_memory};
     TfsClassRegistry m_classes;
     QHash<QString, pscript::Value> m_constants;
     QHash<QString, pscript::TypeSpec> m_types;
@@ -67,5 +79,6 @@ private:
     mutable const pscript::Procedure* m_lastProcedure = nullptr;
     pscript::Machine m_machine;
     int m_running = 0; // top-level calls under way (a host call may start another)
+    pscript::Diagnostics m_warnings;
     std::vector<std::unique_ptr<TfsRTTIModule>> m_modules; // last: they may refer to the rest
 };

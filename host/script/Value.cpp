@@ -17,7 +17,8 @@ const QDate kDateOrigin(1899, 12, 30);
 [[noreturn]] void Mismatch(const Value& v, const char* wanted)
 {
     throw ERuntimeFault(QStringLiteral("несовместимые типы: %1 и %2")
-                            .arg(TypeName(v.type), QString::fromLatin1(wanted)));
+                            .arg(TypeName(v.type), QString::fromLatin1(wanted)),
+                        exc::EVariantError);
 }
 
 qint64 RawEnumValue(const QVariant& v)
@@ -32,29 +33,79 @@ qint64 RawEnumValue(const QVariant& v)
 
 } // namespace
 
-// ---- arrays -----------------------------------------------------------------
+void StringTooLong()
+{
+    throw ERuntimeFault(QStringLiteral("строка длиннее %1 символов").arg(kMaxStringLength));
+}
 
-ArrayData::~ArrayData()
+// ---- sets, arrays and records ----------------------------------------------
+
+void SetBits::Add(qint64 ordinal)
+{
+    if (ordinal < 0 || ordinal >= kLimit)
+        throw ERuntimeFault(QStringLiteral("элемент множества %1 вне диапазона 0..255").arg(ordinal), exc::ERangeError);
+    w[ordinal >> 6] |= quint64(1) << (ordinal & 63);
+}
+
+Value Value::Set(const SetBits& bits)
+{
+    Value r = Set(bits.w[0]);
+    if (bits.w[1] | bits.w[2] | bits.w[3]) {
+        auto wide = std::make_shared<WideSetData>();
+        std::copy(bits.w + 1, bits.w + 4, wide->high);
+        r.heap = std::move(wide);
+    }
+    return r;
+}
+
+SetBits Value::Bits() const
+{
+    SetBits bits;
+    bits.w[0] = set;
+    if (heap) {
+        const auto& wide = static_cast<const WideSetData&>(*heap);
+        std::copy(wide.high, wide.high + 3, bits.w + 1);
+    }
+    return bits;
+}
+
+Value Value::Array(std::shared_ptr<ArrayData> v)
+{
+    Value r;
+    r.type = ValueType::Array;
+    r.heap = std::move(v);
+    return r;
+}
+
+Value Value::Record(std::shared_ptr<RecordData> v)
+{
+    Value r;
+    r.type = ValueType::Record;
+    r.heap = std::move(v);
+    return r;
+}
+
+ValueStore::~ValueStore()
 {
     if (m_budget)
         m_budget->Release(m_bytes);
 }
 
-void ArrayData::Charge(qint64 bytes)
+void ValueStore::Charge(qint64 bytes)
 {
     if (m_budget)
         m_budget->Charge(bytes);
     m_bytes += bytes;
 }
 
-void ArrayData::Release(qint64 bytes)
+void ValueStore::Release(qint64 bytes)
 {
     if (m_budget)
         m_budget->Release(bytes);
     m_bytes -= bytes;
 }
 
-void ArrayData::Set(size_t i, Value value)
+void ValueStore::Set(size_t i, Value value)
 {
     const qint64 added = MemoryBudget::StringBytes(value) - MemoryBudget::StringBytes(m_items[i]);
     if (added > 0)
@@ -64,7 +115,7 @@ void ArrayData::Set(size_t i, Value value)
         Release(-added);
 }
 
-void ArrayData::Reserve(size_t count)
+void ValueStore::Reserve(size_t count)
 {
     if (count <= m_items.capacity())
         return;
@@ -72,15 +123,34 @@ void ArrayData::Reserve(size_t count)
     m_items.reserve(count);
 }
 
-void ArrayData::Append(Value value)
+void ValueStore::Grow()
 {
     if (m_items.size() == m_items.capacity())
         Reserve(std::max<size_t>(4, m_items.capacity() * 2));
+}
+
+void ValueStore::Append(Value value)
+{
+    Grow();
     Charge(MemoryBudget::StringBytes(value));
     m_items.push_back(std::move(value));
 }
 
-void ArrayData::Truncate(size_t count)
+void ValueStore::Insert(size_t i, Value value)
+{
+    Grow();
+    Charge(MemoryBudget::StringBytes(value));
+    m_items.insert(m_items.begin() + qsizetype(i), std::move(value));
+}
+
+void ValueStore::Erase(size_t i)
+{
+    const qint64 strings = MemoryBudget::StringBytes(m_items[i]);
+    m_items.erase(m_items.begin() + qsizetype(i));
+    Release(strings);
+}
+
+void ValueStore::Truncate(size_t count)
 {
     if (count >= m_items.size())
         return;
@@ -92,6 +162,27 @@ void ArrayData::Truncate(size_t count)
     if (count < capacity / 4)
         m_items.shrink_to_fit();
     Release(strings + qint64(capacity - m_items.capacity()) * qint64(sizeof(Value)));
+}
+
+Value CopyForStore(const Value& v, MemoryBudget* budget)
+{
+    if (v.type == ValueType::Record) {
+        const RecordData& from = v.Rec();
+        auto copy = std::make_shared<RecordData>(budget, from.layout);
+        copy->Reserve(from.Size());
+        for (const Value& field : from.Items())
+            copy->Append(CopyForStore(field, budget));
+        return Value::Record(std::move(copy));
+    }
+    if (v.type == ValueType::Array && v.Arr().isStatic) {
+        const ArrayData& from = v.Arr();
+        auto copy = std::make_shared<ArrayData>(budget, from.low, true);
+        copy->Reserve(from.Size());
+        for (const Value& item : from.Items())
+            copy->Append(CopyForStore(item, budget));
+        return Value::Array(std::move(copy));
+    }
+    return v;
 }
 
 QString TypeName(ValueType type)
@@ -106,6 +197,7 @@ QString TypeName(ValueType type)
     case ValueType::Object: return QStringLiteral("Object");
     case ValueType::Array: return QStringLiteral("Array");
     case ValueType::Set: return QStringLiteral("Set");
+    case ValueType::Record: return QStringLiteral("Record");
     }
     return {};
 }
@@ -119,7 +211,7 @@ qint64 ToInteger(const Value& v)
         const QString text = v.s.trimmed();
         const qint64 r = text.startsWith(u'$') ? text.mid(1).toLongLong(&ok, 16) : text.toLongLong(&ok);
         if (!ok)
-            throw ERuntimeFault(QStringLiteral("%1 не является целым числом").arg(Quoted(v.s)));
+            throw ERuntimeFault(QStringLiteral("%1 не является целым числом").arg(Quoted(v.s)), exc::EConvertError);
         return r;
     }
     default: Mismatch(v, "Integer");
@@ -136,7 +228,7 @@ double ToFloat(const Value& v)
         bool ok = false;
         const double r = v.s.trimmed().toDouble(&ok);
         if (!ok)
-            throw ERuntimeFault(QStringLiteral("%1 не является числом").arg(Quoted(v.s)));
+            throw ERuntimeFault(QStringLiteral("%1 не является числом").arg(Quoted(v.s)), exc::EConvertError);
         return r;
     }
     default: Mismatch(v, "Extended");
@@ -156,13 +248,13 @@ bool ToBoolean(const Value& v)
     Mismatch(v, "Boolean");
 }
 
-QString FloatToText(double value)
+QString FloatToText(double value, int digits)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    QString text = QString::number(value, 'g', 15);
+    QString text = QString::number(value, 'g', std::clamp(digits, 1, 18));
     const auto e = text.indexOf(u'e');
     if (e < 0)
         return text;
@@ -225,21 +317,30 @@ QObject* ToObject(const Value& v)
     Mismatch(v, "Object");
 }
 
-quint64 ToSet(const Value& v)
+qint64 Ordinal(const Value& v)
+{
+    if (v.type == ValueType::String && v.s.size() == 1)
+        return v.s[0].unicode();
+    if (v.type == ValueType::Boolean)
+        return v.b ? 1 : 0;
+    return ToInteger(v);
+}
+
+SetBits ToSet(const Value& v)
 {
     switch (v.type) {
-    case ValueType::Set: return v.set;
-    case ValueType::Integer: return quint64(v.i); // a set read from the host as its mask
-    case ValueType::Empty: return 0;
+    case ValueType::Set: return v.Bits();
+    case ValueType::Integer: { // a set read from the host as its mask
+        SetBits bits;
+        bits.w[0] = quint64(v.i);
+        return bits;
+    }
+    case ValueType::Empty: return {};
     case ValueType::Array: {
-        quint64 mask = 0;
-        for (const Value& item : v.arr->Items()) {
-            const qint64 ordinal = ToInteger(item);
-            if (ordinal < 0 || ordinal > 63)
-                throw ERuntimeFault(QStringLiteral("элемент множества %1 вне диапазона 0..63").arg(ordinal));
-            mask |= quint64(1) << ordinal;
-        }
-        return mask;
+        SetBits bits;
+        for (const Value& item : v.Arr().Items())
+            bits.Add(Ordinal(item));
+        return bits;
     }
     default: Mismatch(v, "Set");
     }
@@ -313,11 +414,12 @@ QVariant ToVariant(const Value& v)
     case ValueType::Boolean: return QVariant(v.b);
     case ValueType::String: return QVariant(v.s);
     case ValueType::Object: return QVariant::fromValue<QObject*>(v.obj.data());
-    case ValueType::Set: return QVariant(int(v.set));
+    case ValueType::Set: return QVariant(int(v.set)); // host flags: the low bits
+    case ValueType::Record: throw ERuntimeFault(QStringLiteral("запись нельзя передать отчёту"), exc::EInvalidCast);
     case ValueType::Array: {
         QVariantList list;
-        list.reserve(qsizetype(v.arr->Size()));
-        for (const Value& item : v.arr->Items())
+        list.reserve(qsizetype(v.Arr().Size()));
+        for (const Value& item : v.Arr().Items())
             list.push_back(ToVariant(item));
         return list;
     }

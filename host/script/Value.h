@@ -4,34 +4,94 @@
 // system, and only converts at the boundary to the host.
 
 #include "host/base/Errors.h"
+#include "host/script/ExceptionClasses.h"
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace pscript {
 
-// A run-time error raised while a script runs.  It carries only the cause; the
-// engine adds the procedure and line before it reaches the host.
+// A run-time error raised while a script runs, with the exception class a
+// script's except block sees.  It carries only the cause; the engine adds
+// the procedure and line before it reaches the host.
 class ERuntimeFault : public Exception {
 public:
-    using Exception::Exception;
+    explicit ERuntimeFault(const QString& message, const ExceptionClass& exceptionClass = exc::Exception)
+        : Exception(message), m_class(&exceptionClass)
+    {
+    }
+    const ExceptionClass& Class() const { return *m_class; }
+
+private:
+    const ExceptionClass* m_class;
 };
 
-// DateTime is a Float counting days since 30.12.1899, kept apart so that it
-// reaches the host and texts as a date.
 // A budget ran out: the script is stopped, and try ... except does not catch it.
 class EBudgetFault : public ERuntimeFault {
 public:
     using ERuntimeFault::ERuntimeFault;
 };
 
-enum class ValueType : std::uint8_t { Empty, Integer, Float, DateTime, Boolean, String, Object, Array, Set };
+// DateTime is a Float counting days since 30.12.1899, kept apart so that it
+// reaches the host and texts as a date.  A Char is a String of one character.
+enum class ValueType : std::uint8_t { Empty, Integer, Float, DateTime, Boolean, String, Object, Array, Set, Record };
+
+// What a value may hold on the heap: an array, a record, the upper part of a set.
+class HeapData {
+public:
+    virtual ~HeapData() = default;
+};
 
 class ArrayData;
+class RecordData;
+class MemoryBudget;
+
+// A set of ordinals 0..255: bit n of word n / 64.
+struct SetBits {
+    static constexpr qint64 kLimit = 256;
+    quint64 w[4] = {0, 0, 0, 0};
+
+    bool Has(qint64 ordinal) const
+    {
+        return ordinal >= 0 && ordinal < kLimit && ((w[ordinal >> 6] >> (ordinal & 63)) & 1u);
+    }
+    // Raises ERuntimeFault for an ordinal outside 0..255.
+    void Add(qint64 ordinal);
+    void Remove(qint64 ordinal)
+    {
+        if (ordinal >= 0 && ordinal < kLimit)
+            w[ordinal >> 6] &= ~(quint64(1) << (ordinal & 63));
+    }
+    bool operator==(const SetBits& o) const
+    {
+        return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2] && w[3] == o.w[3];
+    }
+    SetBits operator|(const SetBits& o) const { return Combine(o, [](quint64 a, quint64 b) { return a | b; }); }
+    SetBits operator&(const SetBits& o) const { return Combine(o, [](quint64 a, quint64 b) { return a & b; }); }
+    SetBits Without(const SetBits& o) const { return Combine(o, [](quint64 a, quint64 b) { return a & ~b; }); }
+    bool SubsetOf(const SetBits& o) const { return Without(o) == SetBits{}; }
+
+private:
+    template <class F>
+    SetBits Combine(const SetBits& o, F f) const
+    {
+        SetBits r;
+        for (int k = 0; k < 4; ++k)
+            r.w[k] = f(w[k], o.w[k]);
+        return r;
+    }
+};
+
+// The ordinals 64..255 of a set that has any.
+class WideSetData : public HeapData {
+public:
+    quint64 high[3] = {0, 0, 0};
+};
 
 struct Value {
     ValueType type = ValueType::Empty;
@@ -39,11 +99,11 @@ struct Value {
         qint64 i;
         double f;
         bool b;
-        quint64 set; // bit n: the element with ordinal n
+        quint64 set; // ordinals 0..63; the rest, when any, in heap
     };
     QString s;
     QPointer<QObject> obj;
-    std::shared_ptr<ArrayData> arr;
+    std::shared_ptr<HeapData> heap; // arrays, records, wide sets
 
     Value() : i(0) {}
     static Value Integer(qint64 v) { Value r; r.type = ValueType::Integer; r.i = v; return r; }
@@ -52,8 +112,14 @@ struct Value {
     static Value Boolean(bool v) { Value r; r.type = ValueType::Boolean; r.b = v; return r; }
     static Value String(QString v) { Value r; r.type = ValueType::String; r.s = std::move(v); return r; }
     static Value Object(QObject* v) { Value r; r.type = ValueType::Object; r.obj = v; return r; }
-    static Value Set(quint64 v) { Value r; r.type = ValueType::Set; r.set = v; return r; }
-    static Value Array(std::shared_ptr<ArrayData> v) { Value r; r.type = ValueType::Array; r.arr = std::move(v); return r; }
+    static Value Set(quint64 mask) { Value r; r.type = ValueType::Set; r.set = mask; return r; }
+    static Value Set(const SetBits& bits);
+    static Value Array(std::shared_ptr<ArrayData> v);
+    static Value Record(std::shared_ptr<RecordData> v);
+
+    ArrayData& Arr() const;
+    RecordData& Rec() const;
+    SetBits Bits() const; // of a Set
 
     bool IsNumber() const
     {
@@ -62,18 +128,15 @@ struct Value {
     bool IsNil() const { return type == ValueType::Empty || (type == ValueType::Object && !obj); }
 };
 
-class MemoryBudget;
-
-// A script array; Low is the index of the first element (0 for dynamic
-// arrays).  Its element storage and the strings in its elements are charged
-// to the budget it was made with (none for values only passing to the host)
-// for as long as it lives.
-class ArrayData {
+// The values of an array or a record.  Their storage and the strings in them
+// are charged to the budget the store was made with (none for values only
+// passing to the host) for as long as it lives.
+class ValueStore : public HeapData {
 public:
-    explicit ArrayData(MemoryBudget* budget, qint64 low = 0) : m_budget(budget), low(low) {}
-    ~ArrayData();
-    ArrayData(const ArrayData&) = delete;
-    ArrayData& operator=(const ArrayData&) = delete;
+    explicit ValueStore(MemoryBudget* budget) : m_budget(budget) {}
+    ~ValueStore() override;
+    ValueStore(const ValueStore&) = delete;
+    ValueStore& operator=(const ValueStore&) = delete;
 
     const std::vector<Value>& Items() const { return m_items; }
     size_t Size() const { return m_items.size(); }
@@ -82,21 +145,70 @@ public:
 
     void Set(size_t i, Value value);
     void Append(Value value);
-    // Room for Count elements, charged before it is taken.
+    void Insert(size_t i, Value value);
+    void Erase(size_t i);
+    // Room for Count values, charged before it is taken.
     void Reserve(size_t count);
     void Truncate(size_t count);
+    void Swap(size_t i, size_t j) { std::swap(m_items[i], m_items[j]); }
+    // Reorders the values; Less must be a strict weak order.
+    template <class Less>
+    void Sort(Less less)
+    {
+        std::stable_sort(m_items.begin(), m_items.end(), less);
+    }
 
 private:
     void Charge(qint64 bytes);
     void Release(qint64 bytes);
+    void Grow();
 
     MemoryBudget* m_budget;
     std::vector<Value> m_items;
     qint64 m_bytes = 0;
-
-public:
-    qint64 low;
 };
+
+// A script array; Low is the index of the first element (0 for dynamic
+// arrays).  Static arrays (array[L..H] of T) are copied when assigned.
+class ArrayData : public ValueStore {
+public:
+    explicit ArrayData(MemoryBudget* budget, qint64 low = 0, bool isStatic = false)
+        : ValueStore(budget), low(low), isStatic(isStatic)
+    {
+    }
+    const qint64 low;
+    const bool isStatic;
+};
+
+struct RecordLayout;
+
+// A record's fields, in the order of its type; copied when assigned.
+class RecordData : public ValueStore {
+public:
+    RecordData(MemoryBudget* budget, std::shared_ptr<const RecordLayout> layout)
+        : ValueStore(budget), layout(std::move(layout))
+    {
+    }
+    const std::shared_ptr<const RecordLayout> layout;
+};
+
+inline ArrayData& Value::Arr() const { return static_cast<ArrayData&>(*heap); }
+inline RecordData& Value::Rec() const { return static_cast<RecordData&>(*heap); }
+
+// A copy for storing in another variable: records and static arrays are
+// values and are copied (deeply as far as they nest); everything else is
+// shared.
+Value CopyForStore(const Value& v, MemoryBudget* budget);
+
+// Longer strings are a runaway script, not a report text.
+constexpr qsizetype kMaxStringLength = 64 * 1024 * 1024;
+// Raises ERuntimeFault when a string of Length characters would be too long.
+[[noreturn]] void StringTooLong();
+inline void CheckStringLength(qint64 length)
+{
+    if (length > kMaxStringLength)
+        StringTooLong();
+}
 
 // The name of a value's type as error messages show it.
 QString TypeName(ValueType type);
@@ -107,10 +219,14 @@ double ToFloat(const Value& v);
 bool ToBoolean(const Value& v);
 QString ToString(const Value& v);
 QObject* ToObject(const Value& v);
-quint64 ToSet(const Value& v);
+// A set from a set, a bracket list of ordinals or a host mask.
+SetBits ToSet(const Value& v);
+// The ordinal of an Integer, a Char or a Boolean.
+qint64 Ordinal(const Value& v);
 
-// The platform's textual form of a float (FloatToStr).
-QString FloatToText(double value);
+// The platform's textual form of a float with Digits significant digits
+// (FloatToStr: 15).
+QString FloatToText(double value, int digits = 15);
 // A date-time as text: the date, the time, or both, as the value holds them.
 QString DateTimeToText(double days);
 QDateTime DaysToDateTime(double days);

@@ -28,6 +28,10 @@ TEST(ScriptErrors, SyntaxErrorsNameLineColumnAndWhatWasExpected)
         {"var X: Integer;\nbegin\n  X := 1 + ;\nend.", 3, 12, "ожидается выражение, найдено ';'"},
         {"var S: String;\nbegin\n  S := 'abc;\nend.", 3, 8, "незакрытая строка"},
         {"begin\n  Foo(1);\nend.", 2, 3, "неизвестный идентификатор 'Foo'"},
+        {"procedure P(var S: String);\nbegin\n  S := Memo1.Name;\nend;\nbegin end.", 3, 8,
+         "неизвестный идентификатор 'Memo1'"},
+        {"procedure P(var N: Integer);\nbegin\n  N := 2.5;\nend;\nbegin end.", 3, 3,
+         "несовместимые типы: Extended и Integer"},
         {"begin\n  Counter := 1;\nend.", 2, 3, "неизвестный идентификатор 'Counter'"},
         {"var S: String;\nbegin\n  S := IntToStr(1, 2);\nend.", 3, 8,
          "неверное число аргументов при вызове 'IntToStr': ожидалось 1, передано 2"},
@@ -91,8 +95,6 @@ TEST_F(ScriptRuntimeErrors, NameTheProcedureTheLineAndTheCause)
         {"procedure P(var S: String);\nvar A: Integer;\nbegin\n  A := 0;\n  S := IntToStr(10 div A);\nend;", "P", 1,
          "P", 5, "деление на ноль"},
         {"procedure P(var S: String);\nbegin\n  S := FloatToStr(1 / 0);\nend;", "P", 1, "P", 3, "деление на ноль"},
-        {"procedure P(var S: String);\nbegin\n  S := Memo1.Name;\nend;", "P", 1, "P", 3,
-         "неизвестный идентификатор 'Memo1'"},
         {"procedure P(Sender: TfrxTableView; var S: String);\nbegin\n  S := Sender.Caption;\nend;", "P", 2, "P", 3,
          "неизвестный идентификатор 'Caption' у объекта класса FakeTable"},
         {"var M: array of String = ['a'];\nprocedure P(var S: String);\nbegin\n  S := M[3];\nend;", "P", 1, "P", 4,
@@ -102,7 +104,9 @@ TEST_F(ScriptRuntimeErrors, NameTheProcedureTheLineAndTheCause)
         {"procedure P(C: TCanvas);\nbegin\n  C.TextOut(1, 'x', 'y');\nend;", "P", 3, "P", 3,
          "аргумент 2 метода 'TextOut': 'x' не является целым числом"},
         {"procedure P(var N: Integer);\nbegin\n  N := 'a' + 1;\nend;", "P", 5, "P", 3, "несовместимые типы: String и Integer"},
-        {"procedure P(var N: Integer);\nbegin\n  N := 2.5;\nend;", "P", 5, "P", 3, "несовместимые типы: Extended и Integer"},
+        // The check sees N := 2.5; through a Variant only the run does.
+        {"procedure P(var N: Integer);\nvar V: Variant;\nbegin\n  V := 2.5;\n  N := V;\nend;", "P", 5, "P", 5,
+         "несовместимые типы: Extended и Integer"},
         {"procedure P(var S: String);\nbegin\n  S := <Orders.\"Total\">;\nend;", "P", 1, "P", 3,
          "Неизвестное поле \"Total\" набора данных \"Orders\""},
         {"procedure Inner(N: Integer);\nbegin\n  N := N div 0;\nend;\nprocedure P;\nbegin\n  Inner(1);\nend;", "P", 0,
@@ -114,7 +118,7 @@ TEST_F(ScriptRuntimeErrors, NameTheProcedureTheLineAndTheCause)
          "'.Name' применимо только к объекту, а не к значению типа Integer"},
         {"procedure P(var S: String);\nbegin\n  S := 'x';\nend;", "P", 0, "P", 1,
          "неверное число аргументов: ожидалось 1, передано 0"},
-        {"procedure P(var N: Integer);\nbegin\n  N := StrToInt('12a');\nend;", "P", 5, "P", 3, "'12a' не является целым числом"},
+        {"procedure P(var N: Integer);\nbegin\n  N := StrToInt('12a');\nend;", "P", 5, "P", 3, "StrToInt: '12a' не является целым числом"},
         {"procedure P(var S: String);\nbegin\n  S := 'x';\n  while True do\n    S := S + S;\nend;", "P", 1, "P", 5,
          "строка длиннее 67108864 символов"},
         {"procedure P(var S: String);\nbegin\n  S := Format('%999999999d', [1]);\nend;", "P", 1, "P", 3,
@@ -141,6 +145,18 @@ TEST_F(ScriptRuntimeErrors, NameTheProcedureTheLineAndTheCause)
     }
 }
 
+TEST_F(ScriptRuntimeErrors, ANamedObjectGoneSinceTheCheckIsReportedWhereItIsUsed)
+{
+    FakeTable memo;
+    context.objects.insert(QStringLiteral("Memo1"), &memo);
+    auto script = CreatePascalScript(context);
+    script->Compile(QStringLiteral("procedure P(var S: String);\nbegin\n  S := Memo1.Name;\nend;\nbegin end."));
+    context.objects.remove(QStringLiteral("Memo1"));
+    QVariantList params{QString()};
+    EXPECT_EQ(ExpectScriptError([&] { script->Call(QStringLiteral("P"), params); }).Message(),
+              QStringLiteral("Ошибка в процедуре P, строка 3: неизвестный идентификатор 'Memo1'"));
+}
+
 TEST_F(ScriptRuntimeErrors, UnknownProcedureAndBrokenExpressionsAreReported)
 {
     auto script = CreatePascalScript(context);
@@ -158,13 +174,13 @@ TEST_F(ScriptRuntimeErrors, UnknownProcedureAndBrokenExpressionsAreReported)
         std::string message;
     } expressions[] = {
         {"1 div 0", "Ошибка в выражении «1 div 0»: деление на ноль"},
-        {"StrToInt('a: b')", "Ошибка в выражении «StrToInt('a: b')»: 'a: b' не является целым числом"},
+        {"StrToInt('a: b')", "Ошибка в выражении «StrToInt('a: b')»: StrToInt: 'a: b' не является целым числом"},
         {"1 +", "Ошибка в выражении «1 +», столбец 4: ожидается выражение, найдено конец текста"},
         {"1 +\n  2 *", "Ошибка в выражении «1 +   2 *», строка 2, столбец 6: ожидается выражение, найдено конец текста"},
         {"<Orders.\"Total\">", "Ошибка в выражении «<Orders.\"Total\">»: Неизвестное поле \"Total\" набора данных \"Orders\""},
         {deep, "Ошибка в выражении «" + std::string(60, '(') +
                    "…» (200001 символ), столбец 251: слишком глубокая вложенность (более 500 уровней)"},
-        {longText, "Ошибка в выражении «" + longText + "»: '" + std::string(60, '7') +
+        {longText, "Ошибка в выражении «" + longText + "»: StrToInt: '" + std::string(60, '7') +
                        "…' (101 символ) не является целым числом"},
         {"Ident" + std::string(300, 'x'), "Ошибка в выражении «Ident" + std::string(55, 'x') +
                                               "…» (305 символов), столбец 1: слишком длинный идентификатор (более 255 символов)"},

@@ -134,8 +134,11 @@ public:
         return it.value();
     }
 
+    QVariant SystemVariable(const QString& name) const override { return variables.value(name.toUpper()); }
+
     QHash<QString, QObject*> objects;
-    QHash<QString, QVariant> fields; // "data set|field"
+    QHash<QString, QVariant> fields;    // "data set|field"
+    QHash<QString, QVariant> variables; // by upper-case name: "PAGE#"
 };
 
 // The parameter arrays the table objects build for their events.

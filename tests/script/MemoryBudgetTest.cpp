@@ -128,6 +128,50 @@ TEST_F(ScriptMemoryBudget, MemoryDroppedIsGivenBack)
     EXPECT_EQ(InUse(*script), 0);
 }
 
+struct BudgetCase {
+    const char* name;
+    const char* source; // procedure P is called
+    const char* message; // how the call ends
+};
+
+// Every construct of the language keeps to the step, depth and memory budgets.
+TEST_F(ScriptMemoryBudget, EveryConstructKeepsToTheBudgets)
+{
+    const QString steps = QStringLiteral("превышен лимит шагов выполнения (200000): сценарий остановлен");
+    const QString depth = QStringLiteral("превышена глубина вложенности вызовов (1000)");
+    const BudgetCase cases[] = {
+        {"for in", "procedure P; var A: array of Integer; X: Integer; begin SetLength(A, 10); while True do for X in A do ; end;", "steps"},
+        {"for in a string list", "procedure P; var L: TStringList; S: String; begin L := TStringList.Create; L.Add('a'); while True do for S in L do ; end;", "steps"},
+        {"with", "procedure P; var L: TStringList; begin L := TStringList.Create; repeat with L do Clear; until False; end;", "steps"},
+        {"except on", "procedure P; begin try while True do ; except on E: Exception do ; end; end;", "steps"},
+        {"except else", "procedure P; begin try while True do ; except on EConvertError do ; else ; end; end;", "steps"},
+        {"case over strings", "procedure P; var S: String; begin S := 'b'; while True do case S of 'a': ; 'b': ; end; end;", "steps"},
+        {"sets", "procedure P; var S: set of Byte; begin while True do begin Include(S, 1); S := S + [2] - [3]; end; end;", "steps"},
+        {"nested routines", "procedure P;\n  procedure Down; begin Down; end;\nbegin Down; end;", "depth"},
+        {"default parameters", "procedure P(N: Integer = 0); begin P(N + 1); end;", "depth"},
+        {"a growing string list", "procedure P; var L: TStringList; begin L := TStringList.Create; while True do L.Add(StringOfChar('x', 1000)); end;", "memory"},
+        {"a growing list", "procedure P; var L: TList; begin L := TList.Create; while True do L.Add(StringOfChar('x', 1000)); end;", "memory"},
+        {"records in an array", "type TRow = record Name: String; Values: array[1..100] of Integer; end;\n"
+                                "procedure P; var A: array of TRow; begin SetLength(A, 1000000); end;", "memory"},
+        {"objects never freed", "procedure P; var L: TStringList; begin while True do L := TStringList.Create; end;", "memory"},
+        {"StringReplace", "procedure P; var S: String; begin S := 'ab'; while True do S := StringReplace(S, 'a', 'aa', [rfReplaceAll]); end;", "memory"},
+    };
+    for (const BudgetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto script = Script(QString::fromUtf8(c.source) + QStringLiteral("\nbegin end."));
+        static_cast<TfsScript&>(*script).SetStepBudget(200000);
+        const QString expected = QString::fromLatin1(c.message) == QLatin1String("steps")   ? steps
+                                 : QString::fromLatin1(c.message) == QLatin1String("depth") ? depth
+                                                                                             : kExceeded;
+        QVariantList none;
+        const EScriptError error = ExpectScriptError([&] { script->Call(QStringLiteral("P"), none); });
+        EXPECT_TRUE(error.Message().endsWith(expected)) << error.Message().toStdString();
+        // Objects the script made stay until Free; a new program starts from nothing.
+        script->Compile(QStringLiteral("begin end."));
+        EXPECT_EQ(InUse(*script), 0);
+    }
+}
+
 TEST_F(ScriptMemoryBudget, ExceptBlocksDoNotCatchIt)
 {
     auto script = Script(QStringLiteral(
