@@ -6,6 +6,8 @@
 #include "table/TableViewError.h"
 #include <QGuiApplication>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -70,6 +72,63 @@ void TfrxBaseTableView::ChangeCount(TCellSizeList& list, int newCount, double ex
         equal ? EqualizeColumns() : FitLastColumn();
     else
         equal ? EqualizeRows() : FitLastRow();
+    GeometryChanged();
+    NotifyDependents();
+}
+
+QStringList TfrxBaseTableView::SizeListNames() const
+{
+    return {QStringLiteral("Columns"), QStringLiteral("Rows")};
+}
+
+QString TfrxBaseTableView::SizeListCaption(const QString& name) const
+{
+    return name == QLatin1String("Columns") ? QStringLiteral("Ширины столбцов") : QStringLiteral("Высоты строк");
+}
+
+QList<double> TfrxBaseTableView::SizeList(const QString& name) const
+{
+    const TCellSizeList& list = name == QLatin1String("Columns") ? m_columns : m_rows;
+    QList<double> sizes;
+    for (int i = 0; i < list.Count(); ++i)
+        sizes.append(list.GetSize(i));
+    return sizes;
+}
+
+void TfrxBaseTableView::SetSizeList(const QString& name, const QList<double>& sizes)
+{
+    const bool columns = name == QLatin1String("Columns");
+    if (!columns && name != QLatin1String("Rows"))
+        throw ETableViewError(QStringLiteral("Неизвестный список размеров %1").arg(name));
+    if (sizes.isEmpty())
+        throw ETableViewError(QStringLiteral("Значение должно быть положительным"));
+    double sum = 0;
+    for (double size : sizes) {
+        if (!(size > 0) || !std::isfinite(size))
+            throw ETableViewError(QStringLiteral("Размер %1 должен быть положительным").arg(size));
+        sum += size;
+    }
+    if (sum > kMaxReportLength)
+        throw ETableViewError(QStringLiteral("Размеры в сумме %1 больше допустимого %2")
+                                  .arg(sum, 0, 'f', 0)
+                                  .arg(kMaxReportLength, 0, 'f', 0));
+    if (const TfrxBaseTableView* sample = columns ? m_columnSample : m_rowSample)
+        throw ETableViewError(columns ? QStringLiteral("Ширины столбцов берутся из таблицы %1 (ColumnSample)").arg(sample->Name())
+                                      : QStringLiteral("Высоты строк берутся из таблицы %1 (RowSample)").arg(sample->Name()));
+    if (m_options.testFlag(columns ? toEqualColumns : toEqualRows))
+        throw ETableViewError(columns ? QStringLiteral("Столбцы выравниваются по ширине (toEqualColumns в Options)")
+                                      : QStringLiteral("Строки выравниваются по высоте (toEqualRows в Options)"));
+    const int count = int(std::min<qsizetype>(sizes.size(), std::numeric_limits<int>::max()));
+    CheckGrid(columns ? count : ColumnCount(), columns ? RowCount() : count);
+    TCellSizeList& list = columns ? m_columns : m_rows;
+    list.Clear();
+    for (double size : sizes)
+        list.AddSize(size);
+    // The sizes stay as given: the object is as wide (high) as their sum.
+    if (columns)
+        TfrxContainerView::SetWidth(sum);
+    else
+        TfrxContainerView::SetHeight(sum);
     GeometryChanged();
     NotifyDependents();
 }

@@ -6,11 +6,12 @@
 
 #include "cells/BorderParams.h"
 #include "cells/CellSizeList.h"
+#include "host/core/SizeLists.h"
 #include "table/ContainerView.h"
 #include "table/TableEnums.h"
 #include <QList>
 
-class TfrxBaseTableView : public TfrxContainerView {
+class TfrxBaseTableView : public TfrxContainerView, public IEditableSizeLists {
     Q_OBJECT
     Q_PROPERTY(int ColumnCount READ ColumnCount WRITE SetColumnCount)
     Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
@@ -65,6 +66,17 @@ public:
     const TCellSizeList& Columns() const { return m_columns; }
     TCellSizeList& Rows() { return m_rows; }
     const TCellSizeList& Rows() const { return m_rows; }
+
+    // The column widths ("Columns") and row heights ("Rows") for the
+    // designer's inspector.  Setting a list sets the count too and makes
+    // Width (Height) the sum, so every size stays as typed; a list the table
+    // takes from a sample, or equalises, is refused with a message, as are
+    // sizes that are not positive, a total beyond kMaxReportLength and too
+    // many cells.  Dependents take the new sizes.
+    QStringList SizeListNames() const override;
+    QString SizeListCaption(const QString& name) const override;
+    QList<double> SizeList(const QString& name) const override;
+    void SetSizeList(const QString& name, const QList<double>& sizes) override;
 
     void EqualizeColumns();
     void EqualizeRows();

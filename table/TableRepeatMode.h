@@ -17,6 +17,8 @@ class TTableRepeatMode : public TPersistent {
     Q_CLASSINFO("Published", "TableColumnCount,TableRowCount,Direction,Enabled,HorizontalOffset,"
                              "VerticalOffset,RecordCount")
     Q_CLASSINFO("AlwaysStored", "HorizontalOffset,VerticalOffset")
+    // The designer's inspector shows these in the author's length unit.
+    Q_CLASSINFO("Lengths", "HorizontalOffset,VerticalOffset")
 public:
     explicit TTableRepeatMode(QObject* parent = nullptr);
 

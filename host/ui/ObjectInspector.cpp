@@ -4,9 +4,12 @@
 #include "host/core/DataSet.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/Report.h"
+#include "host/core/SizeLists.h"
 #include "host/ui/ColorEditor.h"
 #include "host/ui/EventHandlers.h"
 #include "host/ui/FontChoice.h"
+#include "host/ui/LengthUnits.h"
+#include "host/ui/SizeListDialog.h"
 #include "host/ui/PropertyHints.h"
 #include "host/ui/UiErrors.h"
 #include <QCheckBox>
@@ -69,6 +72,7 @@ QWidget* WithButton(QWidget* editor, QToolButton** button)
 
 TObjectInspector::TObjectInspector(QWidget* parent)
     : QWidget(parent),
+      m_unitBox(new QComboBox(this)),
       m_tabs(new QTabWidget(this)),
       m_properties(new QTreeWidget),
       m_events(new QTreeWidget),
@@ -96,10 +100,34 @@ TObjectInspector::TObjectInspector(QWidget* parent)
     m_hint->setMinimumHeight(48);
     m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hint->setTextFormat(Qt::PlainText);
+    for (TLengthUnit unit : LengthUnits())
+        m_unitBox->addItem(LengthUnitName(unit), int(unit));
+    m_unitBox->setToolTip(tr("Единицы измерения размеров"));
+    connect(m_unitBox, &QComboBox::activated, this,
+            [this](int index) { SetLengthUnit(TLengthUnit(m_unitBox->itemData(index).toInt())); });
+    auto* unitRow = new QHBoxLayout;
+    unitRow->setContentsMargins(4, 2, 4, 2);
+    unitRow->addWidget(new QLabel(tr("Размеры в:"), this));
+    unitRow->addWidget(m_unitBox, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(unitRow);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(m_hint);
+}
+
+void TObjectInspector::SetLengthUnit(TLengthUnit unit)
+{
+    const int index = m_unitBox->findData(int(unit));
+    if (m_unitBox->currentIndex() != index) {
+        const QSignalBlocker blocker(m_unitBox);
+        m_unitBox->setCurrentIndex(index);
+    }
+    if (unit == m_unit)
+        return;
+    m_unit = unit;
+    RefreshValues();
+    Q_EMIT LengthUnitChanged(unit);
 }
 
 TObjectInspector::~TObjectInspector() = default;
@@ -230,7 +258,96 @@ void TObjectInspector::Build()
     if (shown.isEmpty())
         return;
     AddProperties(nullptr, nullptr, shown, QString(), 0);
+    AddSizeLists(shown);
     RefreshValues();
+}
+
+void TObjectInspector::AddSizeLists(const QList<QObject*>& owners)
+{
+    QStringList names;
+    for (qsizetype k = 0; k < owners.size(); ++k) {
+        const auto* lists = dynamic_cast<const IEditableSizeLists*>(owners[k]);
+        if (!lists)
+            return;
+        names = k == 0 ? lists->SizeListNames() : names;
+        if (lists->SizeListNames() != names)
+            return;
+    }
+    const auto* first = dynamic_cast<const IEditableSizeLists*>(owners.first());
+    for (const QString& name : names) {
+        Row row;
+        for (QObject* owner : owners)
+            row.targets.push_back({owner, QMetaProperty()});
+        row.path = name;
+        row.sizeList = name;
+        row.item = NewItem(m_properties, nullptr, first->SizeListCaption(name));
+        row.item->setToolTip(0, name);
+        const Targets targets = row.targets;
+        auto sizesOf = [name](const Target& t) {
+            const auto* lists = dynamic_cast<const IEditableSizeLists*>(t.owner.data());
+            return lists ? lists->SizeList(name) : QList<double>();
+        };
+        auto* line = new QLineEdit;
+        line->setFrame(false);
+        auto shown = [this, targets, sizesOf] {
+            const auto sizes = Common<QList<double>>(targets, sizesOf);
+            return sizes ? FormatLengths(*sizes, m_unit) : QString();
+        };
+        row.load = [line, targets, shown] {
+            if (AnyAlive(targets))
+                line->setText(shown());
+        };
+        connect(line, &QLineEdit::editingFinished, this, [this, line, targets, name, shown] {
+            if (!AnyAlive(targets) || line->text() == shown())
+                return;
+            const std::optional<QList<double>> sizes = ParseLengths(line->text(), m_unit);
+            if (!sizes) {
+                ShowErrorMessage(this, tr("\"%1\" не является списком чисел").arg(line->text()));
+                RefreshValues();
+                return;
+            }
+            WriteSizeList(targets, name, *sizes);
+        });
+        QToolButton* more = nullptr;
+        QWidget* box = WithButton(line, &more);
+        more->setToolTip(tr("Изменить по одному"));
+        connect(more, &QToolButton::clicked, this, [this, targets, name, sizesOf] {
+            if (!AnyAlive(targets))
+                return;
+            const auto* lists = dynamic_cast<const IEditableSizeLists*>(targets.front().owner.data());
+            TSizeListDialog dialog(lists ? lists->SizeListCaption(name) : name, sizesOf(targets.front()), m_unit,
+                                   this);
+            if (dialog.exec() == QDialog::Accepted)
+                WriteSizeList(targets, name, dialog.Sizes());
+        });
+        m_rows.push_back(row);
+        m_properties->setItemWidget(row.item, 1, box);
+        Watch(box, row.item);
+    }
+}
+
+bool TObjectInspector::WriteSizeList(const Targets& targets, const QString& name, const QList<double>& sizes)
+{
+    bool written = false;
+    const bool ok = GuardedCall(this, [&] {
+        for (const Target& t : targets)
+            if (auto* lists = dynamic_cast<IEditableSizeLists*>(t.owner.data())) {
+                lists->SetSizeList(name, sizes);
+                written = true;
+            }
+    });
+    RefreshValues();
+    if (written)
+        Q_EMIT PropertyChanged(name);
+    return ok && written;
+}
+
+bool TObjectInspector::WriteSizeList(const QString& name, const QList<double>& sizes)
+{
+    for (const Row& row : m_rows)
+        if (row.sizeList == name)
+            return WriteSizeList(row.targets, name, sizes);
+    return false;
 }
 
 void TObjectInspector::AddProperties(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -388,28 +505,31 @@ QWidget* TObjectInspector::CreateEditor(Row& row)
     case PropertyKind::Float: {
         auto* editor = new QLineEdit;
         editor->setFrame(false);
-        auto shown = [targets] {
+        // Lengths show in the unit chosen, other numbers as they are.
+        const bool length = IsLengthProperty(targets.front().owner, p);
+        auto shown = [this, targets, length] {
             const auto value = Common<double>(targets, [](const Target& t) {
                 return t.property.read(t.owner).toDouble();
             });
-            return value ? FormatFloat(*value) : QString();
+            if (!value)
+                return QString();
+            return length ? FormatLength(*value, m_unit) : FormatFloat(*value);
         };
         row.load = [editor, targets, shown] {
             if (AnyAlive(targets))
                 editor->setText(shown());
         };
-        connect(editor, &QLineEdit::editingFinished, this, [this, editor, targets, path, shown] {
+        connect(editor, &QLineEdit::editingFinished, this, [this, editor, targets, path, shown, length] {
             if (!AnyAlive(targets) || editor->text() == shown())
                 return;
-            bool ok = false;
-            const double value = QString(editor->text()).replace(QLatin1Char(','), QLatin1Char('.'))
-                                     .trimmed().toDouble(&ok);
-            if (!ok) {
+            const std::optional<double> value =
+                ParseLength(editor->text(), length ? m_unit : TLengthUnit::Pixels);
+            if (!value) {
                 ShowErrorMessage(this, tr("\"%1\" не является числом").arg(editor->text()));
                 RefreshValues();
                 return;
             }
-            Write(targets, path, value);
+            Write(targets, path, *value);
         });
         return editor;
     }
@@ -628,7 +748,7 @@ bool TObjectInspector::Write(const Targets& targets, const QString& path, const 
 bool TObjectInspector::WriteProperty(const QString& path, const QVariant& value)
 {
     for (const Row& row : m_rows)
-        if (row.path == path && row.flag == 0)
+        if (row.path == path && row.flag == 0 && row.sizeList.isEmpty())
             return Write(row.targets, row.path, value);
     return false;
 }
@@ -692,8 +812,9 @@ void TObjectInspector::UpdateHint(QTreeWidgetItem* item)
 {
     const Row* row = RowOf(item);
     const Target* first = row ? &row->targets.front() : nullptr;
-    m_hint->setText(first && first->owner ? PropertyHint(first->owner, QLatin1String(first->property.name()))
-                                          : QString());
+    m_hint->setText(first && first->owner && first->property.isValid()
+                        ? PropertyHint(first->owner, QLatin1String(first->property.name()))
+                        : QString());
 }
 
 QString TObjectInspector::HintText() const

@@ -7,11 +7,18 @@
 //
 // Integer properties whose name ends in "Color" are colours (TColor).
 //
+// Lengths (LengthUnits.h) show in the unit chosen in the box above the tabs,
+// millimetres unless changed; stored values stay in report units.  Objects
+// that keep sizes in lists (IEditableSizeLists, host/core/SizeLists.h) get a
+// row per list after their properties: the sizes in that unit, typed as
+// "50; 70; 70" or edited one by one in a dialog, each change one step.
+//
 // With several objects shown, the rows are the properties they all publish
 // with the same name and kind (Name excepted); a row shows the value they
 // agree on and stays empty where they differ, and an edit goes to every
 // object as one change.
 
+#include "host/ui/LengthUnits.h"
 #include <QList>
 #include <QMetaProperty>
 #include <QPointer>
@@ -19,6 +26,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QTabWidget;
 class QTreeWidget;
@@ -63,12 +71,21 @@ public:
     // Writes Value into the property shown at Path of every shown object, as
     // an editor does.
     bool WriteProperty(const QString& path, const QVariant& value);
+    // Writes Sizes (report units) into the size list Name of every shown
+    // object, as the list's editor does.
+    bool WriteSizeList(const QString& name, const QList<double>& sizes);
+
+    TLengthUnit LengthUnit() const { return m_unit; }
+    void SetLengthUnit(TLengthUnit unit);
+    QComboBox* UnitBox() const { return m_unitBox; }
 
 Q_SIGNALS:
     // A property was changed through the inspector.
     void PropertyChanged(const QString& path);
     // An event row was double-clicked.
     void EventActivated(QObject* object, const QString& eventName);
+    // The author chose another unit.
+    void LengthUnitChanged(TLengthUnit unit);
 
 private:
     struct Row {
@@ -77,6 +94,7 @@ private:
         QTreeWidgetItem* item = nullptr;
         std::function<void()> load;  // shows the current value in the row
         int flag = 0;                // the element of a set row, 0 otherwise
+        QString sizeList;            // the list of a size-list row
     };
 
     void Build();
@@ -89,6 +107,9 @@ private:
     QWidget* CreateReferenceEditor(Row& row);
     QWidget* CreateFontEditor(Row& row);
     void AddSetElements(QTreeWidget* tree, const Row& setRow);
+    // The rows of the size lists every shown object offers.
+    void AddSizeLists(const QList<QObject*>& owners);
+    bool WriteSizeList(const Targets& targets, const QString& name, const QList<double>& sizes);
     // Writes into every target the value ValueOf gives for it; one
     // PropertyChanged when anything was written.
     bool Write(const Targets& targets, const QString& path,
@@ -103,6 +124,8 @@ private:
 
     QList<QPointer<QObject>> m_objects;
     QPointer<TfrxReport> m_report;
+    TLengthUnit m_unit = TLengthUnit::Millimetres;
+    QComboBox* m_unitBox;
     QTabWidget* m_tabs;
     QTreeWidget* m_properties;
     QTreeWidget* m_events;

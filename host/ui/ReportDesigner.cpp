@@ -5,6 +5,7 @@
 #include "host/core/ReportFile.h"
 #include "host/ui/BandLayout.h"
 #include "host/ui/DataTree.h"
+#include "host/ui/DesignerSettings.h"
 #include "host/ui/DesignWorkspace.h"
 #include "host/ui/EventHandlers.h"
 #include "host/ui/HostPalette.h"
@@ -108,6 +109,12 @@ TReportDesigner::TReportDesigner(TfrxReport& report, QWidget* parent)
             RefreshPages();
     });
     connect(m_inspector, &TObjectInspector::EventActivated, this, &TReportDesigner::ActivateEvent);
+    connect(m_inspector, &TObjectInspector::LengthUnitChanged, this, [this](TLengthUnit unit) {
+        DesignerSettings::SetLengthUnit(unit);
+        ShowLengthUnit(unit);
+    });
+    m_inspector->SetLengthUnit(DesignerSettings::LengthUnit());
+    ShowLengthUnit(m_inspector->LengthUnit());
     connect(m_script, &TScriptEditor::TextEdited, this, [this] {
         m_modified = true;
         UpdateTitle();
@@ -228,6 +235,17 @@ void TReportDesigner::BuildActions()
     QMenu* view = bar->addMenu(tr("&Вид"));
     for (int step : ZoomSteps())
         add(view, tr("Масштаб %1%").arg(step), QKeySequence(), [this, step] { SetZoom(step / 100.0); });
+    view->addSeparator();
+    QMenu* units = view->addMenu(tr("Единицы измерения"));
+    auto* unitGroup = new QActionGroup(this);
+    for (TLengthUnit unit : LengthUnits()) {
+        QAction* action = units->addAction(LengthUnitName(unit));
+        action->setCheckable(true);
+        action->setData(int(unit));
+        unitGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, unit] { m_inspector->SetLengthUnit(unit); });
+    }
+    m_unitActions = unitGroup;
 
     QToolBar* tools = m_window->addToolBar(tr("Стандартная"));
     tools->setObjectName(QStringLiteral("StandardToolBar"));
@@ -311,6 +329,12 @@ void TReportDesigner::BuildDocks()
 }
 
 // --- state -------------------------------------------------------------------
+
+void TReportDesigner::ShowLengthUnit(TLengthUnit unit)
+{
+    for (QAction* action : m_unitActions->actions())
+        action->setChecked(action->data().toInt() == int(unit));
+}
 
 void TReportDesigner::UpdateTitle()
 {

@@ -6,11 +6,13 @@
 
 #include "host/core/Report.h"
 #include "host/ui/DesignHistory.h"
+#include "host/ui/LengthUnits.h"
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QLabel;
 class QMainWindow;
@@ -109,6 +111,7 @@ private:
     void BuildDocks();
     void UpdateTitle();
     void UpdateActions();
+    void ShowLengthUnit(TLengthUnit unit);
     void RefreshPages();
     void SelectionChanged();
     void LoadState(const QByteArray& xml);
@@ -147,4 +150,5 @@ private:
     QAction* m_cut = nullptr;
     QAction* m_copy = nullptr;
     QAction* m_delete = nullptr;
+    QActionGroup* m_unitActions = nullptr;
 };

@@ -344,3 +344,65 @@ TEST(tableGeometry, BorderSettersCopyIntoTheTablesOwnObjects)
 }
 
 } // namespace
+
+// The lists the designer's inspector types: counts and sizes as given, the
+// table as wide and high as their sums, dependents following; what the
+// table cannot take is refused and changes nothing.
+TEST(tableGeometry, SizeListsAreSetAsTypedOrRefusedWhole)
+{
+    CountingTable table;
+    table.SetDesigning(true);
+    IEditableSizeLists& lists = table;
+    EXPECT_EQ(lists.SizeListNames(), (QStringList{QStringLiteral("Columns"), QStringLiteral("Rows")}));
+    EXPECT_EQ(lists.SizeList(QStringLiteral("Columns")), QList<double>{200});
+
+    TfrxTableView dependent;
+    dependent.SetColumnSample(&table);
+    lists.SetSizeList(QStringLiteral("Columns"), {189, 264.5, 264.5});
+    lists.SetSizeList(QStringLiteral("Rows"), {30, 20});
+    EXPECT_EQ(Sizes(table.Columns()), (std::vector<double>{189, 264.5, 264.5}));
+    EXPECT_EQ(table.ColumnCount(), 3);
+    EXPECT_DOUBLE_EQ(table.Width(), 718);
+    EXPECT_EQ(Sizes(table.Rows()), (std::vector<double>{30, 20}));
+    EXPECT_DOUBLE_EQ(table.Height(), 50);
+    EXPECT_EQ(Sizes(dependent.Columns()), Sizes(table.Columns()));
+    EXPECT_GE(table.geometryChanges, 2);
+
+    TfrxTableView equal;
+    equal.SetOptions(toEqualColumns);
+    dependent.SetRowCount(2);
+    const struct {
+        TfrxBaseTableView* target;
+        const char* list;
+        QList<double> sizes;
+        const char* message;
+    } refused[] = {
+        {&table, "Columns", {}, "положительным"},
+        {&table, "Columns", {100, 0}, "положительным"},
+        {&table, "Rows", {10, -5}, "положительным"},
+        {&table, "Rows", {std::numeric_limits<double>::quiet_NaN()}, "положительным"},
+        {&table, "Columns", {6e6, 6e6}, "больше допустимого"},
+        {&dependent, "Columns", {50, 50}, "ColumnSample"},
+        {&equal, "Columns", {50, 60}, "toEqualColumns"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.message);
+        const std::vector<double> columns = Sizes(r.target->Columns());
+        const std::vector<double> rows = Sizes(r.target->Rows());
+        const double width = r.target->Width();
+        try {
+            r.target->SetSizeList(QLatin1String(r.list), r.sizes);
+            ADD_FAILURE() << "taken";
+        } catch (const ETableViewError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(r.message))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Sizes(r.target->Columns()), columns);
+        EXPECT_EQ(Sizes(r.target->Rows()), rows);
+        EXPECT_EQ(r.target->Width(), width);
+    }
+    // As many cells as a table holds, and not one row more.
+    TfrxTableView wide;
+    wide.SetColumnCount(1000);
+    EXPECT_THROW(wide.SetSizeList(QStringLiteral("Rows"), QList<double>(1001, 1.0)), ETableViewError);
+    EXPECT_EQ(wide.RowCount(), 1);
+}

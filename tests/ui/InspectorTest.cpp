@@ -28,14 +28,6 @@ template <class T> T* EditorOf(TObjectInspector* inspector, const char* path)
     return editor->findChild<T*>();
 }
 
-int UndoSteps(TDesignHistory history)
-{
-    int n = 0;
-    for (; history.CanUndo(); history.Undo())
-        ++n;
-    return n;
-}
-
 } // namespace
 
 class InspectorFixture : public DesignerFixture {
@@ -45,6 +37,8 @@ protected:
         DesignerFixture::SetUp();
         ws->SetSelection({plain});
         inspector = designer->Inspector();
+        // These tests type report units; LengthUnitTest.cpp converts.
+        inspector->SetLengthUnit(TLengthUnit::Pixels);
     }
     TObjectInspector* inspector = nullptr;
 };

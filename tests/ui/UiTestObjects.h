@@ -3,7 +3,9 @@
 // drawn, and a container that takes presses in its right half, records the
 // designer mouse hooks and asks for a cursor there.
 
+#include "host/core/Filer.h"
 #include "host/core/Registry.h"
+#include "host/core/SizeLists.h"
 #include "host/core/Report.h"
 #include "host/core/View.h"
 #include <QList>
@@ -96,7 +98,49 @@ private:
     QString m_onOther;
 };
 
-// Registers both classes once for files, the palette and the clipboard.
+// A view with one list of sizes ("Widths", stored with the object) that it
+// offers the inspector; sizes over 1000 units are refused.
+class TUiSizedView : public TfrxView, public IEditableSizeLists {
+    Q_OBJECT
+    Q_CLASSINFO("Published", "Name,Left,Top,Width,Height")
+public:
+    explicit TUiSizedView(TfrxComponent* owner = nullptr) : TfrxView(owner) {}
+    QStringList SizeListNames() const override { return {QStringLiteral("Widths")}; }
+    QString SizeListCaption(const QString&) const override { return QStringLiteral("Ширины частей"); }
+    QList<double> SizeList(const QString&) const override { return widths; }
+    void SetSizeList(const QString&, const QList<double>& sizes) override
+    {
+        for (double size : sizes)
+            if (size > 1000)
+                throw Exception(QStringLiteral("Слишком широко"));
+        widths = sizes;
+        ++sets;
+    }
+    void DefineProperties(TFiler& filer) override
+    {
+        TfrxView::DefineProperties(filer);
+        filer.DefineProperty(
+            QStringLiteral("Widths"),
+            [this](TReader& r) {
+                widths.clear();
+                r.ReadListBegin();
+                while (!r.EndOfList())
+                    widths.append(r.ReadFloat());
+                r.ReadListEnd();
+            },
+            [this](TWriter& w) {
+                w.WriteListBegin();
+                for (double width : widths)
+                    w.WriteFloat(width);
+                w.WriteListEnd();
+            },
+            true);
+    }
+    QList<double> widths{96, 192};
+    int sets = 0;
+};
+
+// Registers the classes once for files, the palette and the clipboard.
 inline void RegisterUiTestObjects()
 {
     static const bool done = [] {
@@ -104,6 +148,7 @@ inline void RegisterUiTestObjects()
         plainBitmap.fill(Qt::red);
         TfrxObjectRegistry::RegisterObject<TUiPlainView>(plainBitmap, QStringLiteral("Test"));
         TfrxObjectRegistry::RegisterObject<TUiContainerView>(QImage());
+        TfrxClassRegistry::Register<TUiSizedView>();
         return true;
     }();
     (void)done;

@@ -6,6 +6,7 @@
 #include "host/core/Band.h"
 #include "host/core/Page.h"
 #include "host/ui/DesignWorkspace.h"
+#include "host/ui/DesignerSettings.h"
 #include "host/ui/ObjectInspector.h"
 #include "host/ui/ReportDesigner.h"
 #include "host/ui/UiErrors.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,6 +35,15 @@ protected:
     QString AskFileName(bool) override { return fileToGive; }
 };
 
+// How many steps back the history can go.
+inline int UndoSteps(TDesignHistory history)
+{
+    int n = 0;
+    for (; history.CanUndo(); history.Undo())
+        ++n;
+    return n;
+}
+
 // Records the messages the windows would show.
 class MessageRecorder {
 public:
@@ -49,6 +60,9 @@ protected:
     void SetUp() override
     {
         RegisterUiTestObjects();
+        // Each test starts from the designer's defaults and leaves the
+        // user's settings alone.
+        DesignerSettings::UseFile(settingsDir.filePath(QStringLiteral("designer.conf")));
         report = std::make_unique<TfrxReport>();
         report->SetName(QStringLiteral("TestReport"));
         page = new TfrxReportPage(report.get());
@@ -71,6 +85,7 @@ protected:
     {
         designer.reset();
         report.reset();
+        DesignerSettings::UseFile(QString());
     }
 
     // Widget position of a report-unit point on the page.
@@ -101,6 +116,7 @@ protected:
     }
 
     Qt::MouseButtons buttons;
+    QTemporaryDir settingsDir;
     MessageRecorder recorder;
     std::unique_ptr<TfrxReport> report;
     TfrxReportPage* page = nullptr;
