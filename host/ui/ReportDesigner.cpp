@@ -10,6 +10,7 @@
 #include "host/ui/EventHandlers.h"
 #include "host/ui/HostPalette.h"
 #include "host/ui/ObjectInspector.h"
+#include "host/ui/ReportTree.h"
 #include "host/ui/ReportWindows.h"
 #include "host/ui/ScriptEditor.h"
 #include "host/ui/UiErrors.h"
@@ -77,6 +78,7 @@ TReportDesigner::TReportDesigner(TfrxReport& report, QWidget* parent)
       m_inspector(new TObjectInspector),
       m_script(new TScriptEditor),
       m_dataTree(new TDataTree),
+      m_reportTree(new TReportTree),
       m_pageTabs(new QTabBar),
       m_stack(new QStackedWidget)
 {
@@ -324,6 +326,13 @@ void TReportDesigner::BuildDocks()
     dataDock->setWidget(m_dataTree);
     dataDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_window->addDockWidget(Qt::RightDockWidgetArea, dataDock);
+    auto* treeDock = new QDockWidget(tr("Дерево отчёта"), m_window);
+    treeDock->setObjectName(QStringLiteral("ReportTreeDock"));
+    treeDock->setWidget(m_reportTree);
+    treeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_window->tabifyDockWidget(dataDock, treeDock);
+    treeDock->raise();
+    connect(m_reportTree, &TReportTree::ComponentsChosen, this, &TReportDesigner::TreeChosen);
     m_window->resizeDocks({inspectorDock}, {330}, Qt::Horizontal);
     m_window->resizeDocks({inspectorDock, dataDock}, {560, 200}, Qt::Vertical);
 }
@@ -381,6 +390,7 @@ void TReportDesigner::RecordEdit()
     m_workspace->FitBands();
     m_history.Record(SaveReportToXml(m_report));
     m_modified = true;
+    m_reportTree->Refresh();
     m_inspector->RefreshValues();
     m_workspace->UpdateGeometry();
     UpdateTitle();
@@ -429,6 +439,7 @@ void TReportDesigner::Reloaded()
     m_loading = true;
     m_script->SetText(m_report.ScriptText());
     m_dataTree->SetReport(&m_report);
+    m_reportTree->SetReport(&m_report);
     m_loading = false;
     const int page = std::max(0, CurrentPage());
     RefreshPages();
@@ -448,11 +459,40 @@ void TReportDesigner::SelectionChanged()
         shown.append(m_workspace->Page() ? static_cast<QObject*>(m_workspace->Page()) : &m_report);
     if (shown != m_inspector->Objects())
         m_inspector->SetObjects(shown, &m_report);
+    QList<TfrxComponent*> marked(selection.begin(), selection.end());
+    if (marked.isEmpty() && m_workspace->Page())
+        marked.append(m_workspace->Page());
+    m_reportTree->ShowSelection(marked);
     if (selection.size() == 1)
         m_status->setText(QStringLiteral("%1: %2").arg(selection.first()->Name(), selection.first()->Description()));
     else if (selection.size() > 1)
         m_status->setText(tr("Выбрано объектов: %1").arg(selection.size()));
     UpdateActions();
+}
+
+void TReportDesigner::TreeChosen(const QList<TfrxComponent*>& components)
+{
+    if (components.isEmpty())
+        return;
+    TfrxComponent* first = components.first();
+    if (first == &m_report) {
+        m_workspace->ClearSelection();
+        m_inspector->SetObjects({&m_report}, &m_report);
+        return;
+    }
+    auto* page = qobject_cast<TfrxReportPage*>(first);
+    if (!page)
+        page = qobject_cast<TfrxReportPage*>(first->Page());
+    if (!page)
+        return;
+    ShowPage(int(m_report.Pages().indexOf(page)));
+    // One page at a time: the entries of the first one's page.
+    QList<TfrxComponent*> selected;
+    for (TfrxComponent* c : components)
+        if (c != page && c->Page() == page)
+            selected.append(c);
+    m_workspace->SetSelection(selected);
+    SelectionChanged();
 }
 
 void TReportDesigner::LoadState(const QByteArray& xml)

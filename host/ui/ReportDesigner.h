@@ -23,6 +23,7 @@ class QToolBar;
 class TDataTree;
 class TDesignWorkspace;
 class TObjectInspector;
+class TReportTree;
 class TfrxReportPage;
 class TScriptEditor;
 
@@ -40,6 +41,7 @@ public:
     TObjectInspector* Inspector() const { return m_inspector; }
     TScriptEditor* ScriptPage() const { return m_script; }
     TDataTree* DataTree() const { return m_dataTree; }
+    TReportTree* ReportTree() const { return m_reportTree; }
     const TDesignHistory& History() const { return m_history; }
     QToolBar* Palette() const { return m_palette; }
 
@@ -114,6 +116,8 @@ private:
     void ShowLengthUnit(TLengthUnit unit);
     void RefreshPages();
     void SelectionChanged();
+    // Entries picked in the report tree.
+    void TreeChosen(const QList<TfrxComponent*>& components);
     void LoadState(const QByteArray& xml);
     void Reloaded();
     void SyncScript();
@@ -133,6 +137,7 @@ private:
     TObjectInspector* m_inspector;
     TScriptEditor* m_script;
     TDataTree* m_dataTree;
+    TReportTree* m_reportTree;
     QTabBar* m_pageTabs;
     QStackedWidget* m_stack;
     QToolBar* m_palette = nullptr;
