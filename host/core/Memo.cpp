@@ -54,6 +54,19 @@ QString TfrxMemoView::ExpandExpressions(const QString& text) const
     return result;
 }
 
+bool TfrxMemoView::DropField(const QPointF&, const QString& dataSet, const QString& field)
+{
+    const QString text = QLatin1Char('[') + FieldExpression(dataSet, field) + QLatin1Char(']');
+    if (text == m_text && DataField().isEmpty())
+        return false;
+    m_text = text;
+    // The expression is the binding now; a field named beside it would win.
+    SetDataField(QString());
+    SetDataSetName(QString());
+    ClearDisplayText();
+    return true;
+}
+
 void TfrxMemoView::FetchData()
 {
     if (!DataField().isEmpty()) {

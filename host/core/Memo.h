@@ -3,9 +3,10 @@
 // ("Page [Page#] of [TotalPages#]", "[<BioLife."Common_Name">]"), evaluated
 // when the object is printed; the result is the text it draws.
 
+#include "host/core/FieldDrop.h"
 #include "host/core/View.h"
 
-class TfrxMemoView : public TfrxStretcheable {
+class TfrxMemoView : public TfrxStretcheable, public IFieldDropTarget {
     Q_OBJECT
     Q_PROPERTY(TabellaEnums::TfrxHAlign HAlign READ HAlign WRITE SetHAlign)
     Q_PROPERTY(TabellaEnums::TfrxVAlign VAlign READ VAlign WRITE SetVAlign)
@@ -42,6 +43,10 @@ public:
     // (Page#, TotalPages#, ...) come from the engine, the rest from the
     // report's Calc; a bracket without its closing bracket stays as written.
     QString ExpandExpressions(const QString& text) const;
+
+    // A field dropped on the memo in the designer replaces its text with
+    // the field's expression in brackets.
+    bool DropField(const QPointF& point, const QString& dataSet, const QString& field) override;
 
     void FetchData() override;
     double CalcHeight() override;

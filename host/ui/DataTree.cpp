@@ -1,13 +1,17 @@
 #include "host/ui/DataTree.h"
 #include "host/core/DataSet.h"
+#include "host/core/FieldDrop.h"
 #include "host/core/Report.h"
 #include "host/data/DBDataset.h"
 #include "host/data/NamedConnections.h"
 #include "host/data/ServerCatalog.h"
 #include "host/ui/UiErrors.h"
 #include <QContextMenuEvent>
+#include <QDataStream>
+#include <QIODevice>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <functional>
 
 namespace {
@@ -53,17 +57,81 @@ QString ErrorOf(const std::function<void()>& body)
     return {};
 }
 
-void AddFields(QTreeWidgetItem* item, const QStringList& fields)
+// A data set's fields can be dragged onto the workspace; a connection's
+// table's fields only be seen.
+void AddFields(QTreeWidgetItem* item, const QStringList& fields, bool draggable = false)
 {
-    for (const QString& field : fields)
-        (new QTreeWidgetItem(item))->setText(0, field);
+    for (const QString& field : fields) {
+        auto* fieldItem = new QTreeWidgetItem(item);
+        fieldItem->setText(0, field);
+        fieldItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled
+                            | (draggable ? Qt::ItemIsDragEnabled : Qt::NoItemFlags));
+        if (draggable)
+            fieldItem->setToolTip(0, QObject::tr("Перетащите поле на бэнд, чтобы напечатать его"));
+    }
 }
 } // namespace
 
 TDataTree::TDataTree(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderLabel(tr("Данные"));
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
     connect(this, &QTreeWidget::itemExpanded, this, &TDataTree::FetchFields);
+}
+
+QMimeData* TDataTree::FieldMimeData(const QString& dataSet, const QString& field)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << dataSet << field;
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(kFieldMime), data);
+    mime->setText(FieldExpression(dataSet, field));
+    return mime;
+}
+
+bool TDataTree::ReadFieldMimeData(const QMimeData* mime, QString& dataSet, QString& field)
+{
+    if (!mime || !mime->hasFormat(QLatin1String(kFieldMime)))
+        return false;
+    QDataStream in(mime->data(QLatin1String(kFieldMime)));
+    in >> dataSet >> field;
+    return in.status() == QDataStream::Ok && !dataSet.isEmpty() && !field.isEmpty();
+}
+
+TfrxDataSet* TDataTree::DataSetAt(const QTreeWidgetItem* item) const
+{
+    if (!item || item->parent() || item->data(0, kKindRole).toInt() != kDataSetItem)
+        return nullptr;
+    return m_dataSets.value(indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))).data();
+}
+
+bool TDataTree::FieldAt(const QTreeWidgetItem* item, QString& dataSet, QString& field) const
+{
+    // Only a field (the messages under a data set that could not be read
+    // are no fields).
+    if (!item || !item->parent() || !(item->flags() & Qt::ItemIsDragEnabled))
+        return false;
+    const TfrxDataSet* ds = DataSetAt(item->parent());
+    if (!ds)
+        return false;
+    dataSet = ds->UserName().isEmpty() ? ds->Name() : ds->UserName();
+    field = item->text(0);
+    return true;
+}
+
+QStringList TDataTree::mimeTypes() const
+{
+    return {QLatin1String(kFieldMime)};
+}
+
+QMimeData* TDataTree::mimeData(const QList<QTreeWidgetItem*>& items) const
+{
+    QString dataSet, field;
+    if (items.size() != 1 || !FieldAt(items.first(), dataSet, field))
+        return nullptr;
+    return FieldMimeData(dataSet, field);
 }
 
 void TDataTree::SetReport(TfrxReport* report)
@@ -97,6 +165,7 @@ void TDataTree::Refresh()
     m_dataSets.clear();
     for (TfrxDataSet* ds : ReportDataSets(m_report)) {
         auto* item = new QTreeWidgetItem(this);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         m_dataSets.append(ds);
         item->setText(0, ds->UserName().isEmpty() ? ds->Name() : ds->UserName());
         QStringList fields;
@@ -108,7 +177,7 @@ void TDataTree::Refresh()
         if (fields.isEmpty()) {
             MarkPending(item);
         } else {
-            AddFields(item, fields);
+            AddFields(item, fields, true);
             item->setExpanded(true);
         }
     }
@@ -126,7 +195,7 @@ void TDataTree::FetchFields(QTreeWidgetItem* item)
     TfrxDataSet* ds = m_dataSets.value(indexOfTopLevelItem(item));
     if (!ds)
         return;
-    const QString error = ErrorOf([&] { AddFields(item, ds->AvailableFieldNames()); });
+    const QString error = ErrorOf([&] { AddFields(item, ds->AvailableFieldNames(), true); });
     if (!error.isEmpty())
         ShowError(item, error);
 }
@@ -138,6 +207,7 @@ void TDataTree::ShowError(QTreeWidgetItem* item, const QString& error)
     message->setText(0, error);
     message->setToolTip(0, error);
     message->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+    message->setFlags(Qt::ItemIsEnabled);
     item->setToolTip(0, error);
 }
 

@@ -6,12 +6,15 @@
 // Below them come the user's named connections (--connection, the
 // connection file): expanded, one lists its tables and views, and a table
 // its fields.  A data set's or a connection's context menu tests it.
+// A data set's field can be dragged onto the workspace (TDesignWorkspace
+// takes it).
 
 #include <QPointer>
 #include <QTreeWidget>
 
 class TfrxReport;
 class TfrxDataSet;
+class QMimeData;
 
 class TDataTree : public QTreeWidget {
     Q_OBJECT
@@ -28,8 +31,22 @@ public:
     // other items.  The context menu shows it.
     QString TestConnectionOf(QTreeWidgetItem* item);
 
+    // Fields are dragged onto the workspace with this mime type; the data
+    // holds the data set's user name and the field's name.
+    static constexpr const char* kFieldMime = "application/x-tabella-field";
+    static QMimeData* FieldMimeData(const QString& dataSet, const QString& field);
+    // The data set and field of a drag; false for other data.
+    static bool ReadFieldMimeData(const QMimeData* mime, QString& dataSet, QString& field);
+    // The data set shown at a top-level item; nullptr for other items.
+    TfrxDataSet* DataSetAt(const QTreeWidgetItem* item) const;
+    // The data set's user name and the field of a data set's field item;
+    // false for other items.
+    bool FieldAt(const QTreeWidgetItem* item, QString& dataSet, QString& field) const;
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+    QStringList mimeTypes() const override;
 
 private:
     void FetchFields(QTreeWidgetItem* item);

@@ -2,13 +2,20 @@
 #include "host/base/Rounding.h"
 #include "host/canvas/WidgetCanvas.h"
 #include "host/core/Band.h"
+#include "host/core/FieldDrop.h"
+#include "host/core/Memo.h"
 #include "host/core/Page.h"
 #include "host/core/Registry.h"
 #include "host/core/Report.h"
 #include "host/core/View.h"
 #include "host/ui/BandLayout.h"
+#include "host/ui/DataTree.h"
 #include "host/ui/UiErrors.h"
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -86,6 +93,7 @@ bool IsBand(const TfrxComponent* c)
 TDesignWorkspace::TDesignWorkspace(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
     UpdateSize();
@@ -686,6 +694,52 @@ void TDesignWorkspace::SelectInRubberBand(bool add)
     SetSelection(selected);
 }
 
+TfrxBand* TDesignWorkspace::BandAt(QPoint pos) const
+{
+    for (TfrxComponent* c = ComponentAt(pos); c; c = c->Parent())
+        if (auto* band = qobject_cast<TfrxBand*>(c))
+            return band;
+    return nullptr;
+}
+
+TfrxComponent* TDesignWorkspace::DropField(QPoint pos, const QString& dataSet, const QString& field)
+{
+    if (!m_page)
+        return nullptr;
+    const QPointF point = ToUnits(pos);
+    TfrxComponent* hit = ComponentAt(pos);
+    if (auto* view = qobject_cast<TfrxView*>(hit)) {
+        auto* target = dynamic_cast<IFieldDropTarget*>(view);
+        if (!target || !target->DropField(point, dataSet, field)) {
+            Q_EMIT StatusMessage(tr("%1 не принимает поле %2").arg(view->Name(), FieldExpression(dataSet, field)));
+            return nullptr;
+        }
+        SetSelection({view});
+        update();
+        Q_EMIT Edited();
+        return view;
+    }
+    TfrxBand* band = BandAt(pos);
+    if (!band) {
+        Q_EMIT StatusMessage(tr("Поле можно поместить только на бэнд"));
+        return nullptr;
+    }
+    auto* memo = new TfrxMemoView(band);
+    memo->SetDesigning(band->IsDesigning());
+    memo->AssignUniqueName();
+    memo->DropField(point, dataSet, field);
+    // As wide and high as the field's name in the memo's font.
+    const QFontMetricsF metrics(memo->Font()->ToQFont());
+    const double width = std::ceil(metrics.horizontalAdvance(field) + 2 * TfrxMemoView::kGapX + 2);
+    const double height = std::ceil(metrics.height() + 2 * TfrxMemoView::kGapY);
+    memo->SetBounds(Round(point.x() - band->Left()), Round(point.y() - band->Top()), std::max(width, 20.0),
+                    height);
+    SetSelection({memo});
+    update();
+    Q_EMIT Edited();
+    return memo;
+}
+
 void TDesignWorkspace::InsertArmedObject(QPoint pos)
 {
     const QMetaObject* meta = m_insertClass;
@@ -754,6 +808,34 @@ void TDesignWorkspace::wheelEvent(QWheelEvent* event)
     if (steps != 0)
         Q_EMIT ZoomRequested(std::clamp(m_zoom * std::pow(1.25, steps), kMinZoom, kMaxZoom));
     event->accept();
+}
+
+void TDesignWorkspace::dragEnterEvent(QDragEnterEvent* event)
+{
+    QString dataSet, field;
+    if (m_page && TDataTree::ReadFieldMimeData(event->mimeData(), dataSet, field))
+        event->acceptProposedAction();
+}
+
+void TDesignWorkspace::dragMoveEvent(QDragMoveEvent* event)
+{
+    // Taken where a band or an object is.
+    if (ComponentAt(event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TDesignWorkspace::dropEvent(QDropEvent* event)
+{
+    GuardedCall(this, [&] {
+        QString dataSet, field;
+        if (!TDataTree::ReadFieldMimeData(event->mimeData(), dataSet, field))
+            return;
+        setFocus(Qt::OtherFocusReason);
+        if (DropField(event->position().toPoint(), dataSet, field))
+            event->acceptProposedAction();
+    });
 }
 
 void TDesignWorkspace::MoveSelectionBy(double dx, double dy)

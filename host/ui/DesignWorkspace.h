@@ -67,6 +67,13 @@ public:
     // Deletes the selected objects (bands with their objects).
     void DeleteSelection();
 
+    // A data field dropped at a widget position: an object there that takes
+    // fields (IFieldDropTarget) takes it; on a band elsewhere a memo showing
+    // the field appears, as wide as the field's name.  The object is
+    // selected and returned; nullptr (with a status message) when nothing
+    // took the field.
+    TfrxComponent* DropField(QPoint widgetPos, const QString& dataSet, const QString& field);
+
     // The topmost object or band at a widget position.
     TfrxComponent* ComponentAt(QPoint widgetPos) const;
 
@@ -93,6 +100,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     enum class Mode { Idle, Moving, Resizing, RubberBand, Container };
@@ -102,6 +112,8 @@ private:
     };
 
     QRectF UnitRect(const TfrxComponent* component) const;
+    // The band a widget position lies on (through the object there).
+    TfrxBand* BandAt(QPoint widgetPos) const;
     QRect WidgetRect(const TfrxComponent* component) const;
     double BandWidth(const TfrxBand* band) const;
     QList<TfrxView*> PageViews() const;

@@ -3,6 +3,7 @@
 // drawn, and a container that takes presses in its right half, records the
 // designer mouse hooks and asks for a cursor there.
 
+#include "host/core/FieldDrop.h"
 #include "host/core/Filer.h"
 #include "host/core/Registry.h"
 #include "host/core/SizeLists.h"
@@ -99,8 +100,9 @@ private:
 };
 
 // A view with one list of sizes ("Widths", stored with the object) that it
-// offers the inspector; sizes over 1000 units are refused.
-class TUiSizedView : public TfrxView, public IEditableSizeLists {
+// offers the inspector; sizes over 1000 units are refused.  It takes dropped
+// fields in its left half, as a table takes them in a cell.
+class TUiSizedView : public TfrxView, public IEditableSizeLists, public IFieldDropTarget {
     Q_OBJECT
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height")
 public:
@@ -136,8 +138,18 @@ public:
             },
             true);
     }
+    bool DropField(const QPointF& point, const QString& dataSet, const QString& field) override
+    {
+        if (point.x() >= AbsLeft() + Width() / 2)
+            return false;
+        dropped = FieldExpression(dataSet, field);
+        dropPoint = point;
+        return true;
+    }
     QList<double> widths{96, 192};
     int sets = 0;
+    QString dropped;
+    QPointF dropPoint;
 };
 
 // Registers the classes once for files, the palette and the clipboard.
