@@ -265,7 +265,7 @@ void TDesignWorkspace::ArmInsert(const QMetaObject* meta)
     ShowCursor(meta ? -3 : crDefault);
 }
 
-TfrxBand* TDesignWorkspace::AddBand(const QMetaObject* bandClass)
+TfrxBand* TDesignWorkspace::AddBand(const QMetaObject* bandClass, const std::function<void(TfrxBand&)>& prepare)
 {
     if (!m_page || !bandClass)
         return nullptr;
@@ -279,6 +279,8 @@ TfrxBand* TDesignWorkspace::AddBand(const QMetaObject* bandClass)
     band->SetDesigning(m_page->IsDesigning());
     band->AssignUniqueName();
     band->SetBounds(0, bottom, m_page->PrintableWidth(), kDefaultBandHeight);
+    if (prepare)
+        prepare(*band);
     ArrangeBands(*m_page);
     SetSelection({band});
     update();

@@ -14,6 +14,7 @@
 #include "host/core/View.h"
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class TfrxBand;
@@ -59,7 +60,8 @@ public:
     const QMetaObject* ArmedClass() const { return m_insertClass; }
 
     // A band of the class in its place in print order; it is selected.
-    TfrxBand* AddBand(const QMetaObject* bandClass);
+    // Prepare, when given, sets it up before the edit is reported.
+    TfrxBand* AddBand(const QMetaObject* bandClass, const std::function<void(TfrxBand&)>& prepare = {});
     // After an edit: the bands of the selected objects grow to hold them and
     // the page's bands stand in print order (BandLayout.h).  True when a
     // band changed.

@@ -2,11 +2,13 @@
 #include "host/canvas/Font.h"
 #include "host/core/Component.h"
 #include "host/core/DataSet.h"
+#include "host/core/Memo.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/Report.h"
 #include "host/core/SizeLists.h"
 #include "host/ui/ColorEditor.h"
 #include "host/ui/EventHandlers.h"
+#include "host/ui/ExpressionEditor.h"
 #include "host/ui/FontChoice.h"
 #include "host/ui/LengthUnits.h"
 #include "host/ui/SizeListDialog.h"
@@ -563,12 +565,22 @@ QWidget* TObjectInspector::CreateEditor(Row& row)
         QToolButton* more = nullptr;
         QWidget* box = WithButton(line, &more);
         more->setToolTip(tr("Изменить текст"));
-        connect(more, &QToolButton::clicked, this, [this, targets, p, path] {
+        // A memo's text may hold expressions: its editor offers the fields
+        // and variables to put in brackets.
+        const bool memoText = name == "Text" && qobject_cast<TfrxMemoView*>(targets.front().owner.data());
+        connect(more, &QToolButton::clicked, this, [this, targets, p, path, memoText] {
             if (!AnyAlive(targets))
                 return;
+            const QString current = CommonText(targets).value_or(QString());
+            if (memoText) {
+                TExpressionEditor editor(current, m_report, this);
+                if (editor.exec() == QDialog::Accepted && editor.Text() != current)
+                    Write(targets, path, editor.Text());
+                return;
+            }
             bool ok = false;
-            const QString text = QInputDialog::getMultiLineText(
-                this, QLatin1String(p.name()), tr("Текст:"), CommonText(targets).value_or(QString()), &ok);
+            const QString text =
+                QInputDialog::getMultiLineText(this, QLatin1String(p.name()), tr("Текст:"), current, &ok);
             if (ok)
                 Write(targets, path, text);
         });

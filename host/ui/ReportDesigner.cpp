@@ -1,5 +1,7 @@
 #include "host/ui/ReportDesigner.h"
 #include "host/core/Band.h"
+#include "host/core/DataSet.h"
+#include "host/core/Memo.h"
 #include "host/core/Page.h"
 #include "host/core/Registry.h"
 #include "host/core/ReportFile.h"
@@ -8,6 +10,7 @@
 #include "host/ui/DesignerSettings.h"
 #include "host/ui/DesignWorkspace.h"
 #include "host/ui/EventHandlers.h"
+#include "host/ui/ExpressionEditor.h"
 #include "host/ui/HostPalette.h"
 #include "host/ui/ObjectInspector.h"
 #include "host/ui/ReportTree.h"
@@ -22,6 +25,7 @@
 #include <QDataStream>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -224,10 +228,7 @@ void TReportDesigner::BuildActions()
     QMenu* bands = reportMenu->addMenu(tr("Вставить бэнд"));
     for (const BandKind& kind : BandKinds()) {
         const QMetaObject* meta = kind.meta;
-        add(bands, tr(kind.title), QKeySequence(), [this, meta] {
-            ShowPage(std::max(0, CurrentPage()));
-            m_workspace->AddBand(meta);
-        });
+        add(bands, tr(kind.title), QKeySequence(), [this, meta] { InsertBand(meta); });
     }
     add(reportMenu, tr("Добавить страницу"), QKeySequence(), [this] { AddPage(); });
     add(reportMenu, tr("Удалить страницу"), QKeySequence(), [this] { DeletePage(); });
@@ -831,6 +832,40 @@ void TReportDesigner::SetZoom(double zoom)
         m_zoomBox->setEditText(QStringLiteral("%1%").arg(percent));
 }
 
+TfrxBand* TReportDesigner::InsertBand(const QMetaObject* bandClass)
+{
+    ShowPage(std::max(0, CurrentPage()));
+    QString dataSet;
+    if (bandClass->inherits(&TfrxDataBand::staticMetaObject)) {
+        QStringList names;
+        for (const TfrxDataSet* ds : TDataTree::ReportDataSets(&m_report))
+            names.append(ds->UserName().isEmpty() ? ds->Name() : ds->UserName());
+        if (!names.isEmpty()) {
+            const std::optional<QString> chosen = AskDataSetName(names);
+            if (!chosen)
+                return nullptr;
+            dataSet = *chosen;
+        }
+    }
+    return m_workspace->AddBand(bandClass, [&](TfrxBand& band) {
+        if (auto* data = qobject_cast<TfrxDataBand*>(&band); data && !dataSet.isEmpty())
+            data->SetDataSetName(dataSet);
+    });
+}
+
+std::optional<QString> TReportDesigner::AskDataSetName(const QStringList& names)
+{
+    QStringList items = names;
+    const QString none = tr("(без набора данных: печатать RowCount раз)");
+    items.append(none);
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Бэнд данных"), tr("Набор данных, по записям которого печатается бэнд:"),
+                                                 items, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return chosen == none ? QString() : chosen;
+}
+
 void TReportDesigner::AddPage()
 {
     AddDefaultPage(m_report);
@@ -885,8 +920,20 @@ void TReportDesigner::ActivateEvent(QObject* object, const QString& eventName)
 void TReportDesigner::EditComponent(TfrxComponent* component)
 {
     std::unique_ptr<TfrxComponentEditor> editor = TfrxComponentEditorRegistry::CreateEditor(component);
-    if (editor && editor->HasComponentEditor() && editor->EditComponent()) {
-        m_workspace->update();
-        RecordEdit();
+    if (editor && editor->HasComponentEditor()) {
+        if (editor->EditComponent()) {
+            m_workspace->update();
+            RecordEdit();
+        }
+        return;
+    }
+    // A memo without an editor of its own opens on its text.
+    if (auto* memo = qobject_cast<TfrxMemoView*>(component)) {
+        TExpressionEditor text(memo->Text(), &m_report, this);
+        if (text.exec() == QDialog::Accepted && text.Text() != memo->Text()) {
+            memo->SetText(text.Text());
+            m_workspace->update();
+            RecordEdit();
+        }
     }
 }

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -24,6 +25,7 @@ class TDataTree;
 class TDesignWorkspace;
 class TObjectInspector;
 class TReportTree;
+class TfrxBand;
 class TfrxReportPage;
 class TScriptEditor;
 
@@ -75,6 +77,10 @@ public:
     void SetZoom(double zoom);
     void AddPage();
     void DeletePage();
+    // A band of the class on the current page; a data band first asks for
+    // its data set (AskDataSetName), and nothing is added when the author
+    // cancels.
+    TfrxBand* InsertBand(const QMetaObject* bandClass);
 
     // Pages are shown by index; the script page after the last one.
     void ShowPage(int index);
@@ -105,6 +111,10 @@ protected:
     virtual QMessageBox::StandardButton AskSaveChanges();
     // The file to open or save; empty when the user cancelled.
     virtual QString AskFileName(bool forSaving);
+    // The data set of a new data band, from Names (the user names of the
+    // data sets the report can use): one of them, an empty string for none,
+    // nullopt when the author cancelled.
+    virtual std::optional<QString> AskDataSetName(const QStringList& names);
 
 private:
     void BuildActions();

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class TTestDesigner : public TReportDesigner {
 public:
@@ -33,6 +34,19 @@ protected:
         return answer;
     }
     QString AskFileName(bool) override { return fileToGive; }
+
+public:
+    std::optional<QString> dataSetAnswer;  // nullopt: cancel
+    QStringList offeredDataSets;
+    int dataSetQuestions = 0;
+
+protected:
+    std::optional<QString> AskDataSetName(const QStringList& names) override
+    {
+        ++dataSetQuestions;
+        offeredDataSets = names;
+        return dataSetAnswer;
+    }
 };
 
 // How many steps back the history can go.
