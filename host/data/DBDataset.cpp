@@ -182,15 +182,19 @@ void TfrxDBDataset::ReadRows(const TfrxSqlConnection& connection)
     const TfrxQueryLimits limits = CurrentLimits();
     TfrxRowStore rows;
     RunQuery(connection, false, [&](TfrxQueryRun& run) {
-        rows = TfrxRowStore(run.FieldNames());
+        rows = TfrxRowStore(run.FieldNames(), limits.memoryBytes);
         std::vector<QVariant> row;
         while (run.Next(row)) {
             if (rows.RowCount() >= limits.maxRows)
                 throw EDataLimitError(QStringLiteral("%1: the query returns more than %2 rows, the limit for one data set")
                                     .arg(Title())
                                     .arg(limits.maxRows));
-            for (QVariant& value : row)
-                rows.Append(std::move(value));
+            try {
+                for (QVariant& value : row)
+                    rows.Append(std::move(value));
+            } catch (const Exception& e) {
+                throw Exception(QStringLiteral("%1: %2").arg(Title(), e.Message()));
+            }
             if (rows.ApproximateBytes() > limits.maxBytes)
                 throw EDataLimitError(QStringLiteral("%1: the query's rows need more than %2 MB of memory, "
                                                "the limit for one data set")

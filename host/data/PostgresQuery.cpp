@@ -331,7 +331,12 @@ private:
     void WaitReady()
     {
         PGconn* conn = m_server.conn;
+        // Input is read only when what is buffered holds no whole result:
+        // reading ahead on every row lets libpq's buffer grow with the
+        // result and shift it on each read (quadratic in the rows).
         for (;;) {
+            if (!PQisBusy(conn))
+                return;
             if (!PQconsumeInput(conn))
                 Fail(nullptr);
             if (!PQisBusy(conn))

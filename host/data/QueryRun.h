@@ -36,6 +36,9 @@ struct TfrxQueryLimits {
     int maxRows = 1'000'000;
     // The estimated memory of the values read (QVariant and its text or bytes).
     qint64 maxBytes = qint64(2) << 30;
+    // How much of that one data set keeps in memory; the rest of its rows
+    // wait in a temporary file (host/data/RowStore.h).
+    qint64 memoryBytes = qint64(64) << 20;
     // How long one query may run, reading its rows included (seconds).
     int maxSeconds = 300;
 };
