@@ -173,10 +173,12 @@ QString ReportDataOptionsHelp()
         "  --connection NAME=URL\n"
         "                       where the connection NAME that the report's data sets\n"
         "                       name is: Sales=postgresql://report@db1:5432/sales (may\n"
-        "                       be repeated; ahead of the connection file %3,\n"
-        "                       or $TABELLA_CONNECTIONS, which only you may read and\n"
-        "                       which may hold passwords). A URL with a password is\n"
-        "                       refused: passwords go in that file or libpq's ~/.pgpass\n")
+        "                       be repeated). It wins over the connection file, which\n"
+        "                       only you may read and which may hold passwords:\n"
+        "                       %3\n"
+        "                       or the file named by $TABELLA_CONNECTIONS. A URL with\n"
+        "                       a password is refused: passwords go in that file or in\n"
+        "                       libpq's ~/.pgpass\n")
         .arg(TfrxQueryLimits{}.maxRows)
         .arg(TfrxQueryLimits{}.maxSeconds)
         .arg(TfrxNamedConnections::UserFilePath());
