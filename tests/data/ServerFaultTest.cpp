@@ -170,7 +170,8 @@ TEST(ServerFaults, AConnectionCutWhileRowsAreReadIsSaidSoAndReopens)
 // A cluster of the test's own, which it stops while rows are read.
 class OwnCluster {
 public:
-    OwnCluster() : m_script(qEnvironmentVariable("TABELLA_PG_CLUSTER")) {}
+    // Under /tmp, which the server's user can reach whatever TMPDIR says.
+    OwnCluster() : m_script(qEnvironmentVariable("TABELLA_PG_CLUSTER")), m_dir(QStringLiteral("/tmp/tabella-own-XXXXXX")) {}
     ~OwnCluster()
     {
         if (started)
