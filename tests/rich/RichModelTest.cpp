@@ -580,7 +580,7 @@ TEST(richStoredForm, ReadsBackTheSameModelAndWritesTheSameBytes)
     grid->FindBorder(3, 1, true)->SetVisible(false);
 
     const QByteArray stored = Stored(*grid);
-    auto loaded = Loaded<TRichModelManager>(*grid, stored);
+    auto loaded = Loaded<TRichTableViewCellManager>(*grid, stored);
     EXPECT_TRUE(Consistent(*loaded));
     EXPECT_EQ(Stored(*loaded), stored);
     const TRichTableViewCell* cell = RichCell(*loaded, 0, 1);
