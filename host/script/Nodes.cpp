@@ -326,7 +326,8 @@ Value* Procedure::AcquireFrame() const
 void Procedure::ReleaseFrame(Value* frame) const
 {
     for (int i = 0; i < frameSize; ++i)
-        frame[i] = Value();
+        if (frame[i].type != ValueType::Empty) // an empty value holds nothing
+            frame[i] = Value();
     m_freeFrames.emplace_back(frame);
 }
 

@@ -163,12 +163,14 @@ std::vector<Parameter> Parser::ParseSignatureText()
 
 // ---- symbols ---------------------------------------------------------------------
 
-const Parser::Symbol* Parser::FindSymbol(const QString& upper, int* scopeLevel) const
+const Parser::Symbol* Parser::FindSymbol(const QString& upper, int* scopeLevel, Procedure** frame) const
 {
     for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
         const auto it = scope->symbols.constFind(upper);
         if (it != scope->symbols.cend()) {
             *scopeLevel = scope->level;
+            if (frame)
+                *frame = scope->frame;
             return &it.value();
         }
     }
@@ -661,13 +663,11 @@ void Parser::ParseRoutine(bool isFunction)
     Procedure* const outerProcedure = m_procedure;
     Procedure* const outerFrame = m_frame;
     const int outerMaxNesting = m_maxNesting;
-    const bool outerResultSet = m_resultSet;
     std::vector<WithSubject> outerWith;
     outerWith.swap(m_with);
     m_procedure = routine;
     m_frame = routine;
     m_maxNesting = 0;
-    m_resultSet = false;
     m_scopes.push_back(Scope{routine, level, {}});
 
     if (m_tok.kind == Tok::LParen)
@@ -694,7 +694,7 @@ void Parser::ParseRoutine(bool isFunction)
         FailExpected(Describe(Tok::Begin));
     routine->body = ParseCompound();
     routine->frameCharge = FrameCharge(routine->frameSize, m_maxNesting);
-    if (isFunction && !m_resultSet)
+    if (isFunction && !m_resultSetBy.contains(routine))
         Warning(name.line, name.column, QStringLiteral("функция '%1' не задаёт значение Result").arg(name.text));
     Expect(Tok::Semicolon);
 
@@ -702,7 +702,6 @@ void Parser::ParseRoutine(bool isFunction)
     m_procedure = outerProcedure;
     m_frame = outerFrame;
     m_maxNesting = outerMaxNesting;
-    m_resultSet = outerResultSet;
     m_with.swap(outerWith);
 }
 

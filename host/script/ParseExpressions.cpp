@@ -278,7 +278,7 @@ void Parser::CheckCall(const Procedure& callee, ExprList& args, int line, int co
             }
             if (const auto* local = dynamic_cast<const LocalExpr*>(args[i].get());
                 local && m_procedure && m_frame == m_procedure && local->SlotIndex() == m_procedure->resultSlot)
-                NoteResultUse();
+                NoteResultUse(m_procedure);
         }
         if (!Assignable(parameter.type, args[i]->Type()))
             Error(line, column, QStringLiteral("аргумент %1 при вызове '%2': несовместимые типы: %3 и %4")
@@ -315,7 +315,7 @@ ExprPtr Parser::MakeBuiltin(const Token& name, const Builtin& builtin, ExprList 
                                                   .arg(QLatin1String(builtin.name)));
             else if (const auto* local = dynamic_cast<const LocalExpr*>(args[size_t(i)].get());
                      local && m_procedure && m_frame == m_procedure && local->SlotIndex() == m_procedure->resultSlot)
-                NoteResultUse();
+                NoteResultUse(m_procedure);
         }
         const QString expected = ExpectedArgument(builtin, i, args[size_t(i)]->Type());
         if (!expected.isEmpty())
@@ -369,7 +369,7 @@ ExprPtr Parser::ParseDesignator(const Token& name) { return ParseSuffixes(ParseB
 
 ExprPtr Parser::ParseBase(const Token& name)
 {
-    m_designatorIsResult = false;
+    m_designatorResultOf = nullptr;
     m_designatorSymbol = nullptr;
     if (!m_with.empty())
         return ParseWithName(name);
@@ -429,11 +429,12 @@ ExprPtr Parser::ParseBaseOutsideWith(const Token& name)
 {
     const bool call = m_tok.kind == Tok::LParen;
     int level = 0;
-    if (const Symbol* symbol = FindSymbol(name.upper, &level)) {
+    Procedure* frame = nullptr;
+    if (const Symbol* symbol = FindSymbol(name.upper, &level, &frame)) {
         switch (symbol->kind) {
         case Symbol::Kind::Variable: {
             m_designatorSymbol = symbol;
-            m_designatorIsResult = symbol->result;
+            m_designatorResultOf = symbol->result ? frame : nullptr;
             if (level == m_scopes.back().level)
                 return std::make_unique<LocalExpr>(name.line, symbol->slot, symbol->type);
             return std::make_unique<OuterLocalExpr>(name.line, level, symbol->slot, symbol->type);

@@ -90,12 +90,12 @@ StmtPtr Parser::ParseStatement()
     if (StmtPtr special = ParseSpecial(name))
         return special;
     ExprPtr target;
-    m_designatorIsResult = false;
+    m_designatorResultOf = nullptr;
     m_designatorSymbol = nullptr;
     if (m_procedure && m_procedure->isFunction && name.upper == m_procedure->name.toUpper() &&
         m_tok.kind == Tok::Assign) {
         target = std::make_unique<LocalExpr>(name.line, m_procedure->resultSlot, m_procedure->resultType);
-        m_designatorIsResult = true;
+        m_designatorResultOf = m_procedure;
     } else {
         target = ParseDesignator(name);
     }
@@ -116,8 +116,8 @@ StmtPtr Parser::ParseAssignment(const Token& name, ExprPtr target)
         FailAt(QStringLiteral("левая часть присваивания должна быть переменной или свойством"), name.line, name.column);
     if (m_designatorSymbol && m_designatorSymbol->constParameter)
         Error(name.line, name.column, QStringLiteral("параметр-константу '%1' нельзя изменить").arg(name.text));
-    if (m_designatorIsResult)
-        NoteResultUse();
+    if (m_designatorResultOf)
+        NoteResultUse(m_designatorResultOf);
     Next();
     ExprPtr value = ParseExpression();
     CheckAssignable(*target, *value, name.line, name.column);
@@ -130,8 +130,6 @@ void Parser::CheckAssignable(const Expr& target, const Expr& value, int line, in
         Error(line, column,
               QStringLiteral("несовместимые типы: %1 и %2").arg(TypeText(value.Type()), TypeText(target.Type())));
 }
-
-void Parser::NoteResultUse() { m_resultSet = true; }
 
 StmtPtr Parser::ParseSpecial(const Token& name)
 {
@@ -152,7 +150,7 @@ StmtPtr Parser::ParseSpecial(const Token& name)
             if (!Assignable(m_procedure->resultType, result->Type()))
                 Error(at.line, at.column, QStringLiteral("несовместимые типы: %1 и %2")
                                               .arg(TypeText(result->Type()), TypeText(m_procedure->resultType)));
-            NoteResultUse();
+            NoteResultUse(m_procedure);
             return std::make_unique<JumpStmt>(name.line, Flow::Exit, std::move(result), m_procedure->resultSlot,
                                               m_procedure->resultType);
         }
@@ -170,13 +168,13 @@ StmtPtr Parser::ParseSpecial(const Token& name)
         return nullptr;
     Expect(Tok::LParen);
     const Token at = m_tok;
-    m_designatorIsResult = false;
+    m_designatorResultOf = nullptr;
     m_designatorSymbol = nullptr;
     ExprPtr target = ParseExpression();
     if (!target->IsLValue())
         FailAt(QStringLiteral("аргумент %1 должен быть переменной").arg(name.text), at.line, at.column);
-    if (m_designatorIsResult)
-        NoteResultUse();
+    if (m_designatorResultOf)
+        NoteResultUse(m_designatorResultOf);
     ExprPtr amount;
     if (m_tok.kind == Tok::Comma || setLength || include || exclude) {
         Expect(Tok::Comma);
@@ -439,10 +437,10 @@ StmtPtr Parser::ParseWith()
     const size_t outer = m_with.size();
     for (;;) {
         const Token at = m_tok;
-        m_designatorIsResult = false;
+        m_designatorResultOf = nullptr;
         ExprPtr object = ParseExpression();
-        if (m_designatorIsResult)
-            NoteResultUse();
+        if (m_designatorResultOf)
+            NoteResultUse(m_designatorResultOf);
         const TypeRef& type = object->Type();
         if (type && type->kind != TypeKind::Record && type->kind != TypeKind::Object && type->kind != TypeKind::Variant)
             Error(at.line, at.column, QStringLiteral("with применимо к объекту или записи, а не к %1").arg(TypeText(type)));

@@ -6,6 +6,7 @@
 #include "host/script/Parser.h"
 #include "host/script/ScriptMessages.h"
 #include "host/script/Statements.h"
+#include <QSet>
 #include <optional>
 
 namespace pscript {
@@ -91,7 +92,7 @@ private:
     void DeclareType(const Token& name, const TypeRef& type);
     void CheckUnique(const Token& name);
     int AllocateSlot(); // a hidden local of the current frame
-    const Symbol* FindSymbol(const QString& upper, int* scopeLevel) const;
+    const Symbol* FindSymbol(const QString& upper, int* scopeLevel, Procedure** frame = nullptr) const;
     const TypeSpec* FindTypeName(const QString& upper) const;
     TypeRef ClassType(const QString& upper, const QString& name) const;
     bool IsClassName(const QString& upper) const;
@@ -113,7 +114,8 @@ private:
     StmtPtr ParseSpecial(const Token& name);
     StmtPtr ParseAssignment(const Token& name, ExprPtr target);
     void CheckAssignable(const Expr& target, const Expr& value, int line, int column);
-    void NoteResultUse();
+    // The function Owner sets its result here.
+    void NoteResultUse(const Procedure* owner) { m_resultSetBy.insert(owner); }
 
     // ---- expressions (ParseExpressions.cpp)
     ExprPtr ParseExpression();
@@ -175,9 +177,9 @@ private:
     int m_exceptDepth = 0;
     int m_nesting = 0;
     int m_maxNesting = 0;       // deepest nesting in the routine being read: its temporaries
-    bool m_resultSet = false;   // the function being read sets its result somewhere
+    QSet<const Procedure*> m_resultSetBy; // the functions read so far that set their result
     // What the designator just read begins with, for the checks.
-    bool m_designatorIsResult = false;
+    const Procedure* m_designatorResultOf = nullptr; // the function whose Result it is
     const Symbol* m_designatorSymbol = nullptr;
 };
 

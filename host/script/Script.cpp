@@ -313,7 +313,7 @@ void TfsScript::Call(const QString& name, QVariantList& params)
         for (size_t i = 0; i < count; ++i) {
             const Parameter& parameter = procedure->parameters[i];
             try {
-                args[i] = i < size_t(params.size()) ? Converted(FromVariant(params[qsizetype(i)], &m_memory), *parameter.type, &m_memory)
+                args[i] = i < size_t(params.size()) ? Converted(FromVariant(params.at(qsizetype(i)), &m_memory), *parameter.type, &m_memory)
                                                     : parameter.defaultValue;
             } catch (const ERuntimeFault& fault) {
                 throw ERuntimeFault(QStringLiteral("параметр %1 (%2): %3")
@@ -324,7 +324,7 @@ void TfsScript::Call(const QString& name, QVariantList& params)
     });
     for (size_t i = 0; i < count; ++i)
         if (procedure->parameters[i].ByReference() && i < size_t(params.size()))
-            params[qsizetype(i)] = WriteBack(args[i], params[qsizetype(i)]);
+            params[qsizetype(i)] = WriteBack(args[i], params.at(qsizetype(i)));
 }
 
 QVariant TfsScript::Evaluate(const QString& expression)

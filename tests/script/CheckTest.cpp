@@ -84,7 +84,8 @@ TEST(ScriptCheck, ReportsEveryProblemWithItsPlace)
          "function ByVar: Integer; begin DecodeDate(Date, Result, Result, Result); end;\n"
          "function ByField: TStringList; begin Result := nil; end;\n"
          "function ByInc: Integer; begin Inc(Result); end;\n"
-         "  function  Forgot(N: Integer): String; begin if N > 0 then Exit; end;\nbegin end.",
+         "  function  Forgot(N: Integer): String; begin if N > 0 then Exit; end;\n"
+         "function ByNested: Integer;\n  procedure SetIt; begin Result := 3; end;\nbegin SetIt; end;\nbegin end.",
          {}, {{1, 10, "функция 'NoResult' не задаёт значение Result"}, {9, 13, "функция 'Forgot' не задаёт значение Result"}}},
         {"names inside with are members first", "procedure P;\nbegin\n  with Table1 do\n    Tag := Whatever + 1;\nend;\nbegin end.", {}, {}},
         {"exit value of the wrong type", "function F: Integer; begin Exit('x'); end;\nbegin end.",
