@@ -458,6 +458,15 @@ class DeferredExpr : public Expr {
 public:
     DeferredExpr(int line, QString name, ExprList args, bool hasArgs)
         : Expr(line), m_name(std::move(name)), m_args(std::move(args)), m_hasArgs(hasArgs) {}
+    // The reader's list of names to resolve points here until they are: a
+    // node the reader drops (arguments read twice, constant bounds) takes
+    // itself off the list.
+    ~DeferredExpr() override
+    {
+        if (m_watcher)
+            *m_watcher = nullptr;
+    }
+    void Watch(DeferredExpr** watcher) { m_watcher = watcher; }
     Value Eval(Machine& m) const override { return m_target->Eval(m); }
     const QString& Name() const { return m_name; }
     bool HasArgs() const { return m_hasArgs; }
@@ -469,6 +478,7 @@ private:
     ExprList m_args;
     bool m_hasArgs;
     ExprPtr m_target;
+    DeferredExpr** m_watcher = nullptr;
 };
 
 struct Builtin;

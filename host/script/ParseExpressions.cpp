@@ -497,6 +497,7 @@ ExprPtr Parser::ParseBaseOutsideWith(const Token& name)
     ExprList args = call ? ParseArguments() : ExprList{};
     auto deferred = std::make_unique<DeferredExpr>(name.line, name.text, std::move(args), call);
     m_pending.push_back(PendingIdent{deferred.get(), name.line, name.column, false});
+    deferred->Watch(&m_pending.back().expr);
     return deferred;
 }
 
@@ -564,7 +565,10 @@ ExprPtr Parser::ParseSuffixes(ExprPtr base)
 void Parser::ResolvePending()
 {
     for (const PendingIdent& pending : m_pending) {
+        if (!pending.expr)
+            continue; // dropped while reading
         DeferredExpr& expr = *pending.expr;
+        expr.Watch(nullptr);
         const QString& name = expr.Name();
         const QString upper = name.toUpper();
         Token at;

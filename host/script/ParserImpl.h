@@ -7,6 +7,7 @@
 #include "host/script/ScriptMessages.h"
 #include "host/script/Statements.h"
 #include <QSet>
+#include <deque>
 #include <optional>
 
 namespace pscript {
@@ -172,7 +173,7 @@ private:
     Procedure* m_frame = nullptr;     // whose frame the statements being read run in
     std::vector<Scope> m_scopes;      // innermost last
     std::vector<WithSubject> m_with;  // the with-subjects in force, innermost last
-    std::vector<PendingIdent> m_pending;
+    std::deque<PendingIdent> m_pending; // a deque: the nodes point at their entries
     int m_loopDepth = 0;
     int m_exceptDepth = 0;
     int m_nesting = 0;

@@ -88,6 +88,11 @@ TEST(ScriptCheck, ReportsEveryProblemWithItsPlace)
          "function ByNested: Integer;\n  procedure SetIt; begin Result := 3; end;\nbegin SetIt; end;\nbegin end.",
          {}, {{1, 10, "функция 'NoResult' не задаёт значение Result"}, {9, 13, "функция 'Forgot' не задаёт значение Result"}}},
         {"names inside with are members first", "procedure P;\nbegin\n  with Table1 do\n    Tag := Whatever + 1;\nend;\nbegin end.", {}, {}},
+        {"arguments dropped while reading", // once left pointing at freed nodes
+         "procedure P;\nvar X: Integer;\nbegin\n  X := IntToStr(1, Nowhere);\n  with Table1 do X(Elsewhere);\nend;\nbegin end.",
+         {{4, 3, "несовместимые типы: String и Integer"},
+          {4, 8, "неверное число аргументов при вызове 'IntToStr': ожидалось 1, передано 2"}},
+         {}},
         {"exit value of the wrong type", "function F: Integer; begin Exit('x'); end;\nbegin end.",
          {{1, 33, "несовместимые типы: Char и Integer"}}, {}},
     };
