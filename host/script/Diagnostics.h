@@ -14,7 +14,8 @@ struct ScriptDiagnostic {
     QString message; // the cause, without the place
 
     bool IsError() const { return severity == Severity::Error; }
-    // "Строка 3, столбец 7: неизвестный идентификатор 'X'", warnings marked as such.
+    // "Строка 3, столбец 7: неизвестный идентификатор 'X'", warnings marked as
+    // such; without a place for what is about the report, not the script.
     QString Text() const;
 };
 

@@ -66,10 +66,10 @@ bool IsEngineClass(const QString& upper)
 
 QString ScriptDiagnostic::Text() const
 {
-    return QStringLiteral("Строка %1, столбец %2: %3%4")
-        .arg(line)
-        .arg(column)
-        .arg(severity == Severity::Warning ? QStringLiteral("предупреждение: ") : QString(), message);
+    const QString text = (severity == Severity::Warning ? QStringLiteral("предупреждение: ") : QString()) + message;
+    if (line <= 0) // about the report, not a place in the script
+        return text.left(1).toUpper() + text.mid(1);
+    return QStringLiteral("Строка %1, столбец %2: %3").arg(line).arg(column).arg(text);
 }
 
 Parser::Parser(const QString& source, const SymbolEnvironment& environment, Diagnostics& diagnostics)
