@@ -7,11 +7,14 @@
 //
 //   bench_print [--records 1000,10000,50000] [--variants table,memo,repeat,memos]
 //               [--tabella NAME=PATH]... [--runs N] [--check] [--work DIR]
+//               [--write-only]
 //
 // --tabella may be given several times to compare builds side by side in one
 // run (default: the tabella beside this program).  --runs repeats every
 // measurement round and keeps the fastest time and the highest peak.  --check
 // compares the words on every page of each PDF with the raw program's pages.
+// --write-only writes the report files (VARIANT.tbr) and the databases
+// (recordsN.db) into --work and runs nothing.
 
 #include "PrintWorkload.h"
 #include "host/base/Errors.h"
@@ -51,6 +54,7 @@ struct Options {
     std::vector<Program> tabellas;
     int runs = 1;
     bool check = false;
+    bool writeOnly = false;
     QString work;
 };
 
@@ -98,6 +102,8 @@ Options ParseOptions(const QStringList& args)
             options.runs = std::max(1, value().toInt());
         } else if (a == QLatin1String("--check")) {
             options.check = true;
+        } else if (a == QLatin1String("--write-only")) {
+            options.writeOnly = true;
         } else if (a == QLatin1String("--work")) {
             options.work = value();
         } else {
@@ -212,6 +218,17 @@ int main(int argc, char** argv)
         Usage(e.Message());
     }
 
+    if (options.writeOnly) {
+        if (options.work.isEmpty())
+            Usage(QStringLiteral("--write-only needs --work DIR"));
+        try {
+            for (int records : options.records)
+                WriteRecords(records, QStringLiteral("%1/records%2.db").arg(work).arg(records));
+        } catch (const Exception& e) {
+            Usage(e.Message());
+        }
+        return 0;
+    }
     std::printf("%-7s %8s %-10s %6s %9s %8s %8s %9s %7s %s\n", "variant", "records", "program", "pages", "wall s",
                 "peak MB", "pages/s", "us/record", "x raw", "check");
     for (int records : options.records) {
