@@ -23,13 +23,14 @@ struct CloneState {
 
 void CopyProperties(const QObject& from, QObject& to, CloneState& state)
 {
-    for (const QMetaProperty& p : PublishedProperties(from.metaObject())) {
-        if (!IsStoredProperty(p))
+    for (const TPublishedProperty& fact : PublishedPropertyFacts(from.metaObject())) {
+        if (!fact.stored)
             continue;
-        switch (KindOf(p)) {
+        const QMetaProperty& p = fact.property;
+        switch (fact.kind) {
         case PropertyKind::Persistent: {
-            QObject* source = NestedObject(&from, p);
-            QObject* target = NestedObject(&to, p);
+            QObject* source = p.read(&from).value<QObject*>();
+            QObject* target = p.read(&to).value<QObject*>();
             if (source && target)
                 CopyProperties(*source, *target, state);
             break;

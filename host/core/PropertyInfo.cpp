@@ -2,6 +2,8 @@
 #include <QMetaClassInfo>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -25,27 +27,57 @@ bool InheritsClass(const QMetaObject* meta, const char* className)
     return false;
 }
 
+struct ClassFacts {
+    QStringList publishedNames;
+    QList<QMetaProperty> published;
+    QList<TPublishedProperty> facts;
+    QStringList alwaysStored;
+};
+
+// One entry per class, made on first use.  Each thread keeps its own table,
+// so no lock is needed; entries are never removed, so references to them
+// stay valid (the map's nodes do not move).
+const ClassFacts& FactsOf(const QMetaObject* meta)
+{
+    thread_local std::unordered_map<const QMetaObject*, std::unique_ptr<ClassFacts>> table;
+    std::unique_ptr<ClassFacts>& entry = table[meta];
+    if (!entry) {
+        auto facts = std::make_unique<ClassFacts>();
+        facts->publishedNames = ClassInfoList(meta, "Published");
+        for (const QString& name : std::as_const(facts->publishedNames)) {
+            const int index = meta->indexOfProperty(name.toLatin1().constData());
+            if (index < 0)
+                continue;
+            const QMetaProperty property = meta->property(index);
+            facts->published.append(property);
+            facts->facts.append({property, KindOf(property), IsStoredProperty(property)});
+        }
+        facts->alwaysStored = ClassInfoList(meta, "AlwaysStored");
+        entry = std::move(facts);
+    }
+    return *entry;
+}
+
 } // namespace
 
-QList<QMetaProperty> PublishedProperties(const QMetaObject* meta)
+const QList<TPublishedProperty>& PublishedPropertyFacts(const QMetaObject* meta)
 {
-    QList<QMetaProperty> result;
-    for (const QString& name : ClassInfoList(meta, "Published")) {
-        const int index = meta->indexOfProperty(name.toLatin1().constData());
-        if (index >= 0)
-            result.append(meta->property(index));
-    }
-    return result;
+    return FactsOf(meta).facts;
+}
+
+const QList<QMetaProperty>& PublishedProperties(const QMetaObject* meta)
+{
+    return FactsOf(meta).published;
 }
 
 bool IsPublished(const QMetaObject* meta, const char* name)
 {
-    return ClassInfoList(meta, "Published").contains(QLatin1String(name));
+    return FactsOf(meta).publishedNames.contains(QLatin1String(name));
 }
 
-QStringList AlwaysStoredProperties(const QMetaObject* meta)
+const QStringList& AlwaysStoredProperties(const QMetaObject* meta)
 {
-    return ClassInfoList(meta, "AlwaysStored");
+    return FactsOf(meta).alwaysStored;
 }
 
 PropertyKind KindOf(const QMetaProperty& property)

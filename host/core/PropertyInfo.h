@@ -12,17 +12,30 @@
 #include <QObject>
 #include <QStringList>
 
-// The published properties of a class, in published order.
-QList<QMetaProperty> PublishedProperties(const QMetaObject* meta);
-// True when Name is published by the class.
-bool IsPublished(const QMetaObject* meta, const char* name);
-// Names of properties stored even when equal to their default.
-QStringList AlwaysStoredProperties(const QMetaObject* meta);
-
 // Property kinds the persistence layers distinguish.
 enum class PropertyKind {
     Integer, Float, Boolean, String, Binary, Enumeration, Set, Persistent, ComponentRef, Other
 };
+
+// What the persistence layers ask of one published property, worked out
+// once per class.
+struct TPublishedProperty {
+    QMetaProperty property;
+    PropertyKind kind;
+    bool stored;  // IsStoredProperty
+};
+
+// The facts of a class's published properties, in published order.  They are
+// computed the first time a class is asked for (class info and meta-objects
+// do not change while the program runs) and stay valid until it ends.
+const QList<TPublishedProperty>& PublishedPropertyFacts(const QMetaObject* meta);
+// The published properties of a class, in published order.
+const QList<QMetaProperty>& PublishedProperties(const QMetaObject* meta);
+// True when Name is published by the class.
+bool IsPublished(const QMetaObject* meta, const char* name);
+// Names of properties stored even when equal to their default.
+const QStringList& AlwaysStoredProperties(const QMetaObject* meta);
+
 PropertyKind KindOf(const QMetaProperty& property);
 // True when Value fits the integer type of a property (int, unsigned, short, ...).
 bool FitsIntegerType(qint64 value, QMetaType type);
