@@ -102,27 +102,54 @@ void TfrxCustomTableView::DefineProperties(TFiler& filer)
             [this](TWriter& w) { w.WriteString(m_originalName); }, true);
         filer.DefineProperty(
             QStringLiteral("OriginalReport"), [this](TReader& r) { m_originalReport = r.ReadInteger(); },
-            [this](TWriter& w) { w.WriteInteger(m_originalReport); }, Report() != nullptr);
+            [this](TWriter& w) { w.WriteInteger(m_originalReport); },
+            // A prepared copy keeps the report it was printed by, also
+            // when it is packed away from its page (ComponentPack.h).
+            Report() != nullptr || PreparedCopyInProgress());
         filer.DefineProperty(
             QStringLiteral("FontSize"), [this](TReader& r) { m_fontSize = r.ReadInteger(); },
             [this](TWriter& w) { w.WriteInteger(m_fontSize); }, true);
     }
-    // A prepared copy shares the captured sets (CopyPrintStateTo) instead
-    // of streaming them; files always get them.
-    if (!IsDesigning() && !PreparedCopyInProgress())
+    // The parts of a repeated table share the captured sets (SharePrintState)
+    // instead of each streaming them into its prepared copy; files always
+    // get them.
+    if (!IsDesigning() && !(PreparedCopyInProgress() && SharesValuesWithCopies()))
         filer.DefineProperty(
             QStringLiteral("CellValues"), [this](TReader& r) { m_cellValues.ReadCellValues(r); },
             [this](TWriter& w) { m_cellValues.WriteCellValues(w); }, m_cellValues.Count() > 0);
     TakeReport();
 }
 
-void TfrxCustomTableView::CopyPrintStateTo(TfrxComponent& copy) const
+namespace {
+// The captured sets a table hands to its prepared copies.
+struct SharedCellValues : TSharedPrintState {
+    TCellValuesList values;
+};
+} // namespace
+
+bool TfrxCustomTableView::SharesValuesWithCopies() const
 {
-    // What the stream copy would have carried: sets written by an object
-    // outside the designer, read by one outside it.
-    auto* part = qobject_cast<TfrxCustomTableView*>(&copy);
-    if (part && !IsDesigning() && !part->IsDesigning())
-        m_cellValues.ShareWith(part->m_cellValues);
+    // Only the parts of a repeated table draw from one store of many sets;
+    // any other copy carries its one set in its stream.  A design object's
+    // sets are not carried either way.
+    return m_repeatMode->Enabled() && !IsDesigning();
+}
+
+std::shared_ptr<TSharedPrintState> TfrxCustomTableView::SharePrintState() const
+{
+    if (!SharesValuesWithCopies())
+        return nullptr;
+    auto state = std::make_shared<SharedCellValues>();
+    m_cellValues.ShareWith(state->values);
+    return state;
+}
+
+void TfrxCustomTableView::AdoptPrintState(const std::shared_ptr<TSharedPrintState>& state)
+{
+    // What the stream copy would have carried: sets read by an object
+    // outside the designer.
+    if (const auto* values = dynamic_cast<const SharedCellValues*>(state.get()); values && !IsDesigning())
+        values->values.ShareWith(m_cellValues);
 }
 
 bool TfrxCustomTableView::RaiseEvent(const QString& name, QVariantList& params, bool always)

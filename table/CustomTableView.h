@@ -93,8 +93,10 @@ public:
     QString Description() const override;
     void Assign(const TPersistent* source) override;
     void DefineProperties(TFiler& filer) override;
-    // A prepared copy shares this table's captured value sets.
-    void CopyPrintStateTo(TfrxComponent& copy) const override;
+    // The prepared copies (parts) of a repeated table share its captured
+    // value sets.
+    std::shared_ptr<TSharedPrintState> SharePrintState() const override;
+    void AdoptPrintState(const std::shared_ptr<TSharedPrintState>& state) override;
 
     // Repeat mode and page splitting.
     // Page rows of copies needed for every value set.
@@ -157,6 +159,7 @@ protected:
 private:
     void CaptureValues();
     bool StoresPrintState() const;
+    bool SharesValuesWithCopies() const;
 
     int m_currentPart = 0;
     TExtended m_originalHeight; // keeps the bytes it was read from

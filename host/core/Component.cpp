@@ -2,6 +2,7 @@
 #include "host/core/PropertyInfo.h"
 #include "host/core/Report.h"
 #include "host/core/Page.h"
+#include "host/core/PreparedCopy.h"
 #include <QSet>
 
 TfrxComponent::TfrxComponent(TfrxComponent* owner) : TPersistent(owner)
@@ -218,6 +219,12 @@ void TfrxComponent::SetComponentState(int flags, bool on)
         m_state |= flags;
     else
         m_state &= ~flags;
+}
+
+void TfrxComponent::CopyPrintStateTo(TfrxComponent& copy) const
+{
+    if (std::shared_ptr<TSharedPrintState> state = SharePrintState())
+        copy.AdoptPrintState(state);
 }
 
 QString TfrxComponent::Description() const

@@ -7,9 +7,11 @@
 #include "host/base/Persistent.h"
 #include <QList>
 #include <QString>
+#include <memory>
 
 class TfrxReport;
 class TfrxPage;
+class TSharedPrintState;
 
 enum TComponentStateFlag {
     csLoading = 1,     // being read from a stream or file
@@ -93,11 +95,16 @@ public:
     // in the file has been resolved.
     virtual void Loaded() {}
 
+    // Print-time state the object leaves out of its stream while a
+    // TPreparedCopyScope is open and hands to its copies to share instead
+    // (see PreparedCopy.h); nullptr when it has none.  AdoptPrintState takes
+    // such state, from an object of the same class, into a copy.
+    virtual std::shared_ptr<TSharedPrintState> SharePrintState() const { return nullptr; }
+    virtual void AdoptPrintState(const std::shared_ptr<TSharedPrintState>& state) { (void)state; }
     // Called on the source of a prepared copy (CopyForPreparedPage) for each
     // object of the copied tree with its copy, after the stream copy: hands
-    // over print-time state the stream copy left out because the object
-    // defers it while a TPreparedCopyScope is open (see PreparedCopy.h).
-    virtual void CopyPrintStateTo(TfrxComponent& copy) const { (void)copy; }
+    // over the shared print-time state.
+    void CopyPrintStateTo(TfrxComponent& copy) const;
 
     // The engine prepares a working copy of a report and leaves the design
     // objects alone (PreparationCopy.h in host/engine).  After a preparation

@@ -15,3 +15,10 @@ public:
 
 // True while a TPreparedCopyScope is open (scopes nest).
 bool PreparedCopyInProgress();
+
+// Print-time state one object hands to its prepared copies to share
+// (TfrxComponent::SharePrintState); each kind of object derives its own.
+class TSharedPrintState {
+public:
+    virtual ~TSharedPrintState() = default;
+};

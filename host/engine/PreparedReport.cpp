@@ -2,12 +2,15 @@
 #include "host/base/Errors.h"
 #include "host/base/OutputFile.h"
 #include "host/base/Rounding.h"
+#include "host/core/ComponentPack.h"
 #include "host/core/Report.h"
 #include "host/core/ReportFile.h"
 #include "host/core/View.h"
 #include "host/engine/ComponentCopy.h"
 #include "host/engine/EngineErrors.h"
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -38,14 +41,126 @@ QList<TfrxView*> TfrxPreparedPage::Views() const
     return result;
 }
 
+// The bytes of the stored pages: a temporary file that goes with the report.
+// Memory takes over where no temporary file can be made or written (a full
+// disk, a file-size limit): the pages are kept either way.
+class TfrxPreparedReport::PageFile {
+public:
+    PageFile()
+    {
+        m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/tabella-pages-XXXXXX"));
+        m_inMemory = !m_file.open();
+    }
+
+    // The position of Bytes among all bytes appended.
+    qint64 Append(const QByteArray& bytes)
+    {
+        const qint64 offset = m_fileSize + m_memory.size();
+        if (!m_inMemory) {
+            if (m_file.seek(m_fileSize) && m_file.write(bytes) == bytes.size() && m_file.flush()) {
+                m_fileSize += bytes.size();
+                return offset;
+            }
+            // What did not fit stays in memory, with everything after it.
+            m_inMemory = true;
+            m_file.resize(m_fileSize);
+        }
+        m_memory.append(bytes);
+        return offset;
+    }
+
+    QByteArray Read(qint64 offset, qint64 size)
+    {
+        if (offset >= m_fileSize)
+            return m_memory.mid(offset - m_fileSize, size);
+        QByteArray bytes;
+        if (m_file.seek(offset))
+            bytes = m_file.read(size);
+        if (bytes.size() != size)
+            throw Exception(QStringLiteral("Cannot read the prepared pages back from %1: %2")
+                                .arg(m_file.fileName(), m_file.errorString()));
+        return bytes;
+    }
+
+private:
+    QTemporaryFile m_file;
+    bool m_inMemory = false;
+    qint64 m_fileSize = 0;  // the bytes in the file; later ones are in memory
+    QByteArray m_memory;
+};
+
+struct TfrxPreparedReport::StoredPage {
+    qint64 offset;
+    qint64 size;
+    TPackedTree shared;  // only its shared print state: the bytes are in the file
+};
+
 TfrxPreparedReport::TfrxPreparedReport() = default;
 TfrxPreparedReport::~TfrxPreparedReport() = default;
+
+int TfrxPreparedReport::PageCount() const
+{
+    return int(m_stored.size()) + (m_open ? 1 : 0);
+}
 
 TfrxPreparedPage* TfrxPreparedReport::Page(int index) const
 {
     if (index < 0 || index >= PageCount())
         RaiseListIndexError(index);
-    return m_pages[size_t(index)].get();
+    if (size_t(index) == m_stored.size())
+        return m_open.get();
+    return ReadPage(index);
+}
+
+TfrxPreparedPage* TfrxPreparedReport::ReadPage(int index) const
+{
+    for (auto it = m_live.begin(); it != m_live.end(); ++it) {
+        if (it->first != index)
+            continue;
+        if (it != m_live.begin()) {
+            auto entry = std::move(*it);
+            m_live.erase(it);
+            m_live.push_front(std::move(entry));
+        }
+        return m_live.front().second.get();
+    }
+    RegisterPageClass();
+    const StoredPage& stored = m_stored[size_t(index)];
+    TPackedTree packed;
+    packed.bytes = m_file->Read(stored.offset, stored.size);
+    packed.shared = stored.shared.shared;
+    std::unique_ptr<TfrxComponent> component(m_packer->Unpack(packed, nullptr));
+    auto* page = qobject_cast<TfrxPreparedPage*>(component.get());
+    if (!page)
+        throw Exception(QStringLiteral("Prepared page %1 cannot be read back").arg(index + 1));
+    component.release();
+    m_live.emplace_front(index, std::unique_ptr<TfrxPreparedPage>(page));
+    while (m_live.size() > size_t(kLivePages))
+        m_live.pop_back();
+    return page;
+}
+
+void TfrxPreparedReport::StoreOpenPage()
+{
+    if (!m_open)
+        return;
+    if (!m_packer) {
+        m_packer = std::make_unique<TComponentPacker>();
+        m_file = std::make_unique<PageFile>();
+    }
+    TPackedTree packed = m_packer->Pack(*m_open);
+    const qint64 offset = m_file->Append(packed.bytes);
+    StoredPage stored{offset, packed.bytes.size(), {}};
+    stored.shared.shared = std::move(packed.shared);
+    m_stored.push_back(std::move(stored));
+    m_open.reset();
+}
+
+TfrxPreparedPage* TfrxPreparedReport::Append(std::unique_ptr<TfrxPreparedPage> page)
+{
+    StoreOpenPage();
+    m_open = std::move(page);
+    return m_open.get();
 }
 
 TfrxPreparedPage* TfrxPreparedReport::AddPage(const TfrxReportPage& layout)
@@ -54,8 +169,7 @@ TfrxPreparedPage* TfrxPreparedReport::AddPage(const TfrxReportPage& layout)
     auto page = std::make_unique<TfrxPreparedPage>();
     page->Assign(&layout);
     page->SetName(QStringLiteral("Page%1").arg(PageCount() + 1));
-    m_pages.push_back(std::move(page));
-    return m_pages.back().get();
+    return Append(std::move(page));
 }
 
 TfrxView* TfrxPreparedReport::AddObject(TfrxPreparedPage& page, const TfrxView& source, double left,
@@ -69,7 +183,11 @@ TfrxView* TfrxPreparedReport::AddObject(TfrxPreparedPage& page, const TfrxView& 
 
 void TfrxPreparedReport::Clear()
 {
-    m_pages.clear();
+    m_live.clear();
+    m_open.reset();
+    m_stored.clear();
+    m_file.reset();
+    m_packer.reset();
     m_sourceReport.reset();
     m_cancelled = false;
 }
@@ -113,10 +231,10 @@ QByteArray TfrxPreparedReport::SaveToXml() const
     writer.writeStartElement(QStringLiteral("TfrxPreparedReport"));
     writer.writeAttribute(QStringLiteral("Version"), QString::number(kFileVersion));
     writer.writeAttribute(QStringLiteral("PageCount"), QString::number(PageCount()));
-    for (const auto& page : m_pages) {
+    for (int i = 0; i < PageCount(); ++i) {
         // Each page is written as a component fragment and copied in token
         // by token, without the fragment's own document header.
-        QXmlStreamReader reader(SaveComponentToXml(*page));
+        QXmlStreamReader reader(SaveComponentToXml(*Page(i)));
         while (!reader.atEnd()) {
             reader.readNext();
             if (reader.isStartDocument() || reader.isEndDocument() || reader.isWhitespace())
@@ -222,9 +340,9 @@ void TfrxPreparedReport::LoadFromXml(const QByteArray& xml, const QString& sourc
     }
     if (reader.hasError())
         fail(reader.errorString());
-    m_pages = std::move(pages);
-    m_sourceReport.reset();
-    m_cancelled = false;
+    Clear();
+    for (auto& page : pages)
+        Append(std::move(page));
 }
 
 void TfrxPreparedReport::LoadFromFile(const QString& path)

@@ -4,14 +4,24 @@
 // has one copy per part) with absolute positions in the page's printable
 // area.  Pages are drawn by the preview, the printer and the exports, and can
 // be saved to and read back from a file without the report that made them.
+//
+// Pages are not all kept as objects: the last page, the one being made, is;
+// every earlier one is packed into a compact stored form (ComponentPack.h)
+// as soon as the next page is added, kept in a temporary file (or in memory
+// when no temporary file can be made), and read back when it is asked for.
+// The few pages read last stay as objects for the next questions (a
+// preview's repaints, an export's several looks at one page), so memory does
+// not grow with the pages.
 
 #include "host/core/Page.h"
 #include <QByteArray>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <vector>
 
 class TCanvas;
+class TComponentPacker;
 class TfrxReport;
 class TfrxView;
 
@@ -38,12 +48,21 @@ public:
     TfrxPreparedReport(const TfrxPreparedReport&) = delete;
     TfrxPreparedReport& operator=(const TfrxPreparedReport&) = delete;
 
-    int PageCount() const { return int(m_pages.size()); }
-    // The page at Index (from 0); throws EListError outside the pages.
+    // Pages kept at once as objects, besides the one being made.
+    static constexpr int kLivePages = 8;
+
+    int PageCount() const;
+    // The page at Index (from 0), read back from its stored form when it is
+    // not at hand; throws EListError outside the pages.  The page stays valid
+    // until kLivePages other pages were asked for, or a page is added; what a
+    // caller changes on a stored page is not kept.  The last page added
+    // stays the same object until the next one is added.
     TfrxPreparedPage* Page(int index) const;
-    // A new last page with the paper settings of Layout.
+    // A new last page with the paper settings of Layout; the page before it
+    // is stored (pointers to it are no longer valid).
     TfrxPreparedPage* AddPage(const TfrxReportPage& layout);
-    // A copy of Source placed on Page at (Left, Top) of its printable area.
+    // A copy of Source placed on Page (the last page) at (Left, Top) of its
+    // printable area.
     TfrxView* AddObject(TfrxPreparedPage& page, const TfrxView& source, double left, double top);
     void Clear();
 
@@ -77,8 +96,20 @@ public:
     void LoadFromFile(const QString& path);
 
 private:
+    struct StoredPage;
+    class PageFile;
+
+    // Makes Page the last page, storing the one before it.
+    TfrxPreparedPage* Append(std::unique_ptr<TfrxPreparedPage> page);
+    void StoreOpenPage();
+    TfrxPreparedPage* ReadPage(int index) const;
+
     // Declared first, so that it goes after the pages that call into it.
     std::unique_ptr<TfrxReport> m_sourceReport;
-    std::vector<std::unique_ptr<TfrxPreparedPage>> m_pages;
+    std::unique_ptr<TComponentPacker> m_packer;
+    std::unique_ptr<PageFile> m_file;
+    std::vector<StoredPage> m_stored;
+    std::unique_ptr<TfrxPreparedPage> m_open;  // the last page, while it is made
+    mutable std::deque<std::pair<int, std::unique_ptr<TfrxPreparedPage>>> m_live;  // read last, newest first
     bool m_cancelled = false;
 };

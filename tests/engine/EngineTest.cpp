@@ -551,3 +551,44 @@ TEST_F(EngineTest, MemoExpressionsAreEvaluatedPerRecordAndScriptErrorsComeFirst)
 }
 
 } // namespace
+
+namespace {
+
+// Pages kept in their stored form read back as they were made, in any order
+// and as often as asked, also far more pages than are kept as objects.
+TEST_F(EngineTest, StoredPagesReadBackAsTheyWereMadeInAnyOrder)
+{
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 100, 90);
+    data->SetRowCount(400);
+    TestReport::AddMemo(data, QStringLiteral("LineMemo"), QStringLiteral("Line [Line#]"));
+    const auto prepared = PrepareReport(*t.report);
+    const int pages = prepared->PageCount();
+    ASSERT_GT(pages, 3 * TfrxPreparedReport::kLivePages);
+
+    // Forward: every line once, in order.
+    QList<QByteArray> forward;
+    int line = 0;
+    for (int i = 0; i < pages; ++i) {
+        const QList<TfrxMemoView*> memos = Memos(*prepared->Page(i));
+        ASSERT_FALSE(memos.isEmpty()) << i;
+        for (const TfrxMemoView* memo : memos)
+            EXPECT_EQ(memo->Text(), QStringLiteral("Line %1").arg(++line));
+        forward.append(SaveComponentToXml(*prepared->Page(i)));
+    }
+    EXPECT_EQ(line, 400);
+    // Backward and jumping about: the same pages.
+    for (int i = pages - 1; i >= 0; --i)
+        EXPECT_EQ(SaveComponentToXml(*prepared->Page(i)), forward[i]) << i;
+    for (int i : {0, pages / 2, 1, pages - 1, 0})
+        EXPECT_EQ(SaveComponentToXml(*prepared->Page(i)), forward[i]) << i;
+    // A file of them reads back into the same stored pages.
+    const QByteArray xml = prepared->SaveToXml();
+    TfrxPreparedReport loaded;
+    loaded.LoadFromXml(xml);
+    ASSERT_EQ(loaded.PageCount(), pages);
+    for (int i = pages - 1; i >= 0; --i)
+        EXPECT_EQ(SaveComponentToXml(*loaded.Page(i)), forward[i]) << i;
+    EXPECT_EQ(loaded.SaveToXml(), xml);
+}
+
+} // namespace

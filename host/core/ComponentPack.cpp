@@ -1,0 +1,353 @@
+#include "host/core/ComponentPack.h"
+#include "host/base/Errors.h"
+#include "host/core/Component.h"
+#include "host/core/Filer.h"
+#include "host/core/PropertyInfo.h"
+#include "host/core/Registry.h"
+#include <cstring>
+
+namespace {
+
+// Texts up to this length are kept once in the packer's table, up to this
+// many of them (record texts beyond the first pages are written inline).
+constexpr qsizetype kMaxTableText = 64;
+constexpr int kMaxTableTexts = 4096;
+
+[[noreturn]] void Corrupt()
+{
+    throw Exception(QStringLiteral("A packed object is damaged"));
+}
+
+} // namespace
+
+// Appends values: unsigned numbers as base-128 varints, signed ones
+// zig-zagged, doubles as their eight bytes, texts as a table index or their
+// UTF-16 code units.
+class TComponentPacker::Writer {
+public:
+    Writer(TComponentPacker& packer, TPackedTree& out) : m_packer(packer), m_out(out) {}
+
+    void Tree(const TfrxComponent& object)
+    {
+        m_order.insert(&object, m_count++);
+        if (std::shared_ptr<TSharedPrintState> state = object.SharePrintState())
+            m_out.shared.emplace_back(m_count - 1, std::move(state));
+        Unsigned(quint64(m_packer.ClassIndex(object.metaObject())));
+        Properties(object);
+        const QByteArray defined = WriteDefinedProperties(const_cast<TfrxComponent&>(object));
+        Unsigned(quint64(defined.size()));
+        m_out.bytes.append(defined);
+        const QList<TfrxComponent*> children = object.Objects();
+        Unsigned(quint64(children.size()));
+        for (const TfrxComponent* child : children)
+            Tree(*child);
+    }
+
+    // References are written as pre-order indices, known once the whole
+    // tree is written; each leaves a four-byte slot filled in here.
+    void FillReferences()
+    {
+        for (const auto& [offset, target] : m_references) {
+            const qint32 index = m_order.value(target, -1);
+            std::memcpy(m_out.bytes.data() + offset, &index, sizeof index);
+        }
+    }
+
+private:
+    void Properties(const QObject& object)
+    {
+        for (const TPublishedProperty& fact : PublishedPropertyFacts(object.metaObject())) {
+            if (!fact.stored)
+                continue;
+            const QMetaProperty& p = fact.property;
+            switch (fact.kind) {
+            case PropertyKind::Persistent:
+                if (QObject* nested = p.read(&object).value<QObject*>()) {
+                    Unsigned(1);
+                    Properties(*nested);
+                } else {
+                    Unsigned(0);
+                }
+                break;
+            case PropertyKind::ComponentRef: {
+                const auto* target = qobject_cast<TfrxComponent*>(p.read(&object).value<QObject*>());
+                m_references.emplace_back(m_out.bytes.size(), target);
+                m_out.bytes.append(4, '\0');
+                break;
+            }
+            case PropertyKind::Integer:
+            case PropertyKind::Enumeration:
+            case PropertyKind::Set:
+                Signed(p.read(&object).toLongLong());
+                break;
+            case PropertyKind::Float:
+                Double(p.read(&object).toDouble());
+                break;
+            case PropertyKind::Boolean:
+                Unsigned(p.read(&object).toBool() ? 1 : 0);
+                break;
+            case PropertyKind::String:
+                Text(p.read(&object).toString());
+                break;
+            case PropertyKind::Binary: {
+                const QByteArray data = p.read(&object).toByteArray();
+                Unsigned(quint64(data.size()));
+                m_out.bytes.append(data);
+                break;
+            }
+            case PropertyKind::Other:
+                break;
+            }
+        }
+    }
+
+    void Unsigned(quint64 value)
+    {
+        while (value >= 0x80) {
+            m_out.bytes.append(char(value | 0x80));
+            value >>= 7;
+        }
+        m_out.bytes.append(char(value));
+    }
+    void Signed(qint64 value) { Unsigned((quint64(value) << 1) ^ quint64(value >> 63)); }
+    void Double(double value) { m_out.bytes.append(reinterpret_cast<const char*>(&value), sizeof value); }
+    void Text(const QString& text)
+    {
+        // Even: a table index; odd: a length, the code units follow.
+        const int index = m_packer.TextIndex(text);
+        if (index >= 0) {
+            Unsigned(quint64(index) << 1);
+            return;
+        }
+        Unsigned((quint64(text.size()) << 1) | 1);
+        m_out.bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+    }
+
+    TComponentPacker& m_packer;
+    TPackedTree& m_out;
+    QHash<const TfrxComponent*, int> m_order;
+    int m_count = 0;
+    std::vector<std::pair<qsizetype, const TfrxComponent*>> m_references;
+};
+
+class TComponentPacker::Reader {
+public:
+    Reader(const TComponentPacker& packer, QByteArrayView bytes) : m_packer(packer), m_bytes(bytes) {}
+
+    TfrxComponent* Tree(TfrxComponent* owner)
+    {
+        const quint64 classIndex = Unsigned();
+        if (classIndex >= quint64(m_packer.m_classes.size()))
+            Corrupt();
+        const QMetaObject* meta = m_packer.m_classes[qsizetype(classIndex)];
+        TfrxComponent* object = TfrxClassRegistry::Create(QString::fromLatin1(meta->className()), owner);
+        if (!object)
+            throw Exception(QStringLiteral("Cannot unpack an object: class %1 is not registered")
+                                .arg(QString::fromLatin1(meta->className())));
+        m_objects.push_back(object);
+        object->SetComponentState(csLoading, true);
+        Properties(*object);
+        const quint64 definedSize = Unsigned();
+        if (definedSize > quint64(m_bytes.size() - m_pos))
+            Corrupt();
+        if (definedSize > 0)
+            ReadDefinedProperties(*object, m_bytes.sliced(m_pos, qsizetype(definedSize)));
+        m_pos += qsizetype(definedSize);
+        const quint64 children = Unsigned();
+        for (quint64 i = 0; i < children; ++i)
+            Tree(object);
+        return object;
+    }
+
+    void ResolveReferences()
+    {
+        for (const auto& [target, property, index] : m_references) {
+            if (index < 0)
+                continue;
+            if (size_t(index) >= m_objects.size())
+                Corrupt();
+            QObject* asObject = m_objects[size_t(index)];
+            property.write(target, QVariant(property.metaType(), &asObject));
+        }
+    }
+
+    const std::vector<TfrxComponent*>& Objects() const { return m_objects; }
+
+private:
+    void Properties(QObject& object)
+    {
+        for (const TPublishedProperty& fact : PublishedPropertyFacts(object.metaObject())) {
+            if (!fact.stored)
+                continue;
+            const QMetaProperty& p = fact.property;
+            switch (fact.kind) {
+            case PropertyKind::Persistent: {
+                if (Unsigned() == 0)
+                    break;
+                QObject* nested = p.read(&object).value<QObject*>();
+                if (!nested)
+                    Corrupt();
+                Properties(*nested);
+                break;
+            }
+            case PropertyKind::ComponentRef: {
+                qint32 index = 0;
+                Take(&index, sizeof index);
+                m_references.push_back({&object, p, index});
+                break;
+            }
+            case PropertyKind::Integer:
+            case PropertyKind::Enumeration:
+            case PropertyKind::Set: {
+                QVariant value = QVariant::fromValue(qlonglong(Signed()));
+                if (value.convert(p.metaType()))
+                    p.write(&object, value);
+                break;
+            }
+            case PropertyKind::Float: {
+                double value = 0;
+                Take(&value, sizeof value);
+                p.write(&object, p.metaType().id() == QMetaType::Float ? QVariant(float(value)) : QVariant(value));
+                break;
+            }
+            case PropertyKind::Boolean:
+                p.write(&object, QVariant(Unsigned() != 0));
+                break;
+            case PropertyKind::String:
+                p.write(&object, QVariant(Text()));
+                break;
+            case PropertyKind::Binary: {
+                const quint64 size = Unsigned();
+                if (size > quint64(m_bytes.size() - m_pos))
+                    Corrupt();
+                p.write(&object, QVariant(m_bytes.sliced(m_pos, qsizetype(size)).toByteArray()));
+                m_pos += qsizetype(size);
+                break;
+            }
+            case PropertyKind::Other:
+                break;
+            }
+        }
+    }
+
+    void Take(void* target, size_t size)
+    {
+        if (qsizetype(size) > m_bytes.size() - m_pos)
+            Corrupt();
+        std::memcpy(target, m_bytes.data() + m_pos, size);
+        m_pos += qsizetype(size);
+    }
+    quint64 Unsigned()
+    {
+        quint64 value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (m_pos >= m_bytes.size())
+                Corrupt();
+            const auto byte = quint8(m_bytes[m_pos++]);
+            value |= quint64(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                return value;
+        }
+        Corrupt();
+    }
+    qint64 Signed()
+    {
+        const quint64 value = Unsigned();
+        return qint64(value >> 1) ^ -qint64(value & 1);
+    }
+    QString Text()
+    {
+        const quint64 head = Unsigned();
+        if (!(head & 1)) {
+            if ((head >> 1) >= quint64(m_packer.m_texts.size()))
+                Corrupt();
+            return m_packer.m_texts[qsizetype(head >> 1)];
+        }
+        const quint64 length = head >> 1;
+        if (length > quint64(m_bytes.size() - m_pos) / sizeof(char16_t))
+            Corrupt();
+        QString text(qsizetype(length), Qt::Uninitialized);
+        Take(text.data(), size_t(length) * sizeof(char16_t));
+        return text;
+    }
+
+    struct Reference {
+        QObject* target;
+        QMetaProperty property;
+        qint32 index;
+    };
+
+    const TComponentPacker& m_packer;
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+    std::vector<TfrxComponent*> m_objects;
+    std::vector<Reference> m_references;
+};
+
+TComponentPacker::TComponentPacker() = default;
+TComponentPacker::~TComponentPacker() = default;
+
+int TComponentPacker::ClassIndex(const QMetaObject* meta)
+{
+    const auto found = m_classIndex.constFind(meta);
+    if (found != m_classIndex.constEnd())
+        return *found;
+    m_classes.append(meta);
+    m_classIndex.insert(meta, int(m_classes.size() - 1));
+    return int(m_classes.size() - 1);
+}
+
+int TComponentPacker::TextIndex(const QString& text)
+{
+    if (text.size() > kMaxTableText)
+        return -1;
+    const auto found = m_textIndex.constFind(text);
+    if (found != m_textIndex.constEnd())
+        return *found;
+    if (m_texts.size() >= kMaxTableTexts)
+        return -1;
+    m_texts.append(text);
+    m_textIndex.insert(text, int(m_texts.size() - 1));
+    return int(m_texts.size() - 1);
+}
+
+TPackedTree TComponentPacker::Pack(const TfrxComponent& root)
+{
+    const TPreparedCopyScope scope;
+    TPackedTree packed;
+    Writer writer(*this, packed);
+    writer.Tree(root);
+    writer.FillReferences();
+    return packed;
+}
+
+TfrxComponent* TComponentPacker::Unpack(const TPackedTree& packed, TfrxComponent* owner) const
+{
+    Reader reader(*this, packed.bytes);
+    TfrxComponent* root = nullptr;
+    try {
+        const TPreparedCopyScope scope;
+        root = reader.Tree(owner);
+        reader.ResolveReferences();
+    } catch (...) {
+        // The first object made is the root, whatever failed below it.
+        delete (reader.Objects().empty() ? root : reader.Objects().front());
+        throw;
+    }
+    for (TfrxComponent* object : reader.Objects())
+        object->SetComponentState(csLoading, false);
+    for (TfrxComponent* object : reader.Objects())
+        object->Loaded();
+    for (const auto& [index, state] : packed.shared)
+        if (index >= 0 && size_t(index) < reader.Objects().size())
+            reader.Objects()[size_t(index)]->AdoptPrintState(state);
+    return root;
+}
+
+void TComponentPacker::Clear()
+{
+    m_classes.clear();
+    m_classIndex.clear();
+    m_texts.clear();
+    m_textIndex.clear();
+}

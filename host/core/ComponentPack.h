@@ -1,0 +1,62 @@
+#pragma once
+// A compact stored form of component trees, for objects kept out of memory
+// until they are needed again (the pages of a prepared report).  A packed
+// tree holds what CloneComponent copies — published properties in published
+// order, nested settings, references inside the tree, defined properties
+// through the component stream, children — and unpacks into a tree equal to
+// a CloneComponent copy of the packed one (loading state, Loaded at the end).
+//
+// One packer serves many trees and keeps what they have in common once:
+// class names and short texts (names, fonts, event procedures) sit in its
+// tables, and an unpacked text is a shared copy of the table's.  Values are
+// bytes without names: a packed tree reads back only through the packer that
+// wrote it, in the same program.
+//
+// Packing runs inside a TPreparedCopyScope: print-time state an object hands
+// over shared (SharePrintState) stays out of the bytes and is kept beside
+// them, and unpacking hands it to the new objects (AdoptPrintState).
+
+#include "host/core/PreparedCopy.h"
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TfrxComponent;
+
+struct TPackedTree {
+    QByteArray bytes;
+    // Shared print-time state by the pre-order index of its object.
+    std::vector<std::pair<int, std::shared_ptr<TSharedPrintState>>> shared;
+};
+
+class TComponentPacker {
+public:
+    TComponentPacker();
+    ~TComponentPacker();
+    TComponentPacker(const TComponentPacker&) = delete;
+    TComponentPacker& operator=(const TComponentPacker&) = delete;
+
+    TPackedTree Pack(const TfrxComponent& root);
+    // The tree of Packed, owned by Owner; throws Exception for bytes this
+    // packer did not write.
+    TfrxComponent* Unpack(const TPackedTree& packed, TfrxComponent* owner) const;
+    // Forgets every table (the trees packed so far cannot be unpacked then).
+    void Clear();
+
+private:
+    class Writer;
+    class Reader;
+
+    int ClassIndex(const QMetaObject* meta);
+    // -1 when Text is not kept in the table (too long, or the table is full).
+    int TextIndex(const QString& text);
+
+    QList<const QMetaObject*> m_classes;
+    QHash<const QMetaObject*, int> m_classIndex;
+    QList<QString> m_texts;
+    QHash<QString, int> m_textIndex;
+};

@@ -1,0 +1,96 @@
+// The packed form of component trees (prepared pages kept out of memory):
+// what unpacks must be what a copy of the packed tree would be.
+
+#include "TestObjects.h"
+#include "host/core/Band.h"
+#include "host/core/ComponentClone.h"
+#include "host/core/ComponentPack.h"
+#include "host/core/Memo.h"
+#include "host/core/Page.h"
+#include "host/core/ReportFile.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct ComponentPack : ::testing::Test {
+    void SetUp() override { TfrxClassRegistry::Register<TTestLinkedView>(); }
+
+    // A page with a band of linked views: nested settings, references inside
+    // and outside the tree, self-streamed sizes, texts short and long.
+    std::unique_ptr<TfrxReportPage> MakePage(int views)
+    {
+        auto page = std::make_unique<TfrxReportPage>();
+        page->SetName(QStringLiteral("Page1"));
+        page->SetOrientation(poLandscape);
+        page->SetPaperWidth(100);
+        page->SetPaperHeight(150);
+        auto* band = new TfrxMasterData(page.get());
+        band->SetName(QStringLiteral("Band1"));
+        band->SetBounds(0, 10.5, 700, 0.1 + 1e-13);
+        TTestLinkedView* previous = nullptr;
+        for (int i = 0; i < views; ++i) {
+            auto* view = new TTestLinkedView(band);
+            view->SetName(QStringLiteral("View%1").arg(i));
+            view->SetBounds(i * 0.3, -i, 1e6 / 3, 17.000000001);
+            view->SetCounter(i % 2 ? -2147483647 - 1 : 2147483647 - i);
+            view->Font()->SetStyle(i % 3 ? TFontStyles(fsBold) : TFontStyles(fsItalic | fsUnderline));
+            view->Font()->SetName(QStringLiteral("Шрифт %1").arg(i % 5));
+            view->Frame()->SetTyp(TfrxFrameTypes(ftLeft | ftBottom));
+            view->Sizes = {0.1 * i, 1e-300, 12345.678};
+            view->Note = i % 2 ? QString(200, QChar(u'ж')) : QStringLiteral("note %1").arg(i);
+            view->SetBuddy(i == 0 ? static_cast<TfrxComponent*>(&m_outside) : previous);
+            previous = view;
+        }
+        auto* memo = new TfrxMemoView(band);
+        memo->SetName(QStringLiteral("Memo1"));
+        memo->SetText(QStringLiteral("line one\r\nline two"));
+        memo->SetHAlign(haRight);
+        return page;
+    }
+
+    TTestLinkedView m_outside;
+};
+
+TEST_F(ComponentPack, AnUnpackedTreeIsWhatACopyOfItWouldBe)
+{
+    TComponentPacker packer;
+    // Enough distinct short texts to fill the packer's text table, so texts
+    // beyond it are written out in full.
+    for (int views : {1, 3, 2500}) {
+        SCOPED_TRACE(views);
+        const std::unique_ptr<TfrxReportPage> page = MakePage(views);
+        const std::unique_ptr<TfrxComponent> copy(CloneComponent(*page, nullptr));
+        const TPackedTree packed = packer.Pack(*page);
+        const std::unique_ptr<TfrxComponent> unpacked(packer.Unpack(packed, nullptr));
+        ASSERT_NE(unpacked, nullptr);
+        EXPECT_EQ(SaveComponentToXml(*unpacked), SaveComponentToXml(*copy));
+        auto* first = qobject_cast<TTestLinkedView*>(unpacked->FindObject(QStringLiteral("View0")));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->Buddy(), nullptr) << "a reference outside the tree is left empty";
+        if (views > 1) {
+            auto* second = qobject_cast<TTestLinkedView*>(unpacked->FindObject(QStringLiteral("View1")));
+            EXPECT_EQ(second->Buddy(), first) << "a reference inside points into the unpacked tree";
+        }
+        // Unpacking twice gives two equal, separate trees.
+        const std::unique_ptr<TfrxComponent> again(packer.Unpack(packed, nullptr));
+        EXPECT_EQ(SaveComponentToXml(*again), SaveComponentToXml(*unpacked));
+    }
+}
+
+TEST_F(ComponentPack, DamagedBytesAreRefusedWithAnError)
+{
+    TComponentPacker packer;
+    const std::unique_ptr<TfrxReportPage> page = MakePage(3);
+    const TPackedTree packed = packer.Pack(*page);
+    for (qsizetype cut : {qsizetype(0), qsizetype(1), packed.bytes.size() / 2, packed.bytes.size() - 1}) {
+        TPackedTree damaged = packed;
+        damaged.bytes.truncate(cut);
+        EXPECT_THROW(std::unique_ptr<TfrxComponent>(packer.Unpack(damaged, nullptr)), Exception) << cut;
+    }
+    TComponentPacker other;
+    EXPECT_THROW(std::unique_ptr<TfrxComponent>(other.Unpack(packed, nullptr)), Exception)
+        << "a packer reads only what it wrote";
+}
+
+} // namespace
