@@ -415,18 +415,20 @@ void TfrxCustomTableView::DrawPart()
 }
 
 namespace {
-// A copy's pixel edges; the steps accumulate rounded.
+// A copy's edges.  Each copy is placed from the unrounded position of its
+// line (origin + n steps) and only then rounded, so the copies counted for
+// a part stay inside it however the step rounds.
 struct CopyEdges {
-    int left, top, right, bottom;
+    double left, top, right, bottom;
     void MoveRight(double step)
     {
-        left = Round(step + left);
-        right = Round(step + right);
+        left += step;
+        right += step;
     }
     void MoveDown(double step)
     {
-        top = Round(step + top);
-        bottom = Round(step + bottom);
+        top += step;
+        bottom += step;
     }
 };
 } // namespace
@@ -443,20 +445,22 @@ void TfrxCustomTableView::LayOutCopies(TTableRepeatDirection direction, int line
     const QString& countEvent = vertical ? m_onGetPageRowCount : m_onGetPageColumnCount;
     int& lineIndex = vertical ? m_currentTableColumn : m_currentTableRow;
     int& copyIndex = vertical ? m_currentTableRow : m_currentTableColumn;
-    CopyEdges line{PixelLeft(), PixelTop(), PixelRight(), Round(ScaleY() * m_originalHeight + PixelTop())};
+    const CopyEdges origin{double(PixelLeft()), double(PixelTop()), double(PixelRight()),
+                           ScaleY() * m_originalHeight + PixelTop()};
     for (int i = 0; i < lines; ++i) {
         lineIndex = i;
         const int count = RaiseCountEvent(countEvent, i, defaultCount);
-        CopyEdges copy = line;
+        CopyEdges line = origin;
+        vertical ? line.MoveRight(i * stepX) : line.MoveDown(i * stepY);
         for (int j = 0; j < count; ++j) {
             copyIndex = j;
             if (AllRecordsDrawn())
                 return;
-            DrawCopy(copy.left, copy.top, copy.right + 1, copy.bottom + 1);
+            CopyEdges copy = line;
+            vertical ? copy.MoveDown(j * stepY) : copy.MoveRight(j * stepX);
+            DrawCopy(Round(copy.left), Round(copy.top), Round(copy.right) + 1, Round(copy.bottom) + 1);
             ++m_tableIndex;
-            vertical ? copy.MoveDown(stepY) : copy.MoveRight(stepX);
         }
-        vertical ? line.MoveRight(stepX) : line.MoveDown(stepY);
     }
 }
 

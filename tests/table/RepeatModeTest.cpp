@@ -7,6 +7,7 @@
 #include "host/core/ReportFile.h"
 #include "table/TableDrawStates.h"
 #include "table/TableViewError.h"
+#include "host/base/Rounding.h"
 #include <numeric>
 
 namespace {
@@ -353,3 +354,39 @@ TEST(tableRepeatSettings, AssignCopiesAllSeven)
 
 } // namespace
 
+
+namespace {
+
+// Copies are placed from their unrounded positions: a fractional step (6 mm
+// is 22.68 units) that rounded up at every copy used to push the copies a
+// part counted past its bottom (45 copies 23 apart in 1024 units).
+TEST_F(tableRepeat, CopiesOfAFractionalStepStayInsideThePartThatCountedThem)
+{
+    struct Case { double height, verticalOffset, partHeight; };
+    const Case cases[] = {{22.68, 0, 1024.25}, {45.7, 0, 560}, {20.4, 2.3, 700}};
+    for (TTableRepeatDirection direction : {rdVertical, rdHorizontal})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(direction) << " " << c.height);
+            table->RepeatMode()->SetDirection(direction);
+            table->RepeatMode()->SetTableColumnCount(2);
+            table->RepeatMode()->SetVerticalOffset(c.verticalOffset);
+            table->RepeatMode()->SetRecordCount(1000);
+            table->Rows().SetSize(0, c.height);
+            table->SetHeight(c.height);
+            table->PrepareForPrint();
+            table->FetchData();
+            table->SetHeight(c.partHeight);
+            table->SplitPart();
+            const int rows = table->PageRowsHeld();
+            const double step = c.height + c.verticalOffset;
+            const auto drawn = Draw(*table);
+            ASSERT_EQ(drawn.size(), std::size_t(2 * rows));
+            for (const DrawnCopy& copy : drawn) {
+                const int row = copy.row;  // the page row, in both directions
+                EXPECT_EQ(copy.top, Round(row * step)) << "copy " << copy.tableIndex;
+                EXPECT_LE(Round(row * step + c.height), Round(c.partHeight)) << "copy " << copy.tableIndex;
+            }
+        }
+}
+
+} // namespace
