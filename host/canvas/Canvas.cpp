@@ -157,7 +157,7 @@ void TCanvas::LineTo(int x, int y)
     const QRect band = step.y() == 0
                            ? QRect(along.left(), from.y() - offset, along.width(), width)
                            : QRect(from.x() - offset, along.top(), width, along.height());
-    m_painter->fillRect(band, ToQColor(m_pen->Color()));
+    FillPixels(band, ToQColor(m_pen->Color()));
 }
 
 void TCanvas::StrokeRun(QPoint start, QPoint step, int length, int& phase)
@@ -168,7 +168,7 @@ void TCanvas::StrokeRun(QPoint start, QPoint step, int length, int& phase)
         return PixelSpan(start + step * from, start + step * (from + count - 1));
     };
     if (pattern.isEmpty()) {
-        m_painter->fillRect(runRect(0, length), color);
+        FillPixels(runRect(0, length), color);
         return;
     }
     const std::optional<QColor> gaps = OpaqueBackground();
@@ -186,9 +186,9 @@ void TCanvas::StrokeRun(QPoint start, QPoint step, int length, int& phase)
         }
         const int count = std::min(int(pattern[index]) - position, length - done);
         if (index % 2 == 0)
-            m_painter->fillRect(runRect(done, count), color);
+            FillPixels(runRect(done, count), color);
         else if (gaps)
-            m_painter->fillRect(runRect(done, count), *gaps);
+            FillPixels(runRect(done, count), *gaps);
         done += count;
         phase += count;
     }
@@ -278,13 +278,32 @@ void TCanvas::FillRegion(const QRegion& region, const QColor& color)
 {
     // Disjoint rectangles, so raster operations touch every pixel once.
     for (const QRect& rect : region)
-        m_painter->fillRect(rect, color);
+        FillPixels(rect, color);
 }
 
 void TCanvas::FillRect(int left, int top, int right, int bottom)
 {
     if (m_painter)
         FillWithBrush(PixelRect(left, top, right, bottom));
+}
+
+void TCanvas::FillPixels(const QRect& rect, const QColor& color)
+{
+    if (!IsVector()) {
+        m_painter->fillRect(rect, color);
+        return;
+    }
+    // QPainter::fillRect sets and restores pen and brush around each fill,
+    // and a PDF or printer engine writes out its graphics state at every
+    // change.  Filling with the painter's own brush and no pen changes the
+    // state only when the colour does (lines of one colour, one after
+    // another, write none); the fill itself is the same rectangle.
+    if (m_painter->pen().style() != Qt::NoPen)
+        m_painter->setPen(Qt::NoPen);
+    const QBrush& brush = m_painter->brush();
+    if (brush.style() != Qt::SolidPattern || brush.color() != color || !brush.transform().isIdentity())
+        m_painter->setBrush(color);
+    m_painter->drawRect(rect);
 }
 
 void TCanvas::FillWithBrush(const QRect& rect)
@@ -296,11 +315,11 @@ void TCanvas::FillWithBrush(const QRect& rect)
         return;
     const QColor color = ToQColor(m_brush->Color());
     if (style == bsSolid) {
-        m_painter->fillRect(rect, color);
+        FillPixels(rect, color);
         return;
     }
     if (!m_transparentBackground)
-        m_painter->fillRect(rect, ToQColor(m_backgroundColor));
+        FillPixels(rect, ToQColor(m_backgroundColor));
     m_painter->fillRect(rect, HatchBrush(style, color, IsVector()));
 }
 
@@ -308,7 +327,7 @@ void TCanvas::PaintTextLine(int x, int top, const QString& line, int width)
 {
     const QFontMetrics& metrics = Metrics();
     if (const std::optional<QColor> background = OpaqueBackground())
-        m_painter->fillRect(QRect(x, top, width, metrics.height()), *background);
+        FillPixels(QRect(x, top, width, metrics.height()), *background);
     m_painter->setPen(ToQColor(m_font->Color()));
     m_painter->drawText(QPoint(x, top + metrics.ascent()), line);
 }

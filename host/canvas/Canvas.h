@@ -125,6 +125,8 @@ private:
     // The colour behind dashed-line gaps and text, when the background shows.
     std::optional<QColor> OpaqueBackground() const;
     void FillWithBrush(const QRect& rect);
+    // Fills the pixels of Rect with Color (what QPainter::fillRect does).
+    void FillPixels(const QRect& rect, const QColor& color);
     void FillRegion(const QRegion& region, const QColor& color);
     // Paints Length pixels from Start in direction Step with the pen's dash
     // pattern; Phase is the position in the pattern and carries on.
