@@ -41,13 +41,6 @@ void TfrxTableView::Assign(const TPersistent* source)
     m_innerBorders->Assign(table->m_innerBorders);
 }
 
-struct TfrxTableView::GridRecording {
-    const TGridRequest& request;
-    std::vector<TExportGrid> grids;
-    // Cells OnDrawCell draws: (grid, cell) indices, pictured afterwards.
-    std::vector<std::pair<size_t, size_t>> pictureCells;
-};
-
 void TfrxTableView::DrawTableAt(int left, int top, int right, int bottom)
 {
     if (m_recording) {
@@ -206,33 +199,6 @@ bool Drawn(const TBorderParams& params)
     return params.Visible() && params.Style() != psClear;
 }
 
-// Sides of the outer rectangle of Grid drawn with Line.
-void SetOuterSegments(TExportGrid& grid, TfrxFrameTypes sides, const TGridLine& line)
-{
-    const int columns = int(grid.columnWidths.size());
-    const int rows = int(grid.rowHeights.size());
-    auto set = [&](int column, int row, bool vertical) {
-        for (TGridSegment& segment : grid.segments)
-            if (segment.column == column && segment.row == row && segment.vertical == vertical) {
-                segment.line = line;
-                return;
-            }
-        grid.segments.push_back({column, row, vertical, line});
-    };
-    for (int r = 0; r < rows; ++r) {
-        if (sides & ftLeft)
-            set(0, r, true);
-        if (sides & ftRight)
-            set(columns, r, true);
-    }
-    for (int c = 0; c < columns; ++c) {
-        if (sides & ftTop)
-            set(c, 0, false);
-        if (sides & ftBottom)
-            set(c, rows, false);
-    }
-}
-
 } // namespace
 
 void TfrxTableView::RecordTableAt(int left, int top, int right, int bottom)
@@ -246,7 +212,7 @@ void TfrxTableView::RecordTableAt(int left, int top, int right, int bottom)
     const int columns = ColumnCount();
     const int rows = RowCount();
     if (Drawn(*m_outerBorders))
-        SetOuterSegments(grid, ftLeft | ftRight | ftTop | ftBottom, BorderLine(*m_outerBorders));
+        SetFrameSegments(grid, ftLeft | ftRight | ftTop | ftBottom, BorderLine(*m_outerBorders));
     if (Drawn(*m_innerBorders)) {
         const TGridLine line = BorderLine(*m_innerBorders);
         for (int c = 1; c < columns; ++c)
@@ -281,46 +247,8 @@ void TfrxTableView::RecordCell(int column, int row, const QString& text, TfrxHAl
 
 std::vector<TExportGrid> TfrxTableView::ExportGrids(const TGridRequest& request)
 {
-    GridRecording recording{request, {}, {}};
-    {
-        struct Scope {
-            GridRecording*& slot;
-            ~Scope() { slot = nullptr; }
-        } scope{m_recording};
-        m_recording = &recording;
-        TImageCanvas measuring(1, 1);
-        DrawView(&measuring, 1, 1, request.offsetX, request.offsetY);
-    }
     // The frame is painted over a single copy, never over repeated ones.
-    if ((IsDesigning() || !RepeatMode()->Enabled()) && Frame()->Typ() && recording.grids.size() == 1)
-        SetOuterSegments(recording.grids.front(), Frame()->Typ(), FrameLine(*Frame()));
-    if (!recording.pictureCells.empty())
-        CutCellPictures(recording, request);
-    return std::move(recording.grids);
-}
-
-void TfrxTableView::CutCellPictures(GridRecording& recording, const TGridRequest& request)
-{
-    // One real drawing of the object at the picture scale, its top-left
-    // corner at the image's origin; each cell takes its rectangle of it.
-    const double scale = request.pictureScale;
-    const double originX = Round(request.offsetX + AbsLeft());
-    const double originY = Round(request.offsetY + AbsTop());
-    QImage image = TImageCanvas::MakeImage(std::max(1, int(std::ceil((Width() + 2) * scale))),
-                                           std::max(1, int(std::ceil((Height() + 2) * scale))));
-    {
-        TImageCanvas canvas(&image);
-        DrawView(&canvas, scale, scale, scale * (request.offsetX - originX), scale * (request.offsetY - originY));
-    }
-    for (const auto& [gridIndex, cellIndex] : recording.pictureCells) {
-        const TExportGrid& grid = recording.grids[gridIndex];
-        TGridCell& cell = recording.grids[gridIndex].cells[cellIndex];
-        const QRectF rect(QPointF(grid.ColumnLine(cell.column) - originX, grid.RowLine(cell.row) - originY),
-                          QPointF(grid.ColumnLine(cell.column + cell.columnSpan) - originX,
-                                  grid.RowLine(cell.row + cell.rowSpan) - originY));
-        const QRect pixels = QRectF(rect.topLeft() * scale, rect.bottomRight() * scale).toRect();
-        cell.picture = image.copy(pixels.intersected(image.rect()));
-    }
+    return RecordExportGrids(*this, m_recording, request, IsDesigning() || !RepeatMode()->Enabled());
 }
 
 void RegisterTableViewClasses()

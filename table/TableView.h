@@ -73,11 +73,9 @@ private:
     // The cells of one row; RowBottom and Right are the cells' one-past edges.
     void DrawRowCells(int row, int left, int right, int rowTop, int rowBottom);
     // ExportGrids: DrawTableAt and DrawCellText record instead of drawing.
-    struct GridRecording;
     void RecordTableAt(int left, int top, int right, int bottom);
     void RecordCell(int column, int row, const QString& text, TfrxHAlign hAlign, TfrxVAlign vAlign,
                     bool wordWrap, const TFont* font);
-    void CutCellPictures(GridRecording& recording, const TGridRequest& request);
     // The cells of a copy, row by row.
     void DrawCells(int left, int top, int right, int bottom);
 
@@ -87,7 +85,7 @@ private:
     TfrxVAlign m_vAlign = vaTop;
     bool m_wordWrap = true;
     QString m_onDrawCellText;
-    GridRecording* m_recording = nullptr; // set while ExportGrids runs
+    TGridRecording* m_recording = nullptr; // set while ExportGrids runs
 };
 
 // Registers the text table with the object registry (and so the class

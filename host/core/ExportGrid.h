@@ -18,6 +18,7 @@
 #include "host/base/Enums.h"
 #include <QImage>
 #include <QString>
+#include <utility>
 #include <vector>
 
 // One line as the canvas would draw it.
@@ -111,3 +112,30 @@ protected:
 class TfrxFrame;
 // The line one side of Frame draws at a scale of 1.
 TGridLine FrameLine(const TfrxFrame& frame);
+
+// A frame drawn over a grid: Line on the segments of the grid's outer edge
+// that Sides names, replacing what lies there.
+void SetFrameSegments(TExportGrid& grid, TfrxFrameTypes sides, const TGridLine& line);
+
+class TfrxView;
+// For cells a script draws itself: one real drawing of View at the
+// request's picture scale, and each listed cell (grid index, cell index in
+// that grid) gets its rectangle of it as its picture.
+void CutCellPictures(TfrxView& view, std::vector<TExportGrid>& grids,
+                     const std::vector<std::pair<size_t, size_t>>& cells, const TGridRequest& request);
+
+// What an object's drawing records instead of painting while its grids are
+// asked for.
+struct TGridRecording {
+    const TGridRequest& request;
+    std::vector<TExportGrid> grids;
+    // Cells a script draws itself: (grid, cell) indices, pictured afterwards.
+    std::vector<std::pair<size_t, size_t>> pictureCells;
+};
+
+// Runs View's own drawing at scale 1 while Slot points at a recording (the
+// object's drawing steps record into it instead of painting), then lays the
+// object's frame over the grid when FrameOver and it drew one grid, and
+// pictures the cells a script draws.
+std::vector<TExportGrid> RecordExportGrids(TfrxView& view, TGridRecording*& slot, const TGridRequest& request,
+                                           bool frameOver);
