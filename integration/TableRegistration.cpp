@@ -3,6 +3,7 @@
 #include "host/core/Registry.h"
 #include "integration/PropertyHints.h"
 #include "integration/TableScriptBinding.h"
+#include "rich/RichTableView.h"
 #include "table/TableView.h"
 #include <QFile>
 #include <memory>
@@ -55,9 +56,8 @@ void RegisterTableObjects()
         bitmaps = std::make_unique<Bitmaps>();
     bitmaps->table = LoadBitmap("TfrxTableView");
     TfrxObjectRegistry::RegisterObject<TfrxTableView>(bitmaps->table, QString());
-    // The formatted table and its component editor join here once they exist;
-    // its bitmap is loaded already so a missing resource shows at start-up.
     bitmaps->richTable = LoadBitmap("TfrxRichTableView");
+    TfrxObjectRegistry::RegisterObject<TfrxRichTableView>(bitmaps->richTable, QString());
     TfrxClassRegistry::Register<TfrxTableView>();
 }
 
@@ -65,6 +65,7 @@ void UnregisterTableObjects()
 {
     UnregisterTableScriptModule();
     TfrxObjectRegistry::UnregisterObject(&TfrxTableView::staticMetaObject);
+    TfrxObjectRegistry::UnregisterObject(&TfrxRichTableView::staticMetaObject);
     TheBitmaps().reset();
 }
 

@@ -1,6 +1,7 @@
 #include "integration/TableScriptBinding.h"
 #include "host/core/Registry.h"
 #include "host/script/Script.h"
+#include "rich/RichTableView.h"
 #include "table/CustomTableView.h"
 #include "table/TableView.h"
 
@@ -13,7 +14,9 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script)
         script->AddClass(&TfrxTableView::staticMetaObject, QStringLiteral("TfrxCustomTableView"));
     for (const char* name : {"CurrentTablePart", "CurrentTableColumn", "CurrentTableRow"})
         table->AddProperty(QLatin1String(name), QStringLiteral("Integer"), &TFunctions::GetTableProperty);
-    // The formatted table joins with its script ancestor TfrxTableView once it exists.
+    // The formatted table's script ancestor is the text table, whose script
+    // class carries the three properties.
+    script->AddClass(&TfrxRichTableView::staticMetaObject, QStringLiteral("TfrxTableView"));
 }
 
 QVariant TFunctions::GetTableProperty(QObject* instance, const QMetaObject* classType,

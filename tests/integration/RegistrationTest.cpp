@@ -3,6 +3,7 @@
 #include "host/core/ReportFile.h"
 #include "integration/PropertyHints.h"
 #include "integration/TableRegistration.h"
+#include "rich/RichTableView.h"
 #include "table/TableView.h"
 #include <gtest/gtest.h>
 
@@ -22,13 +23,21 @@ TEST(Registration, StartUpOffersTheTableAndShutDownTakesItBack)
 {
     InitializeTableObjects();
     ASSERT_TRUE(InPalette(&TfrxTableView::staticMetaObject));
-    for (const auto& item : TfrxObjectRegistry::Objects())
-        if (item.meta == &TfrxTableView::staticMetaObject) {
-            EXPECT_EQ(item.bitmap.size(), QSize(16, 16));
-            EXPECT_EQ(item.bitmap.depth(), 24);
-            EXPECT_TRUE(item.category.isEmpty());
-        }
-    EXPECT_EQ(RichTableViewBitmap().size(), QSize(16, 16));
+    ASSERT_TRUE(InPalette(&TfrxRichTableView::staticMetaObject));
+    QImage bitmaps[2];
+    for (const auto& item : TfrxObjectRegistry::Objects()) {
+        const bool text = item.meta == &TfrxTableView::staticMetaObject;
+        if (!text && item.meta != &TfrxRichTableView::staticMetaObject)
+            continue;
+        SCOPED_TRACE(item.meta->className());
+        EXPECT_EQ(item.bitmap.size(), QSize(16, 16));
+        EXPECT_EQ(item.bitmap.depth(), 24);
+        EXPECT_TRUE(item.category.isEmpty());
+        bitmaps[text ? 0 : 1] = item.bitmap;
+    }
+    // Each with its own picture.
+    EXPECT_NE(bitmaps[0], bitmaps[1]);
+    EXPECT_EQ(bitmaps[1], RichTableViewBitmap());
 
     // A report file holding the table loads.
     TfrxReport report;
@@ -37,6 +46,11 @@ TEST(Registration, StartUpOffersTheTableAndShutDownTakesItBack)
                       "Name=\"ReportTitle1\" Height=\"100\"><TfrxTableView Name=\"T\" Width=\"300\"/>"
                       "</TfrxReportTitle></TfrxReportPage></TfrxReport>");
     EXPECT_NE(qobject_cast<TfrxTableView*>(report.FindObject(QStringLiteral("T"))), nullptr);
+    LoadReportFromXml(report,
+                      "<TfrxReport Version=\"1\"><TfrxReportPage Name=\"Page1\"><TfrxReportTitle "
+                      "Name=\"ReportTitle1\" Height=\"100\"><TfrxRichTableView Name=\"R\" Width=\"300\"/>"
+                      "</TfrxReportTitle></TfrxReportPage></TfrxReport>");
+    EXPECT_NE(qobject_cast<TfrxRichTableView*>(report.FindObject(QStringLiteral("R"))), nullptr);
 
     // Hints and signatures are the host's now.
     EXPECT_EQ(TfrxResources::Get(QStringLiteral("propColor.TBorderParams")), "Цвет границ таблицы");
@@ -46,10 +60,12 @@ TEST(Registration, StartUpOffersTheTableAndShutDownTakesItBack)
 
     FinalizeTableObjects();
     EXPECT_FALSE(InPalette(&TfrxTableView::staticMetaObject));
+    EXPECT_FALSE(InPalette(&TfrxRichTableView::staticMetaObject));
     EXPECT_TRUE(TfrxResources::Contains(QStringLiteral("propOptions")));
     EXPECT_TRUE(TableViewBitmap().isNull());
     InitializeTableObjects(); // a later start-up works again
     EXPECT_TRUE(InPalette(&TfrxTableView::staticMetaObject));
+    EXPECT_TRUE(InPalette(&TfrxRichTableView::staticMetaObject));
     FinalizeTableObjects();
 }
 

@@ -4,6 +4,7 @@
 #include "host/core/Report.h"
 #include "host/script/PascalScript.h"
 #include "integration/TableScriptBinding.h"
+#include "rich/RichTableView.h"
 #include "table/TableView.h"
 #include <QMetaClassInfo>
 #include <gtest/gtest.h>
@@ -49,6 +50,26 @@ TEST_F(ScriptBinding, ScriptsReadThePartColumnAndRowOfTheCopyBeingDrawn)
     table->PrepareForPrint();
     ASSERT_EQ(table->CurrentPart(), -1);
     EXPECT_EQ(Probe(), "0,0,0");
+}
+
+TEST_F(ScriptBinding, AFormattedTableReadsThePropertiesThroughItsTextTableAncestor)
+{
+    auto* rich = new TfrxRichTableView(table->Parent());
+    rich->SetName(QStringLiteral("RichTable1"));
+    report.SetScriptText(QStringLiteral(
+        "procedure Probe(Sender: TfrxTableView; var Res: String);\n"
+        "begin\n"
+        "  Res := IntToStr(Sender.CurrentTablePart) + ',' + IntToStr(Sender.CurrentTableRow);\n"
+        "end;\n"
+        "begin\nend."));
+    rich->PrepareForPrint();
+    rich->SetHeight(10);
+    rich->SplitPart();
+    rich->SplitPart();
+    ASSERT_EQ(rich->CurrentPart(), 1);
+    QVariantList params{QVariant::fromValue<QObject*>(rich), QString()};
+    report.CallScriptEvent(QStringLiteral("Probe"), params, true);
+    EXPECT_EQ(params[1].toString(), QStringLiteral("1,0"));
 }
 
 TEST_F(ScriptBinding, EnumerationsHaveTheirOrdinals)

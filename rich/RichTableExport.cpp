@@ -1,0 +1,118 @@
+// The formatted table described to the exports that keep tables as tables:
+// each drawn copy as a grid of its cells (merged ones with their spans) and
+// the segments its drawing draws, with their own line styles.
+
+#include "host/base/Rounding.h"
+#include "rich/RichTableView.h"
+
+#include <QSet>
+
+namespace {
+
+// The widths between the pixel lines of a size list drawn from Origin at
+// scale 1: line k at Round(S(k)) + Origin, as the drawing places them.
+std::vector<double> LineGaps(const TCellSizeList& sizes, int origin)
+{
+    std::vector<double> gaps;
+    gaps.reserve(size_t(sizes.Count()));
+    double sum = 0;
+    int line = origin;
+    for (int i = 0; i < sizes.Count(); ++i) {
+        sum += sizes.GetSize(i);
+        const int next = Round(sum) + origin;
+        gaps.push_back(std::max(0, next - line));
+        line = std::max(line, next);
+    }
+    return gaps;
+}
+
+TGridLine SegmentLine(const TRichTableViewBorder& border)
+{
+    TGridLine line;
+    line.color = border.Color();
+    line.doubled = border.Double();
+    line.width = border.Double() ? 3 * border.Width() : border.Width();
+    line.style = border.Style() == psInsideFrame ? psSolid : border.Style();
+    line.mode = border.Mode();
+    return line;
+}
+
+bool Drawn(const TRichTableViewBorder& border)
+{
+    return border.Visible() && !border.Hidden && border.Width() > 0 && border.Style() != psClear;
+}
+
+TGridFont GridFont(const TFont& font)
+{
+    return {font.Name(), font.EffectiveSize(), font.Style(), font.Color()};
+}
+
+} // namespace
+
+void TfrxRichTableView::RecordTableAt(int left, int top, int, int)
+{
+    TExportGrid grid;
+    grid.left = left;
+    grid.top = top;
+    grid.columnWidths = LineGaps(Columns(), left);
+    grid.rowHeights = LineGaps(Rows(), top);
+    const bool content = m_recording->request.content;
+    const TCellList& cells = m_cellManager->Cells();
+    QSet<const TCellBorder*> listed;
+    TFont cellFont;
+    for (int i = 0; i < cells.Count(); ++i) {
+        auto& cell = static_cast<TRichTableViewCell&>(*cells.Items(i));
+        if (cell.Hidden)
+            continue;
+        TGridCell out;
+        out.column = cell.Column;
+        out.row = cell.Row;
+        out.columnSpan = cell.NumberOfColumns;
+        out.rowSpan = cell.NumberOfRows;
+        if (content) {
+            // The text, and the events, as the drawing of the cell has them.
+            out.text = cell.Text;
+            CellDisplayText(m_cellManager.get(), &cell, out.text);
+            out.hAlign = cell.HAlign;
+            out.vAlign = cell.VAlign;
+            out.wordWrap = cell.WordWrap;
+            out.font = GridFont(cell.ApplyFont(&cellFont) ? cellFont : m_drawingFont);
+            // A clear brush is filled like a solid one; hatches have no
+            // cell fill in the exported formats.
+            if ((cell.Style == bsSolid || cell.Style == bsClear) && cell.Color != clNone)
+                out.fill = cell.Color;
+            const TTextMargins& margins = *cell.TextMargins();
+            out.marginLeft = margins.Left;
+            out.marginTop = margins.Top;
+            out.marginRight = margins.Right;
+            out.marginBottom = margins.Bottom;
+            if (!OnDrawCell().isEmpty())
+                m_recording->pictureCells.emplace_back(m_recording->grids.size(), grid.cells.size());
+        }
+        grid.cells.push_back(std::move(out));
+        // The segments the drawing draws: each cell's left and top ones, the
+        // right and bottom ones of the cells on the grid's edge.
+        const auto add = [&](const TCellBorders& side) {
+            for (TCellBorder* item : side.List()) {
+                const auto& border = static_cast<const TRichTableViewBorder&>(*item);
+                if (Drawn(border) && !listed.contains(&border)) {
+                    listed.insert(&border);
+                    grid.segments.push_back({border.Column, border.Row, border.Vertical, SegmentLine(border)});
+                }
+            }
+        };
+        add(cell.LeftBorders);
+        add(cell.TopBorders);
+        if (cell.IsLastColumn())
+            add(cell.RightBorders);
+        if (cell.IsLastRow())
+            add(cell.BottomBorders);
+    }
+    m_recording->grids.push_back(std::move(grid));
+}
+
+std::vector<TExportGrid> TfrxRichTableView::ExportGrids(const TGridRequest& request)
+{
+    // The frame is painted over a single copy, never over repeated ones.
+    return RecordExportGrids(*this, m_recording, request, IsDesigning() || !RepeatMode()->Enabled());
+}

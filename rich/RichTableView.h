@@ -1,0 +1,153 @@
+#pragma once
+// The formatted table: every cell has its own fill, font, alignment, margins
+// and text, plain or an expression (a data field, a script expression or one
+// of the table's tags), cells may be merged, equal values of consecutive
+// copies may merge by themselves, rows may grow to fit their text, and each
+// line segment has its own style.  The grid is kept by a formatted cell
+// manager that works on the table's own column and row size lists.
+//
+// Tags (a whole cell text, compared in upper case, ASCII letters only):
+//   <COLUMN>, <ROW>      the cell's own column and row (0-based)
+//   <TCOLUMN>, <TROW>    the page column and page row of the copy
+//   <COUNT>              the number of the copy (1-based)
+//   <COUNT,n>            the group number of the automatic merge of column n
+// Any text that begins with "<COUNT" counts as a tag: it is never handed to
+// the report's expression calculation, and prints as written unless it is
+// one of the forms above.
+//
+// Printing differs from the text table in four steps: a copy's values come
+// from the cells' texts and expressions (OnGetCellData is never raised);
+// after fetching, equal consecutive values of AutoMerge cells are merged
+// across the copies and group tags numbered; before each copy is drawn the
+// top lines of the merged continuations are hidden; and rows holding
+// Expandable cells grow to their text, always starting again from the
+// design heights kept in SavedRows.
+
+#include "host/core/ExportGrid.h"
+#include "host/canvas/Font.h"
+#include "rich/RichTableViewCellManager.h"
+#include "table/CustomTableView.h"
+
+#include <memory>
+
+class TImageCanvas;
+
+class TfrxRichTableView : public TfrxCustomTableView, public IExportGridSource {
+    Q_OBJECT
+    Q_PROPERTY(TRichBorderParams* InnerBorders READ InnerBorders WRITE SetInnerBorders)
+    Q_PROPERTY(TRichBorderParams* OuterBorders READ OuterBorders WRITE SetOuterBorders)
+    // The counts follow from the stored size lists; they are never stored.
+    Q_PROPERTY(int ColumnCount READ ColumnCount WRITE SetColumnCount STORED false)
+    Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount STORED false)
+    Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,"
+                             "InnerBorders,OuterBorders,StretchMode,BrushStyle,Color,Font,Frame,"
+                             "ParentFont,DataSet,DataSetName,ColumnCount,RowCount,DefaultColumnWidth,"
+                             "DefaultRowHeight,Options,RowSample,ColumnSample,RepeatMode,"
+                             "OnDrawCell,OnDrawTable,OnGetCellText,OnGetCellData,"
+                             "OnGetPageLayout,OnGetPageColumnCount,OnGetPageRowCount")
+public:
+    explicit TfrxRichTableView(TfrxComponent* owner = nullptr);
+    ~TfrxRichTableView() override;
+
+    TRichTableViewCellManager& CellManager() { return *m_cellManager; }
+    const TRichTableViewCellManager& CellManager() const { return *m_cellManager; }
+
+    // The manager's parameter sets; setting the property does nothing (the
+    // values are changed in place).
+    TRichBorderParams* InnerBorders() const { return m_cellManager->InnerBorders(); }
+    void SetInnerBorders(TRichBorderParams*) {}
+    TRichBorderParams* OuterBorders() const { return m_cellManager->OuterBorders(); }
+    void SetOuterBorders(TRichBorderParams*) {}
+
+    // The design row heights of the first preparation (see AdjustRowHeights).
+    TCellSizeList& SavedRows() { return *m_savedRows; }
+    const TCellSizeList& SavedRows() const { return *m_savedRows; }
+    // The number of groups the last automatic merge found.
+    int GroupCount() const { return m_groupCount; }
+
+    QString Description() const override;
+    // The base copy, then from another formatted table its cell model (counts,
+    // sizes, segments, cells); the parameter sets, SavedRows and GroupCount
+    // stay.
+    void Assign(const TPersistent* source) override;
+    // The base definitions; when reading, the grid then follows the size
+    // lists read so far; then "Borders", "Cells" and "SavedRows".
+    void DefineProperties(TFiler& filer) override;
+
+    // The visible cell anchored at the position; "Неверные индексы ячейки
+    // (column, row)" when there is none.
+    TRichTableViewCell* GetCell(int column, int row) const;
+    // Every segment of that cell's left (LeftSide) or top side becomes
+    // visible or invisible.
+    void SetBordersVisible(int column, int row, bool value, bool leftSide);
+
+    // Whether Text is a tag (see above).
+    static bool IsTag(const QString& text);
+    // The value of the tag Text for Cell, as decimal text; false when Text
+    // is not one of the forms above for this cell.
+    bool ResolveTag(const TRichTableViewCell& cell, const QString& text, QString& value) const;
+    // The printed text of an expression cell: a tag's value, a tag as
+    // written when it does not resolve, or what the report calculates of the
+    // text.  Calculation errors pass to the caller.
+    QString EvaluateCellText(const TRichTableViewCell& cell, const QString& text);
+
+    // The cell manager's callbacks.  The text shown: in the designer the
+    // cell's own text, otherwise the text of the copy's value set through
+    // OnGetCellText.
+    void CellDisplayText(TRichTableViewCellManager* sender, TRichTableViewCell* cell, QString& text);
+    // OnDrawCell over the painted cell's inner rectangle.
+    void CellPainted(TRichTableViewCellManager* sender, TCanvas& canvas, TRichTableViewCell* cell, int left,
+                     int top, int right, int bottom);
+
+    // Printing.
+    // The value set of a copy: every cell that is not hidden, in list order,
+    // with its text, an expression cell's evaluated.
+    void FillCellValues(TCellValues& values) override;
+    void PrepareForPrint() override;
+    void FetchData() override;
+    // Merges the AutoMerge cells over the value sets: data cells first,
+    // then the cells whose text is a tag.
+    void ApplyAutoMerge();
+    // Empties and marks the values of Cell's position that equal the copy
+    // before, counting the groups; resolves group tags on the way.
+    void MergeColumnValues(const TRichTableViewCell& cell);
+    // Replaces every stored text of Values that is a tag resolving for Cell.
+    void ResolveCountTags(TCellValues& values, const TRichTableViewCell& cell);
+    // Hides the top lines of AutoMerge cells whose value continues the copy
+    // above on the same page column; shows them otherwise.
+    void HideContinuationBorders();
+    // The row height each row needs: the tallest anchored visible cell.
+    double RowNeededHeight(int row);
+    // An expandable cell's text height at its text rectangle's width, in its
+    // font or the table's, with the room its own lines and margins take
+    // above and below the text; any other cell's row height.
+    double CellNeededHeight(const TRichTableViewCell& cell);
+
+    std::vector<TExportGrid> ExportGrids(const TGridRequest& request) override;
+
+    void DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
+                  double offsetY) override;
+
+protected:
+    void GeometryChanged() override;
+    void DrawTableAt(int left, int top, int right, int bottom) override;
+    void AdjustRowHeights() override;
+
+private:
+    void RecordTableAt(int left, int top, int right, int bottom);
+
+    std::unique_ptr<TRichTableViewCellManager> m_cellManager;
+    std::unique_ptr<TCellSizeList> m_savedRows;
+    int m_groupCount = 0;
+    // The table's font as the current drawing began: the font of cells
+    // without one of their own (OnDrawCell may change the table's font
+    // while the cells are drawn).
+    TFont m_drawingFont;
+    TGridRecording* m_recording = nullptr; // set while ExportGrids runs
+    std::unique_ptr<TImageCanvas> m_measuring; // made by the first height measurement
+};
+
+// Registers the formatted table with the object registry (and so the class
+// registry) so report files holding it load; does nothing when it is
+// registered already.  Runs at start-up in every program that links it.
+void RegisterRichTableViewClasses();

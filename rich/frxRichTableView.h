@@ -1,0 +1,4 @@
+#pragma once
+// The formatted table report object.
+
+#include "rich/RichTableView.h"

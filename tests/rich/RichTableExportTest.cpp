@@ -1,0 +1,257 @@
+// The formatted table described to the exports that keep tables as tables:
+// its grids (merged cells with their spans, the segments drawn with their
+// own styles, fills, fonts, margins, the texts as drawn), and one export
+// read back by a spreadsheet library.
+
+#include "RichTableTestSupport.h"
+#include "host/engine/HostInit.h"
+#include "host/engine/PreparedReport.h"
+#include "host/engine/ReportEngine.h"
+#include "host/export/XlsxExport.h"
+#include "tests/export/ExportReaders.h"
+
+#include <QTemporaryDir>
+#include <map>
+#include <tuple>
+
+namespace {
+
+class richTableGrids : public RichTableFixture {
+protected:
+    // 3 x 2 of 100 x 30: the top row's first two cells merged ("Merged",
+    // filled, Times New Roman 12 bold, centred, margins), a double red line
+    // round the grid, the line inside the merged cell hidden, a dashed one
+    // between the cells of the last column, one line invisible.
+    richTableGrids()
+    {
+        table->SetBounds(50, 20, 300, 60);
+        table->SetColumnCount(3);
+        table->SetRowCount(2);
+        for (int i = 0; i < 3; ++i)
+            table->SetColumnWidth(i, 100);
+        table->SetRowHeight(0, 30);
+        table->SetRowHeight(1, 30);
+        table->OuterBorders()->SetColor(clRed);
+        table->OuterBorders()->SetDouble(true);
+        auto& merged = *static_cast<TRichTableViewCell*>(table->CellManager().MergeCells(0, 0, 1, 0));
+        merged.Text = QStringLiteral("Merged");
+        merged.Color = TColor(0x00FFFF);
+        merged.FontName = QStringLiteral("Times New Roman");
+        merged.FontSize = 12;
+        merged.FontStyles = fsBold;
+        merged.HAlign = haCenter;
+        merged.VAlign = vaCenter;
+        merged.TextMargins()->Left = 4;
+        merged.TextMargins()->Top = 2;
+        Cell(2, 0).Text = QStringLiteral("c");
+        Cell(0, 1).Text = QStringLiteral("a");
+        Cell(1, 1).Text = QStringLiteral("b");
+        Cell(1, 1).Style = bsCross;
+        Cell(2, 1).Text = QStringLiteral("<ROW>");
+        Cell(2, 1).Expression = true;
+        auto* dashed = table->CellManager().FindBorder(2, 1, false);
+        dashed->SetStyle(psDash);
+        dashed->SetWidth(2);
+        table->CellManager().FindBorder(1, 1, true)->SetVisible(false);
+    }
+    std::vector<TExportGrid> Grids(bool content = true)
+    {
+        TGridRequest request;
+        request.content = content;
+        return table->ExportGrids(request);
+    }
+    static const TGridSegment* SegmentAt(const TExportGrid& grid, int column, int row, bool vertical)
+    {
+        for (const TGridSegment& s : grid.segments)
+            if (s.column == column && s.row == row && s.vertical == vertical)
+                return &s;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(richTableGrids, DescribeTheDrawnCellsAndSegments)
+{
+    table->PrepareForPrint();
+    table->FetchData();
+    const std::vector<TExportGrid> grids = Grids();
+    ASSERT_EQ(grids.size(), 1u);
+    const TExportGrid& grid = grids.front();
+    EXPECT_EQ(grid.left, 50);
+    EXPECT_EQ(grid.top, 20);
+    EXPECT_EQ(grid.columnWidths, (std::vector<double>{100, 100, 100}));
+    EXPECT_EQ(grid.rowHeights, (std::vector<double>{30, 30}));
+
+    // Each shown cell once, the merged one with its span; no cells under it.
+    std::map<std::pair<int, int>, const TGridCell*> cells;
+    for (const TGridCell& cell : grid.cells)
+        EXPECT_TRUE(cells.emplace(std::pair(cell.column, cell.row), &cell).second);
+    EXPECT_EQ(cells.size(), 5u);
+    ASSERT_TRUE(cells.count(std::pair(0, 0)));
+    const TGridCell& merged = *cells[std::pair(0, 0)];
+    EXPECT_EQ(merged.columnSpan, 2);
+    EXPECT_EQ(merged.rowSpan, 1);
+    EXPECT_EQ(merged.text, QStringLiteral("Merged"));
+    EXPECT_EQ(merged.fill, TColor(0x00FFFF));
+    EXPECT_EQ(merged.font, (TGridFont{QStringLiteral("Times New Roman"), 12, fsBold, clBlack}));
+    EXPECT_EQ(merged.hAlign, haCenter);
+    EXPECT_EQ(merged.vAlign, vaCenter);
+    EXPECT_FALSE(merged.wordWrap);
+    EXPECT_EQ(merged.marginLeft, 4);
+    EXPECT_EQ(merged.marginTop, 2);
+    const TGridCell* plain = cells[std::pair(2, 0)];
+    EXPECT_EQ(plain->font, (TGridFont{QStringLiteral("Arial"), 10, {}, clBlack})) << "the table's font";
+    EXPECT_EQ(plain->fill, clWhite);
+    EXPECT_EQ(cells[std::pair(1, 1)]->fill, clNone) << "a hatch has no fill";
+    EXPECT_EQ(cells[std::pair(2, 1)]->text, QStringLiteral("1")) << "the printed value";
+
+    // The segments drawn, each once, with their own styles.
+    const struct {
+        int column, row;
+        bool vertical;
+        bool drawn;
+        TGridLine line;
+    } segments[] = {
+        {0, 0, true, true, {clRed, 3, psSolid, pmCopy, true}},
+        {0, 1, true, true, {clRed, 3, psSolid, pmCopy, true}},
+        {1, 0, true, false, {}},  // inside the merged cell
+        {1, 1, true, false, {}},  // invisible
+        {2, 0, true, true, {clBlack, 1, psSolid, pmCopy, false}},
+        {3, 1, true, true, {clRed, 3, psSolid, pmCopy, true}},
+        {2, 1, false, true, {clBlack, 2, psDash, pmCopy, false}},
+        {2, 2, false, true, {clRed, 3, psSolid, pmCopy, true}},
+        {1, 1, false, true, {clBlack, 1, psSolid, pmCopy, false}},
+    };
+    for (const auto& s : segments) {
+        SCOPED_TRACE(testing::Message() << s.column << "," << s.row << (s.vertical ? " vertical" : " across"));
+        const TGridSegment* found = SegmentAt(grid, s.column, s.row, s.vertical);
+        ASSERT_EQ(found != nullptr, s.drawn);
+        if (found) {
+            EXPECT_EQ(found->line, s.line);
+        }
+    }
+    // 3 x 2 has 17 segments; one hidden inside the merge and one invisible.
+    EXPECT_EQ(grid.segments.size(), 15u);
+}
+
+TEST_F(richTableGrids, TextsAreTheShownOnesAndPositionsAloneRaiseNothing)
+{
+    SetScript(QStringLiteral("var Calls: Integer;\n"
+                             "procedure Shown(Sender: TfrxTableView; ACellColumn, ACellRow: Integer; var ACellText: "
+                             "String);\nbegin\n  Calls := Calls + 1;\n  ACellText := '[' + ACellText + ']';\nend;\n"
+                             "begin\nend."));
+    table->SetOnGetCellText(QStringLiteral("Shown"));
+    table->PrepareForPrint();
+    table->FetchData();
+    const std::vector<TExportGrid> grids = Grids();
+    ASSERT_EQ(grids.size(), 1u);
+    QStringList texts;
+    for (const TGridCell& cell : grids.front().cells)
+        texts.append(cell.text);
+    // The order of the drawing: grid cells, then the merged cell made last.
+    EXPECT_EQ(texts, (QStringList{"[c]", "[a]", "[b]", "[1]", "[Merged]"}));
+    EXPECT_EQ(report->Calc(QStringLiteral("Calls")).toInt(), 5);
+    const std::vector<TExportGrid> positions = Grids(false);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions.front().cells.size(), 5u);
+    EXPECT_TRUE(positions.front().cells.front().text.isEmpty());
+    EXPECT_EQ(report->Calc(QStringLiteral("Calls")).toInt(), 5);
+
+    // The designer shows what is written.
+    table->SetDesigning(true);
+    const std::vector<TExportGrid> design = Grids();
+    EXPECT_EQ(design.front().cells[3].text, QStringLiteral("<ROW>"));
+}
+
+TEST_F(richTableGrids, TheFrameLiesOverTheOuterLinesAndScriptDrawnCellsArePictures)
+{
+    table->Frame()->SetTyp(ftTop);
+    table->Frame()->SetColor(clBlue);
+    SetScript(QStringLiteral("procedure Paint(Sender: TfrxCustomTableView; ACanvas: TCanvas; ACellColumn, ACellRow: "
+                             "Integer; ACellLeft, ACellTop, ACellRight, ACellBottom: Integer);\nbegin\n"
+                             "  ACanvas.Brush.Color := clLime;\n"
+                             "  ACanvas.FillRect(ACellLeft, ACellTop, ACellRight, ACellBottom);\nend;\nbegin\nend."));
+    table->SetOnDrawCell(QStringLiteral("Paint"));
+    table->PrepareForPrint();
+    table->FetchData();
+    const std::vector<TExportGrid> grids = Grids();
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(SegmentAt(grids.front(), 0, 0, false)->line.color, clBlue);
+    EXPECT_EQ(SegmentAt(grids.front(), 0, 2, false)->line.color, clRed);
+    for (const TGridCell& cell : grids.front().cells) {
+        ASSERT_FALSE(cell.picture.isNull()) << cell.column << "," << cell.row;
+        const QImage& picture = cell.picture;
+        EXPECT_EQ(FromQColor(picture.pixelColor(picture.width() / 2, picture.height() / 2)), clLime);
+    }
+}
+
+TEST_F(richTableGrids, ARepeatedTableGivesACopyPerRecordWithoutTheContinuedLines)
+{
+    TTextRecords fish(QStringLiteral("Fish"), {QStringLiteral("Category")},
+                      {{QStringLiteral("A")}, {QStringLiteral("A")}, {QStringLiteral("B")}});
+    report->AddDataSet(&fish);
+    table->SetDataSetName(QStringLiteral("Fish"));
+    table->RepeatMode()->SetEnabled(true);
+    table->RepeatMode()->SetTableColumnCount(1);
+    Cell(0, 1).Text = QStringLiteral("<Fish.\"Category\">");
+    Cell(0, 1).Expression = true;
+    Cell(0, 1).AutoMerge = true;
+    table->PrepareForPrint();
+    table->FetchData();
+    table->SetHeight(table->CalcHeight());
+    const std::vector<TExportGrid> grids = Grids();
+    ASSERT_EQ(grids.size(), 3u);
+    for (size_t i = 0; i < grids.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(grids[i].top, 20 + 60.0 * i);
+        const bool continued = i == 1;
+        EXPECT_EQ(SegmentAt(grids[i], 0, 1, false) == nullptr, continued);
+    }
+    report->RemoveDataSet(&fish);
+}
+
+// ---------------------------------------------------------------- XLSX
+
+TEST_F(richTableGrids, AnXlsxExportKeepsTheTableATable)
+{
+    InitializeHost();
+    band->SetBounds(0, 0, 718, 100);
+    const auto prepared = PrepareReport(*report);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("table.xlsx"));
+    ExportToXlsx(*prepared, path);
+    QString problem;
+    const QJsonArray sheets = ReadWorkbook(path, problem);
+    if (sheets.isEmpty() && problem.contains(QLatin1String("No module named")))
+        GTEST_SKIP() << problem.toStdString();
+    ASSERT_EQ(sheets.size(), 1) << problem.toStdString();
+    const QJsonObject sheet = sheets[0].toObject();
+    const QJsonObject cells = sheet[QLatin1String("cells")].toObject();
+
+    const QString mergedAt = Find(sheet, QStringLiteral("Merged"));
+    const QString cAt = Find(sheet, QStringLiteral("c"));
+    const QString aAt = Find(sheet, QStringLiteral("a"));
+    const QString bAt = Find(sheet, QStringLiteral("b"));
+    ASSERT_FALSE(mergedAt.isEmpty() || cAt.isEmpty() || aAt.isEmpty() || bAt.isEmpty());
+    // The merged cell is one range over the two columns the row below has.
+    const QString mergedEnd = QString(bAt.at(0)) + mergedAt.mid(1);
+    EXPECT_TRUE(sheet[QLatin1String("merged")].toArray().contains(mergedAt + QLatin1Char(':') + mergedEnd))
+        << mergedAt.toStdString() << " " << bAt.toStdString();
+    EXPECT_EQ(aAt.at(0), mergedAt.at(0));
+    EXPECT_EQ(cAt.mid(1), mergedAt.mid(1));
+    const QJsonObject top = cells[mergedAt].toObject();
+    EXPECT_EQ(top[QLatin1String("left")].toArray()[0].toString(), QStringLiteral("double"));
+    EXPECT_EQ(top[QLatin1String("left")].toArray()[1].toString(), QStringLiteral("FFFF0000"));
+    EXPECT_EQ(top[QLatin1String("fill")].toString(), QStringLiteral("FFFFFF00"));
+    EXPECT_EQ(top[QLatin1String("font")].toArray()[0].toString(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(top[QLatin1String("font")].toArray()[1].toDouble(), 12);
+    EXPECT_TRUE(top[QLatin1String("font")].toArray()[2].toBool());
+    EXPECT_EQ(top[QLatin1String("align")].toArray()[0].toString(), QStringLiteral("center"));
+    // The dashed line of two pixels between the cells of the last column
+    // (the lower one holds the expression's value), none between a and b.
+    EXPECT_EQ(cells[cAt][QLatin1String("bottom")].toArray()[0].toString(), QStringLiteral("mediumDashed"));
+    EXPECT_EQ(cells[Find(sheet, 1)][QLatin1String("top")].toArray()[0].toString(), QStringLiteral("mediumDashed"));
+    EXPECT_TRUE(cells[bAt][QLatin1String("left")].toArray()[0].isNull());
+}
