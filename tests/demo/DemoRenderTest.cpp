@@ -21,7 +21,9 @@ TEST(DemoRender, WritesOnePdfPerStoredReport)
         RenderAllDemoReports(out, QStringLiteral(TABELLA_BINARY_DIR "/demo/demo.db"));
     EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(result.written.size() + result.missing.size(), DemoReportNames().size());
-    EXPECT_GE(result.written.size(), 3);
+    // All ten are there.
+    EXPECT_TRUE(result.missing.isEmpty()) << result.missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(result.written.size(), DemoReportNames().size());
     for (const QString& name : DemoReportNames()) {
         SCOPED_TRACE(name.toStdString());
         const QString path = out + QStringLiteral("/") + name + QStringLiteral(".pdf");

@@ -92,7 +92,8 @@ int main(int argc, char* argv[])
         };
         form.showMessage = [](QWidget*, const QString& text) { std::printf("%s\n", qPrintable(text)); };
         form.ShowDesignerBox()->setChecked(false);
-        for (const char* button : {"CustomDrawDemo", "CustomTextDemo", "CustomDBTextDemo", "RichTableDemo"})
+        for (const char* button : {"CustomDrawDemo", "CustomTextDemo", "CustomDBTextDemo", "RichTableDemo",
+                                   "BiolifeReport", "EventsReportBtn", "Button1"})
             form.findChild<QPushButton*>(QLatin1String(button))->click();
 
         // The window's own preview path (preparation with progress, modal

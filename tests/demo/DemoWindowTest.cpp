@@ -236,7 +236,8 @@ TEST_F(DemoWindow, StoredReportButtonsFollowTheCheckBox)
         EXPECT_EQ(opened[0].report, opened[1].report);
         EXPECT_EQ(opened[0].report.data(), form->LoadedReport(name));
     }
-    EXPECT_GE(existing, 3);
+    // Every button opens its report.
+    EXPECT_EQ(existing, int(std::size(buttons)));
     EXPECT_TRUE(errors.isEmpty());
 }
 

@@ -2,6 +2,8 @@
 #include "host/core/Band.h"
 #include "host/core/Memo.h"
 #include "host/core/Page.h"
+#include "host/core/Picture.h"
+#include "rich/RichTableView.h"
 #include "table/TableView.h"
 #include <vector>
 
@@ -120,9 +122,9 @@ void Repeat(TfrxTableView* table, const RepeatSettings& settings)
     mode->SetRecordCount(settings.recordCount);
 }
 
-void AddPageFooter(TfrxReportPage* page, double top)
+void AddPageFooter(TfrxReportPage* page, double top, double height = 22.68)
 {
-    auto* footer = NewBand<TfrxPageFooter>(page, "PageFooter1", top, 22.68);
+    auto* footer = NewBand<TfrxPageFooter>(page, "PageFooter1", top, height);
     auto* memo = new TfrxMemoView(footer);
     memo->SetName(QStringLiteral("Memo1"));
     memo->SetBounds(642.52, 0, 75.59, 18.90);
@@ -146,6 +148,77 @@ TfrxTableView* NewTable(TfrxComponent* band, const char* name, double left, doub
     for (double size : rows)
         table->Rows().AddSize(size);
     return table;
+}
+
+
+// A formatted table with the stored sizes, its grid built as the designer
+// builds it (columns first, then rows), every segment in its default style.
+TfrxRichTableView* NewRichTable(TfrxComponent* band, const char* name, double left, double top, double width,
+                                double height, const std::vector<double>& columns, const std::vector<double>& rows)
+{
+    auto* table = new TfrxRichTableView(band);
+    table->SetName(QString::fromLatin1(name));
+    table->SetBounds(left, top, width, height);
+    table->SetColumnCount(int(columns.size()));
+    table->SetRowCount(int(rows.size()));
+    for (int i = 0; i < int(columns.size()); ++i)
+        table->SetColumnWidth(i, columns[size_t(i)]);
+    for (int i = 0; i < int(rows.size()); ++i)
+        table->SetRowHeight(i, rows[size_t(i)]);
+    return table;
+}
+
+struct CellFormat {
+    const char* text = "";
+    bool expression = false;
+    TColor color = clWhite;
+    const char* font = nullptr; // none: the table's font
+    int size = 0;
+    TFontStyles styles = {};
+    TfrxHAlign hAlign = haLeft;
+    TfrxVAlign vAlign = vaTop;
+    bool wordWrap = false;
+    int leftMargin = 0;
+    bool autoMerge = false;
+    bool expandable = false;
+};
+
+void Format(TRichTableViewCell* cell, const CellFormat& format)
+{
+    cell->Text = QString::fromUtf8(format.text);
+    cell->Expression = format.expression;
+    cell->Color = format.color;
+    if (format.font) {
+        cell->FontName = QString::fromLatin1(format.font);
+        cell->FontSize = format.size;
+        cell->FontStyles = format.styles;
+    }
+    cell->HAlign = format.hAlign;
+    cell->VAlign = format.vAlign;
+    cell->WordWrap = format.wordWrap;
+    cell->TextMargins()->Left = format.leftMargin;
+    cell->AutoMerge = format.autoMerge;
+    cell->Expandable = format.expandable;
+}
+
+// A merged cell over the rectangle (inclusive), formatted.
+TRichTableViewCell* Merge(TfrxRichTableView* table, int left, int top, int right, int bottom,
+                          const CellFormat& format)
+{
+    auto* cell = static_cast<TRichTableViewCell*>(table->CellManager().MergeCells(left, top, right, bottom));
+    Format(cell, format);
+    return cell;
+}
+
+TfrxPictureView* NewFieldPicture(TfrxComponent* band, const char* name, double left, double top, double width,
+                                 double height, const char* dataSet, const char* field)
+{
+    auto* picture = new TfrxPictureView(band);
+    picture->SetName(QString::fromLatin1(name));
+    picture->SetBounds(left, top, width, height);
+    picture->SetDataSetName(QString::fromUtf8(dataSet));
+    picture->SetDataField(QString::fromUtf8(field));
+    return picture;
 }
 
 } // namespace
@@ -413,6 +486,153 @@ std::unique_ptr<TfrxReport> BuildCustomDBTexDemoExReport()
     return report;
 }
 
+std::unique_ptr<TfrxReport> BuildRichTableDemoReport()
+{
+    auto report = NewReport("RichTableDemoReport", kEmptyMainBlock);
+    TfrxReportPage* page = NewPage(*report);
+    auto* title = NewBand<TfrxReportTitle>(page, "ReportTitle1", 18.90, 620);
+    TfrxRichTableView* table =
+        NewRichTable(title, "RichTable1", 64, 36, 576, 292, {107, 357, 112}, {59.33, 183.33, 49.33});
+    // The title over the three columns, a strip down each side.
+    Merge(table, 0, 0, 2, 0, {.text = "Заголовок", .color = TColor(15000804), .font = "Times New Roman", .size = 26,
+                              .hAlign = haCenter, .vAlign = vaCenter});
+    const CellFormat strip{.font = "Times New Roman", .size = 16, .styles = fsItalic, .hAlign = haCenter,
+                           .wordWrap = true};
+    CellFormat left = strip;
+    left.text = "Левая полоса";
+    left.color = TColor(13434879);
+    Merge(table, 0, 1, 0, 2, left);
+    CellFormat right = strip;
+    right.text = "Правая полоса";
+    right.color = clBtnFace;
+    right.vAlign = vaBottom;
+    Merge(table, 2, 1, 2, 2, right);
+    return report;
+}
+
+std::unique_ptr<TfrxReport> BuildRichTableDBReport()
+{
+    auto report = NewReport("RichTableDBReport", kEmptyMainBlock);
+    TfrxReportPage* page = NewPage(*report);
+
+    auto* header = NewBand<TfrxPageHeader>(page, "PageHeader1", 18.90, 72);
+    TfrxRichTableView* captions =
+        NewRichTable(header, "RichTable1", 0, 0, 718, 72, {174.41, 239.67, 303.93}, {37, 35});
+    const CellFormat caption{.color = TColor(15790320), .font = "Times New Roman", .size = 12, .styles = fsBold,
+                             .hAlign = haCenter, .vAlign = vaCenter};
+    const auto captionText = [&](const char* text) {
+        CellFormat format = caption;
+        format.text = text;
+        return format;
+    };
+    // Texts typed into the cells before they were merged over stay in the
+    // hidden ones.
+    captions->GetCell(0, 1)->Text = QStringLiteral("Image");
+    captions->GetCell(2, 1)->Text = QStringLiteral("Notes");
+    Merge(captions, 0, 0, 0, 1, captionText("Image"));
+    Format(captions->GetCell(1, 0), captionText("Common name"));
+    Format(captions->GetCell(2, 0), captionText("Species name"));
+    Merge(captions, 1, 1, 2, 1, captionText("Notes"));
+
+    auto* data = NewBand<TfrxMasterData>(page, "MasterData1", 151.18, 136);
+    data->SetDataSetName(QStringLiteral("BioLife"));
+    data->SetStretched(true);
+    TfrxPictureView* picture = NewFieldPicture(data, "Picture1", 2.38, 0, 170, 134, "BioLife", "Graphic");
+    picture->Frame()->SetTyp(ftTop);
+    TfrxRichTableView* fish = NewRichTable(data, "RichTable2", 174, 0, 544, 136, {245, 299}, {34, 102});
+    const CellFormat name{.expression = true, .font = "Times New Roman", .size = 12, .hAlign = haCenter,
+                          .vAlign = vaCenter};
+    CellFormat common = name;
+    common.text = "<BioLife.\"Common_Name\">";
+    Format(fish->GetCell(0, 0), common);
+    CellFormat species = name;
+    species.text = "<BioLife.\"Species Name\">";
+    Format(fish->GetCell(1, 0), species);
+    // The notes span both columns without being flagged as merged (and the
+    // line between the cells under them without being hidden), as the
+    // stored table has it.
+    TRichTableViewCell* notes = Merge(fish, 0, 1, 1, 1,
+                                      {.text = "<BioLife.\"Notes\">", .expression = true, .font = "Times New Roman",
+                                       .size = 10, .wordWrap = true, .expandable = true});
+    notes->Merged = false;
+    fish->CellManager().FindBorder(1, 1, true)->Hidden = false;
+    AddPageFooter(page, 347.72);
+    return report;
+}
+
+std::unique_ptr<TfrxReport> BuildEventsReport()
+{
+    auto report = NewReport("EventsReport", kEmptyMainBlock);
+    TfrxReportPage* page = NewPage(*report);
+
+    auto* title = NewBand<TfrxReportTitle>(page, "ReportTitle1", 18.90, 52.91);
+    TfrxRichTableView* captions =
+        NewRichTable(title, "RichTable2", 0, 12, 720, 40, {138, 106, 98, 246, 132}, {40});
+    const char* texts[] = {"Event name", "Date", "Time", "Description", "Photo"};
+    for (int column = 0; column < 5; ++column)
+        Format(captions->GetCell(column, 0), {.text = texts[column], .hAlign = haCenter, .vAlign = vaCenter});
+    TCellBorderList& lines = captions->CellManager().Borders();
+    for (int i = 0; i < lines.Count(); ++i)
+        static_cast<TRichTableViewBorder*>(lines.Items(i))->SetVisible(false);
+
+    auto* data = NewBand<TfrxMasterData>(page, "MasterData1", 109.61, 52);
+    data->SetDataSetName(QStringLiteral("Events"));
+    data->SetStretched(true);
+    TfrxRichTableView* event = NewRichTable(data, "RichTable1", 0, 0, 604, 52, {138, 106, 98, 262}, {52});
+    event->SetStretchMode(smMaxHeight);
+    // Each text ends with a line break, as typed in the editor.
+    Format(event->GetCell(0, 0), {.text = "<Events.\"Event_Name\">\r\n", .expression = true, .hAlign = haCenter,
+                                  .vAlign = vaCenter, .wordWrap = true});
+    Format(event->GetCell(1, 0),
+           {.text = "<Events.\"Event_Date\">\r\n", .expression = true, .hAlign = haCenter, .vAlign = vaCenter});
+    Format(event->GetCell(2, 0),
+           {.text = "<Events.\"Event_Time\">\r\n", .expression = true, .hAlign = haCenter, .vAlign = vaCenter});
+    Format(event->GetCell(3, 0), {.text = "<Events.\"Event_Description\">\r\n", .expression = true,
+                                  .font = "Tahoma", .size = 10, .wordWrap = true, .expandable = true});
+    NewFieldPicture(data, "Picture1", 608.50, 3.78, 102.05, 40.91, "Events", "Event_Photo")->SetCenter(true);
+    AddPageFooter(page, 215.43);
+    return report;
+}
+
+std::unique_ptr<TfrxReport> BuildRichTableRepeatModeReport()
+{
+    auto report = NewReport("RichTableRepeatModeReport", kEmptyMainBlock);
+    TfrxReportPage* page = NewPage(*report);
+    const std::vector<double> columns{46.08, 152.67, 157.25};
+
+    // The column captions once above each page column of records.
+    auto* title = NewBand<TfrxReportTitle>(page, "ReportTitle1", 18.90, 62);
+    TfrxRichTableView* captions = NewRichTable(title, "RichTable2", 8, 12, 356, 50, columns, {50});
+    captions->RepeatMode()->SetEnabled(true);
+    captions->RepeatMode()->SetTableColumnCount(2);
+    captions->RepeatMode()->SetRecordCount(2);
+    captions->SetOptions(toEqualRows);
+    const char* texts[] = {"№", "Category", "Common name"};
+    for (int column = 0; column < 3; ++column)
+        Format(captions->GetCell(column, 0), {.text = texts[column], .color = TColor(15000804), .font = "Tahoma",
+                                              .size = 12, .hAlign = haCenter, .vAlign = vaCenter});
+
+    // One copy per record, down the page and across; equal categories merge,
+    // and the first column numbers their groups.
+    auto* data = NewBand<TfrxMasterData>(page, "MasterData1", 105.83, 58);
+    data->SetRowCount(1);
+    data->SetStretched(true);
+    TfrxRichTableView* records = NewRichTable(data, "RichTable1", 8, 0, 356, 58, columns, {58});
+    records->RepeatMode()->SetEnabled(true);
+    records->Font()->SetSize(11);
+    records->SetDataSetName(QStringLiteral("Biolife query"));
+    records->SetOptions(toEqualRows);
+    records->SetColumnSample(captions);
+    Format(records->GetCell(0, 0), {.text = "<Count,1>", .expression = true, .hAlign = haCenter,
+                                    .vAlign = vaCenter, .autoMerge = true});
+    Format(records->GetCell(1, 0), {.text = "<Biolife query.\"Category\">", .expression = true,
+                                    .vAlign = vaCenter, .leftMargin = 5, .autoMerge = true});
+    Format(records->GetCell(2, 0), {.text = "<Biolife query.\"Common_Name\">", .expression = true,
+                                    .vAlign = vaCenter, .leftMargin = 5});
+    AddPageFooter(page, 192.76, 20);
+    return report;
+}
+
 const QList<DemoReport>& DemoReports()
 {
     static const QList<DemoReport> reports = {
@@ -422,6 +642,10 @@ const QList<DemoReport>& DemoReports()
         {"CustomDrawDemoExReport", &BuildCustomDrawDemoExReport},
         {"CustomTextDemoExReport", &BuildCustomTextDemoExReport},
         {"CustomDBTexDemoExReport", &BuildCustomDBTexDemoExReport},
+        {"RichTableDemoReport", &BuildRichTableDemoReport},
+        {"RichTableDBReport", &BuildRichTableDBReport},
+        {"EventsReport", &BuildEventsReport},
+        {"RichTableRepeatModeReport", &BuildRichTableRepeatModeReport},
     };
     return reports;
 }

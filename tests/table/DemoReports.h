@@ -1,7 +1,7 @@
 #pragma once
-// The six text-table demo reports, built through the object model.  The
-// committed files in demo/reports are what these builders save; the
-// make_demo_reports program writes them again.
+// The ten demo reports (six of the text table, four of the formatted table),
+// built through the object model.  The committed files in demo/reports are
+// what these builders save; the make_demo_reports program writes them again.
 
 #include "host/core/Report.h"
 #include <QStringList>
@@ -18,8 +18,12 @@ std::unique_ptr<TfrxReport> BuildCustomDBTextDemoReport();
 std::unique_ptr<TfrxReport> BuildCustomDrawDemoExReport();
 std::unique_ptr<TfrxReport> BuildCustomTextDemoExReport();
 std::unique_ptr<TfrxReport> BuildCustomDBTexDemoExReport();
+std::unique_ptr<TfrxReport> BuildRichTableDemoReport();
+std::unique_ptr<TfrxReport> BuildRichTableDBReport();
+std::unique_ptr<TfrxReport> BuildEventsReport();
+std::unique_ptr<TfrxReport> BuildRichTableRepeatModeReport();
 
-// All six, in catalogue order.
+// All ten, in catalogue order.
 const QList<DemoReport>& DemoReports();
 
 // The committed file of a demo report.

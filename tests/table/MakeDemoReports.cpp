@@ -1,4 +1,4 @@
-// Writes the demo reports of the text table into demo/reports.
+// Writes the demo reports into demo/reports.
 
 #include "DemoReports.h"
 #include "host/base/Errors.h"
