@@ -1,9 +1,11 @@
-// The formatted table described to the exports that keep tables as tables:
-// its grids (merged cells with their spans, the segments drawn with their
-// own styles, fills, fonts, margins, the texts as drawn), and one export
-// read back by a spreadsheet library.
+// The formatted table printed by the engine and handed on: its grids for
+// the exports that keep tables as tables (merged cells with their spans,
+// the segments drawn with their own styles, fills, fonts, margins, the
+// texts as drawn), one export read back by a spreadsheet library, and a
+// stored prepared report read back.
 
 #include "RichTableTestSupport.h"
+#include "host/core/Band.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
@@ -254,4 +256,86 @@ TEST_F(richTableGrids, AnXlsxExportKeepsTheTableATable)
     EXPECT_EQ(cells[cAt][QLatin1String("bottom")].toArray()[0].toString(), QStringLiteral("mediumDashed"));
     EXPECT_EQ(cells[Find(sheet, 1)][QLatin1String("top")].toArray()[0].toString(), QStringLiteral("mediumDashed"));
     EXPECT_TRUE(cells[bAt][QLatin1String("left")].toArray()[0].isNull());
+}
+
+// ---------------------------------------------------------------- prepared reports
+
+namespace {
+
+class richTablePrepared : public RichTableFixture {
+protected:
+    // A data band of three fish, a formatted table per fish: the name, a
+    // notes cell that grows, the copy number.
+    richTablePrepared()
+    {
+        InitializeHost();
+        fish = std::make_unique<TTextRecords>(
+            QStringLiteral("Fish"), QStringList{QStringLiteral("Name"), QStringLiteral("Notes")},
+            std::vector<QStringList>{{QStringLiteral("Ёрш"), QStringLiteral("short")},
+                                     {QStringLiteral("Perch"), QStringLiteral("a\nb\nc\nd")},
+                                     {QStringLiteral("Pike"), QStringLiteral("x")}});
+        report->AddDataSet(fish.get());
+        auto* data = new TfrxMasterData(page);
+        data->SetName(QStringLiteral("MasterData1"));
+        data->SetBounds(0, 320, 718, 40);
+        data->SetDataSetName(QStringLiteral("Fish"));
+        data->SetStretched(true);
+        auto* rows = new TfrxRichTableView(data);
+        rows->SetName(QStringLiteral("FishTable"));
+        rows->SetBounds(0, 0, 300, 40);
+        rows->SetColumnCount(2);
+        rows->SetRowCount(2);
+        rows->SetRowHeight(0, 20);
+        rows->SetRowHeight(1, 20);
+        rows->CellManager().MergeCells(0, 1, 1, 1);
+        const auto set = [&](int column, int row, const char* text, bool expandable = false) {
+            auto* cell = rows->GetCell(column, row);
+            cell->Text = QString::fromUtf8(text);
+            cell->Expression = true;
+            cell->Expandable = expandable;
+        };
+        set(0, 0, "<Fish.\"Name\">");
+        set(1, 0, "<COUNT>");
+        set(0, 1, "<Fish.\"Notes\">", true);
+    }
+    ~richTablePrepared() override { report->RemoveDataSet(fish.get()); }
+
+    std::unique_ptr<TTextRecords> fish;
+};
+
+QStringList PrintedTexts(const TfrxPreparedReport& prepared)
+{
+    QStringList texts;
+    for (int page = 0; page < prepared.PageCount(); ++page)
+        for (TfrxView* view : prepared.Page(page)->Views())
+            if (auto* table = qobject_cast<TfrxRichTableView*>(view); table && table->Name() == "FishTable")
+                texts.append(table->CellValues().Items(0)->Texts().join(QLatin1Char('|')) +
+                             QStringLiteral(" @%1").arg(table->GetRowHeight(1)));
+    return texts;
+}
+
+} // namespace
+
+TEST_F(richTablePrepared, AStoredPreparedReportReadsBackToTheSameBytesAndTexts)
+{
+    const auto prepared = PrepareReport(*report);
+    const QStringList printed = PrintedTexts(*prepared);
+    ASSERT_EQ(printed.size(), 3);
+    EXPECT_TRUE(printed[0].startsWith(QStringLiteral("Ёрш|1|short @"))) << printed[0].toStdString();
+    EXPECT_TRUE(printed[1].startsWith(QStringLiteral("Perch|1|a\nb\nc\nd @"))) << printed[1].toStdString();
+    // Each record's notes row fits its own text, from the same saved heights.
+    EXPECT_GT(printed[1].section(QLatin1Char('@'), 1).toDouble(), printed[0].section(QLatin1Char('@'), 1).toDouble());
+    EXPECT_EQ(printed[0].section(QLatin1Char('@'), 1), printed[2].section(QLatin1Char('@'), 1));
+
+    const QByteArray stored = prepared->SaveToXml();
+    TfrxPreparedReport loaded;
+    loaded.LoadFromXml(stored);
+    EXPECT_EQ(loaded.SaveToXml(), stored);
+    EXPECT_EQ(PrintedTexts(loaded), printed);
+    // The stored parts carry their saved heights and value sets.
+    EXPECT_TRUE(stored.contains("PropData"));
+    for (TfrxView* view : loaded.Page(0)->Views())
+        if (auto* table = qobject_cast<TfrxRichTableView*>(view); table && table->Name() == "FishTable") {
+            EXPECT_EQ(table->SavedRows().Count(), 2);
+        }
 }
