@@ -1,0 +1,409 @@
+// Printing formatted tables to PDF, timed, in a process of its own so that
+// its memory is its own:
+//
+//   bench_rich_print band|repeat|raw-band|raw-repeat RECORDS [OUT.pdf]
+//
+// The records are made on demand: a category in runs of 1 to 30 equal
+// values, two short names and a note of 20 to 80 words.
+//
+//   band        a data band with one formatted table per record, as the fish
+//               list of the demo: the two names in the first row, the note
+//               in the second row across both columns, word-wrapped and
+//               expandable; A4 with a page number in the footer.
+//   repeat      the repeat-mode table of the demo's category report: one
+//               copy per record in two page columns, the copy's group number
+//               and the category merged automatically over equal values,
+//               under a caption table repeated over the page columns.
+//   raw-band,   the same page content drawn straight onto QPdfWriter with
+//   raw-repeat  QPainter (rows measured and placed by arithmetic, no report
+//               objects), the yardstick.
+//
+// Prints the pages, the preparation and the export time (the raw program:
+// drawing), their sum per record, and the process's peak resident memory.
+
+#include "host/base/Errors.h"
+#include "host/core/Band.h"
+#include "host/core/DataSet.h"
+#include "host/core/Memo.h"
+#include "host/core/Page.h"
+#include "host/core/Report.h"
+#include "host/engine/HostInit.h"
+#include "host/engine/PreparedReport.h"
+#include "host/engine/ReportEngine.h"
+#include "host/export/PdfExport.h"
+#include "rich/RichTableView.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const QStringList kFields{QStringLiteral("Category"), QStringLiteral("Name"), QStringLiteral("Species"),
+                          QStringLiteral("Notes")};
+
+const char* const kWords[] = {
+    "reef",   "fish",   "swims",  "near",    "coral",  "rocks",  "feeds",   "on",      "small",   "crabs",
+    "and",    "shrimp", "at",     "night",   "its",    "fins",   "are",     "bright",  "yellow",  "with",
+    "blue",   "spots",  "young",  "ones",    "hide",   "in",     "sea",     "grass",   "adults",  "live",
+    "alone",  "or",     "in",     "pairs",   "over",   "sandy",  "bottoms", "the",     "body",    "is",
+    "long",   "and",    "flat",   "scales",  "shine",  "silver", "when",    "light",   "falls",   "through",
+};
+
+// A small deterministic generator: the same records in every run.
+class TNoteGenerator {
+public:
+    explicit TNoteGenerator(quint32 seed) : m_state(seed) {}
+    quint32 Next()
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return m_state >> 8;
+    }
+
+private:
+    quint32 m_state;
+};
+
+// Records made on demand: the data costs no memory of its own.  Category
+// runs and notes are fixed by the record number.
+class TGeneratedFish : public TfrxDataSet {
+public:
+    explicit TGeneratedFish(int count) : m_count(count)
+    {
+        SetUserName(QStringLiteral("Fish"));
+        // The runs of equal categories: 1 to 30 records each.
+        TNoteGenerator random(7);
+        m_category.reserve(size_t(count));
+        for (int run = 0; int(m_category.size()) < count; ++run)
+            for (int n = int(random.Next() % 30) + 1; n > 0 && int(m_category.size()) < count; --n)
+                m_category.push_back(run);
+    }
+    void First() override { m_recNo = 0; }
+    void Next() override { ++m_recNo; }
+    bool Eof() const override { return m_recNo >= m_count; }
+    int RecordCount() const override { return m_count; }
+    int RecNo() const override { return m_recNo; }
+    QStringList FieldNames() const override { return kFields; }
+    QVariant Value(const QString& field) const override { return Text(m_recNo, kFields.indexOf(field)); }
+
+    static QString Note(int record)
+    {
+        TNoteGenerator random(quint32(record) * 2654435761u + 1);
+        const int words = 20 + int(random.Next() % 61);
+        QString note;
+        for (int i = 0; i < words; ++i) {
+            if (i)
+                note += QLatin1Char(' ');
+            note += QLatin1String(kWords[random.Next() % std::size(kWords)]);
+        }
+        return note + QLatin1Char('.');
+    }
+    QString Text(int record, int field) const
+    {
+        switch (field) {
+        case 0: return QStringLiteral("Category %1").arg(m_category[size_t(record)] + 1);
+        case 1: return QStringLiteral("Fish %1").arg(record + 1);
+        case 2: return QStringLiteral("Species %1").arg(record * 7 % 1000 + 1);
+        case 3: return Note(record);
+        default: throw Exception(QStringLiteral("Unknown field"));
+        }
+    }
+
+private:
+    int m_count;
+    int m_recNo = 0;
+    std::vector<int> m_category;
+};
+
+TfrxRichTableView* NewTable(TfrxComponent* band, const char* name, double left, double top, double width,
+                            double height, const std::vector<double>& columns, double rowHeight, int rows = 1)
+{
+    auto* table = new TfrxRichTableView(band);
+    table->SetName(QLatin1String(name));
+    table->SetBounds(left, top, width, height);
+    table->SetColumnCount(int(columns.size()));
+    table->SetRowCount(rows);
+    for (int i = 0; i < int(columns.size()); ++i)
+        table->SetColumnWidth(i, columns[size_t(i)]);
+    for (int i = 0; i < rows; ++i)
+        table->SetRowHeight(i, rowHeight);
+    return table;
+}
+
+void SetCell(TRichTableViewCell* cell, const QString& text, const char* font, int size, TfrxHAlign hAlign,
+             TfrxVAlign vAlign)
+{
+    cell->Text = text;
+    cell->Expression = text.startsWith(QLatin1Char('<'));
+    if (font) {
+        cell->FontName = QLatin1String(font);
+        cell->FontSize = size;
+    }
+    cell->HAlign = hAlign;
+    cell->VAlign = vAlign;
+}
+
+TfrxReportPage* NewPage(TfrxReport& report)
+{
+    auto* page = new TfrxReportPage(&report);
+    page->SetName(QStringLiteral("Page1"));
+    page->SetDefaults();
+    auto* footer = new TfrxPageFooter(page);
+    footer->SetName(QStringLiteral("PageFooter1"));
+    footer->SetBounds(0, 1000, page->PrintableWidth(), 22.68);
+    auto* number = new TfrxMemoView(footer);
+    number->SetName(QStringLiteral("Memo1"));
+    number->SetBounds(642.52, 0, 75.59, 18.90);
+    number->SetHAlign(haRight);
+    number->SetText(QStringLiteral("[Page#]"));
+    return page;
+}
+
+std::unique_ptr<TfrxReport> BandReport()
+{
+    auto report = std::make_unique<TfrxReport>();
+    TfrxReportPage* page = NewPage(*report);
+    auto* data = new TfrxMasterData(page);
+    data->SetName(QStringLiteral("MasterData1"));
+    data->SetBounds(0, 20, page->PrintableWidth(), 136);
+    data->SetDataSetName(QStringLiteral("Fish"));
+    data->SetStretched(true);
+    TfrxRichTableView* table = NewTable(data, "Record", 0, 0, 544, 136, {245, 299}, 34, 2);
+    table->SetRowHeight(1, 102);
+    SetCell(table->GetCell(0, 0), QStringLiteral("<Fish.\"Name\">"), "Times New Roman", 12, haCenter, vaCenter);
+    SetCell(table->GetCell(1, 0), QStringLiteral("<Fish.\"Species\">"), "Times New Roman", 12, haCenter, vaCenter);
+    auto* notes = static_cast<TRichTableViewCell*>(table->CellManager().MergeCells(0, 1, 1, 1));
+    SetCell(notes, QStringLiteral("<Fish.\"Notes\">"), "Times New Roman", 10, haLeft, vaTop);
+    notes->WordWrap = true;
+    notes->Expandable = true;
+    return report;
+}
+
+std::unique_ptr<TfrxReport> RepeatReport()
+{
+    auto report = std::make_unique<TfrxReport>();
+    TfrxReportPage* page = NewPage(*report);
+    const std::vector<double> columns{46.08, 152.67, 157.25};
+    auto* title = new TfrxReportTitle(page);
+    title->SetName(QStringLiteral("ReportTitle1"));
+    title->SetBounds(0, 0, page->PrintableWidth(), 62);
+    TfrxRichTableView* captions = NewTable(title, "Captions", 8, 12, 356, 50, columns, 50);
+    captions->RepeatMode()->SetEnabled(true);
+    captions->RepeatMode()->SetTableColumnCount(2);
+    captions->RepeatMode()->SetRecordCount(2);
+    const char* texts[] = {"№", "Category", "Common name"};
+    for (int c = 0; c < 3; ++c) {
+        SetCell(captions->GetCell(c, 0), QString::fromUtf8(texts[c]), "Tahoma", 12, haCenter, vaCenter);
+        captions->GetCell(c, 0)->Color = TColor(15000804);
+    }
+    auto* data = new TfrxMasterData(page);
+    data->SetName(QStringLiteral("MasterData1"));
+    data->SetBounds(0, 80, page->PrintableWidth(), 58);
+    data->SetRowCount(1);
+    data->SetStretched(true);
+    // Thousands of copies go over many pages: the band may split (the
+    // demo's few records fit on its one page).
+    data->SetAllowSplit(true);
+    TfrxRichTableView* records = NewTable(data, "Records", 8, 0, 356, 58, columns, 58);
+    records->RepeatMode()->SetEnabled(true);
+    records->Font()->SetSize(11);
+    records->SetDataSetName(QStringLiteral("Fish"));
+    records->SetStretchMode(smMaxHeight);
+    SetCell(records->GetCell(0, 0), QStringLiteral("<Count,1>"), nullptr, 0, haCenter, vaCenter);
+    records->GetCell(0, 0)->AutoMerge = true;
+    SetCell(records->GetCell(1, 0), QStringLiteral("<Fish.\"Category\">"), nullptr, 0, haLeft, vaCenter);
+    records->GetCell(1, 0)->AutoMerge = true;
+    records->GetCell(1, 0)->TextMargins()->Left = 5;
+    SetCell(records->GetCell(2, 0), QStringLiteral("<Fish.\"Name\">"), nullptr, 0, haLeft, vaCenter);
+    records->GetCell(2, 0)->TextMargins()->Left = 5;
+    return report;
+}
+
+// ---------------------------------------------------------------- the yardstick
+
+// The printable area of A4 with 10 mm margins, in report units (96 per inch).
+constexpr double kUnitsPerMm = 96 / 25.4;
+const QRectF kPrintable(10 * kUnitsPerMm, 10 * kUnitsPerMm, 190 * kUnitsPerMm, 277 * kUnitsPerMm);
+constexpr double kFooter = 22.68;
+
+struct TRawPdf {
+    QPdfWriter writer;
+    QPainter painter;
+    int pages = 1;
+    explicit TRawPdf(const QString& path) : writer(path)
+    {
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(96);
+        painter.begin(&writer);
+        painter.setPen(QPen(Qt::black, 0));
+    }
+    void Footer()
+    {
+        painter.setFont(QFont(QStringLiteral("Arial"), 10));
+        painter.drawText(QRectF(kPrintable.left() + 642.52, kPrintable.bottom() - kFooter, 75.59, 18.9),
+                         Qt::AlignRight | Qt::AlignTop, QString::number(pages));
+    }
+    void NewPage()
+    {
+        Footer();
+        writer.newPage();
+        ++pages;
+    }
+};
+
+void RawBand(TRawPdf& pdf, const TGeneratedFish& fish, int records)
+{
+    QPainter& p = pdf.painter;
+    const QFont names(QStringLiteral("Times New Roman"), 12);
+    const QFont notes(QStringLiteral("Times New Roman"), 10);
+    double y = kPrintable.top();
+    const double left = kPrintable.left();
+    for (int i = 0; i < records; ++i) {
+        p.setFont(notes);
+        const QString note = fish.Text(i, 3);
+        const double noteHeight = p.boundingRect(QRectF(0, 0, 542, 1e6), Qt::TextWordWrap, note).height() + 2;
+        const double height = 34 + noteHeight;
+        if (y + height > kPrintable.bottom() - kFooter) {
+            pdf.NewPage();
+            y = kPrintable.top();
+        }
+        p.drawRect(QRectF(left, y, 544, height));
+        p.drawLine(QPointF(left, y + 34), QPointF(left + 544, y + 34));
+        p.drawLine(QPointF(left + 245, y), QPointF(left + 245, y + 34));
+        p.setFont(names);
+        p.drawText(QRectF(left, y, 245, 34), Qt::AlignCenter, fish.Text(i, 1));
+        p.drawText(QRectF(left + 245, y, 299, 34), Qt::AlignCenter, fish.Text(i, 2));
+        p.setFont(notes);
+        p.drawText(QRectF(left + 1, y + 35, 542, noteHeight), Qt::TextWordWrap, note);
+        y += std::max(height, 136.0);
+    }
+    pdf.Footer();
+}
+
+void RawRepeat(TRawPdf& pdf, const TGeneratedFish& fish, int records)
+{
+    QPainter& p = pdf.painter;
+    const double widths[] = {46.08, 152.67, 157.25};
+    const QFont captions(QStringLiteral("Tahoma"), 12);
+    const QFont cells(QStringLiteral("Arial"), 11);
+    const double left = kPrintable.left() + 8;
+    auto drawCopy = [&](double x, double y, const QString texts[3], bool topLine) {
+        double cx = x;
+        for (int c = 0; c < 3; ++c) {
+            const QRectF cell(cx, y, widths[c], 58);
+            p.drawLine(cell.topLeft(), cell.bottomLeft());
+            if (topLine || c == 2)
+                p.drawLine(cell.topLeft(), cell.topRight());
+            p.drawText(cell.adjusted(c ? 5 : 0, 0, 0, 0), (c ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+                       texts[c]);
+            cx += widths[c];
+        }
+        p.drawLine(QPointF(cx, y), QPointF(cx, y + 58));
+        p.drawLine(QPointF(x, y + 58), QPointF(cx, y + 58));
+    };
+    int record = 0;
+    int group = 0;
+    QString previous;
+    bool first = true;
+    while (record < records) {
+        double top = kPrintable.top();
+        if (first) {
+            p.setFont(captions);
+            const char* texts[] = {"№", "Category", "Common name"};
+            for (int copy = 0; copy < 2; ++copy) {
+                double x = left + copy * 356;
+                for (int c = 0; c < 3; ++c) {
+                    p.fillRect(QRectF(x, top + 12, widths[c], 50), QColor(0xE4, 0xE4, 0xE4));
+                    p.drawRect(QRectF(x, top + 12, widths[c], 50));
+                    p.drawText(QRectF(x, top + 12, widths[c], 50), Qt::AlignCenter, QString::fromUtf8(texts[c]));
+                    x += widths[c];
+                }
+            }
+            top += 62;
+            first = false;
+        }
+        p.setFont(cells);
+        const int rows = int((kPrintable.bottom() - kFooter - top) / 58);
+        for (int column = 0; column < 2 && record < records; ++column)
+            for (int row = 0; row < rows && record < records; ++row, ++record) {
+                const QString category = fish.Text(record, 0);
+                const bool starts = record == 0 || category != previous;
+                group += starts;
+                previous = category;
+                const QString texts[3] = {starts ? QString::number(group) : QString(), starts ? category : QString(),
+                                          fish.Text(record, 1)};
+                drawCopy(left + column * 356, top + row * 58.0, texts, starts || row == 0);
+            }
+        if (record < records)
+            pdf.NewPage();
+    }
+    pdf.Footer();
+}
+
+double PeakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: bench_rich_print band|repeat|raw-band|raw-repeat RECORDS [OUT.pdf]\n");
+        return 2;
+    }
+    const QString mode = QString::fromLatin1(argv[1]);
+    const int records = std::atoi(argv[2]);
+    QTemporaryDir dir;
+    const QString path = argc == 4 ? QString::fromLocal8Bit(argv[3]) : dir.filePath(QStringLiteral("out.pdf"));
+    TGeneratedFish fish(records);
+    QElapsedTimer clock;
+    clock.start();
+    double prepareSeconds = 0;
+    int pages = 0;
+    try {
+        if (mode.startsWith(QLatin1String("raw-"))) {
+            TRawPdf pdf(path);
+            if (mode == QLatin1String("raw-band"))
+                RawBand(pdf, fish, records);
+            else
+                RawRepeat(pdf, fish, records);
+            pages = pdf.pages;
+        } else {
+            InitializeHost();
+            const auto report = mode == QLatin1String("band") ? BandReport() : RepeatReport();
+            report->AddDataSet(&fish);
+            const auto prepared = PrepareReport(*report);
+            prepareSeconds = clock.nsecsElapsed() / 1e9;
+            pages = prepared->PageCount();
+            ExportToPdf(*prepared, path);
+        }
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "bench_rich_print: %s\n", qPrintable(e.Message()));
+        return 1;
+    }
+    const double total = clock.nsecsElapsed() / 1e9;
+    std::printf("%-10s %7d records %6d pages: prepare %6.2f s, export %6.2f s, total %6.2f s "
+                "(%5.1f us/record), peak %6.1f MB\n",
+                argv[1], records, pages, prepareSeconds, total - prepareSeconds, total,
+                total * 1e6 / std::max(1, records), PeakMegabytes());
+    return 0;
+}
