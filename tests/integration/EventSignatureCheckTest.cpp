@@ -65,7 +65,8 @@ TEST_F(EventSignatureCheck, TheStoredDemoReportsAgreeWithTheirEvents)
         TfrxReport report;
         LoadReportFromFile(report, reports.filePath(file));
         const auto handlers = Handlers(report);
-        EXPECT_FALSE(handlers.empty());
+        // The formatted-table reports have empty scripts and name no handlers.
+        EXPECT_EQ(handlers.empty(), report.ScriptText().simplified() == QLatin1String("begin end."));
         auto script = CreatePascalScript(report);
         QStringList found;
         for (const pscript::ScriptDiagnostic& d : static_cast<TfsScript&>(*script).Check(report.ScriptText(), handlers))
