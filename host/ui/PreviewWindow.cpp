@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -234,7 +235,35 @@ bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoomMode != ZoomMode::Percent)
         UpdateView();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel)
+        return Wheel(*static_cast<QWheelEvent*>(event));
     return QDialog::eventFilter(watched, event);
+}
+
+bool TPreviewWindow::Wheel(const QWheelEvent& event)
+{
+    const int delta = event.angleDelta().y();
+    if (delta == 0)
+        return false;
+    if (event.modifiers() & Qt::ControlModifier) {
+        // Zooms from the scale in use, whatever the mode was.
+        const double factor = delta > 0 ? 1.25 : 0.8;
+        SetZoomMode(ZoomMode::Percent, std::round(Scale() * factor * 100));
+        return true;
+    }
+    // At the end of a page the wheel goes on to the next one, at its start
+    // back to the previous one; in between it scrolls.
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (delta < 0 && bar->value() >= bar->maximum() && m_page + 1 < PageCount()) {
+        NextPage();
+        return true;
+    }
+    if (delta > 0 && bar->value() <= bar->minimum() && m_page > 0) {
+        PriorPage();
+        bar->setValue(bar->maximum());
+        return true;
+    }
+    return false;
 }
 
 void TPreviewWindow::keyPressEvent(QKeyEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 // The preview window: one page at a time drawn through the pages' DrawView
 // at the zoom in use (whole page, page width or a percentage), page
-// navigation, export to PDF and PNG, printing through the print dialog.
+// navigation (also with the wheel past a page's end), Ctrl + wheel zoom,
+// export to PDF, PNG, HTML, RTF and XLSX, printing through the print dialog.
 
 #include <QDialog>
 #include <QPointer>
@@ -12,6 +13,7 @@ class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QToolBar;
+class QWheelEvent;
 class TPreviewPageView;
 
 class TPreviewWindow : public QDialog {
@@ -56,6 +58,9 @@ protected:
 
 private:
     void UpdateView();
+    // Ctrl + wheel zooms; the wheel at a page's end turns the page.  True
+    // when the wheel was taken.
+    bool Wheel(const QWheelEvent& event);
 
     const TfrxPreparedReport& m_pages;
     int m_page = 0;

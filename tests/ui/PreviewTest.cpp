@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -316,3 +318,54 @@ TEST(WindowErrors, FailedAllocationsAndOtherErrorsAreShownAsMessages)
 }
 
 } // namespace
+
+namespace {
+
+// A wheel turn over the page, as the mouse sends it to the visible area.
+bool WheelOver(TPreviewWindow& window, int delta, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* viewport = window.findChild<QScrollArea*>()->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    return wheel.isAccepted();
+}
+
+} // namespace
+
+TEST_F(PreviewFixture, TheWheelTurnsThePageAtItsEndAndCtrlWheelZooms)
+{
+    window->resize(900, 700);
+    window->SetZoomMode(TPreviewWindow::ZoomMode::Percent, 150);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page is taller than the window";
+
+    // Within the page the wheel scrolls; at its end it turns the page.
+    WheelOver(*window, -120);
+    EXPECT_EQ(window->PageIndex(), 0);
+    EXPECT_GT(bar->value(), 0);
+    bar->setValue(bar->maximum());
+    WheelOver(*window, -120);
+    EXPECT_EQ(window->PageIndex(), 1);
+    EXPECT_EQ(bar->value(), 0);
+    // Back up from the top of a page: the previous one, shown from its end.
+    WheelOver(*window, 120);
+    EXPECT_EQ(window->PageIndex(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // The last page's end goes nowhere.
+    window->LastPage();
+    bar->setValue(bar->maximum());
+    WheelOver(*window, -120);
+    EXPECT_EQ(window->PageIndex(), window->PageCount() - 1);
+
+    // Ctrl + wheel zooms in and out from the scale in use.
+    window->SetZoomMode(TPreviewWindow::ZoomMode::WholePage);
+    const double whole = window->Scale();
+    EXPECT_TRUE(WheelOver(*window, 120, Qt::ControlModifier));
+    EXPECT_EQ(window->CurrentZoomMode(), TPreviewWindow::ZoomMode::Percent);
+    EXPECT_NEAR(window->Scale(), whole * 1.25, 0.006);
+    WheelOver(*window, -120, Qt::ControlModifier);
+    EXPECT_NEAR(window->Scale(), whole, 0.02);
+}
