@@ -83,6 +83,15 @@ void ResizeAxis(bool nearEdge, bool farEdge, double start, double size, double d
     }
 }
 
+// Where the views stand on the page, in their order.
+QList<QRectF> PageRects(const QList<TfrxView*>& views)
+{
+    QList<QRectF> rects;
+    for (const TfrxView* v : views)
+        rects.append(QRectF(v->AbsLeft(), v->AbsTop(), v->Width(), v->Height()));
+    return rects;
+}
+
 bool IsBand(const TfrxComponent* c)
 {
     return qobject_cast<const TfrxBand*>(c) != nullptr;
@@ -288,6 +297,14 @@ TfrxBand* TDesignWorkspace::AddBand(const QMetaObject* bandClass, const std::fun
     return band;
 }
 
+void TDesignWorkspace::SetGrid(double step, bool show, bool snap)
+{
+    m_gridStep = step;
+    m_showGrid = show;
+    m_snap = snap;
+    update();
+}
+
 bool TDesignWorkspace::FitBands()
 {
     if (!m_page)
@@ -394,6 +411,18 @@ void TDesignWorkspace::PaintBand(QPainter& painter, const TfrxBand* band) const
 {
     const QRect r = WidgetRect(band);
     painter.fillRect(r, QColor(246, 246, 240));
+    if (m_showGrid && m_gridStep > 0) {
+        // Dots where objects snap to (positions within the band), fewer of
+        // them when they would stand closer than a few pixels.
+        double step = m_gridStep;
+        while (step * m_zoom < 6)
+            step *= 2;
+        painter.setPen(QColor(190, 190, 180));
+        const QRectF units = UnitRect(band);
+        for (double y = 0; y < units.height(); y += step)
+            for (double x = 0; x < units.width(); x += step)
+                painter.drawPoint(ToWidget(QPointF(units.left() + x, units.top() + y)));
+    }
     painter.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
     painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
@@ -623,10 +652,25 @@ void TDesignWorkspace::RememberBounds()
         m_startBounds.append({c, c->Left(), c->Top(), c->Width(), c->Height()});
 }
 
+double TDesignWorkspace::Snap(double value) const
+{
+    if (!m_snap || m_gridStep <= 0)
+        return value;
+    return std::round(value / m_gridStep) * m_gridStep;
+}
+
 void TDesignWorkspace::ApplyMove(QPoint pos)
 {
-    const double dx = Round((pos.x() - m_pressPos.x()) / m_zoom);
-    const double dy = Round((pos.y() - m_pressPos.y()) / m_zoom);
+    double dx = Round((pos.x() - m_pressPos.x()) / m_zoom);
+    double dy = Round((pos.y() - m_pressPos.y()) / m_zoom);
+    // With snapping the first object moved lands on the grid and the others
+    // keep their places beside it.
+    for (const auto& b : m_startBounds)
+        if (b.component && !IsBand(b.component)) {
+            dx = Snap(b.left + dx) - b.left;
+            dy = Snap(b.top + dy) - b.top;
+            break;
+        }
     for (const auto& b : m_startBounds) {
         if (!b.component)
             continue;
@@ -646,10 +690,18 @@ void TDesignWorkspace::FinishMove()
 {
     if (!m_changed)
         return;
-    // An object dropped over another band moves onto it, keeping its place.
-    for (const auto& b : m_startBounds) {
-        auto* view = qobject_cast<TfrxView*>(b.component.data());
-        auto* band = view ? qobject_cast<TfrxBand*>(view->Parent()) : nullptr;
+    QList<TfrxView*> moved;
+    for (const auto& b : m_startBounds)
+        if (auto* view = qobject_cast<TfrxView*>(b.component.data()))
+            moved.append(view);
+    MoveOntoBandsBelow(moved);
+    Q_EMIT Edited();
+}
+
+void TDesignWorkspace::MoveOntoBandsBelow(const QList<TfrxView*>& views)
+{
+    for (TfrxView* view : views) {
+        auto* band = qobject_cast<TfrxBand*>(view->Parent());
         if (!band || !m_page)
             continue;
         const double absTop = view->AbsTop();
@@ -663,7 +715,101 @@ void TDesignWorkspace::FinishMove()
             break;
         }
     }
+}
+
+QList<TfrxView*> TDesignWorkspace::SelectedViews() const
+{
+    QList<TfrxView*> views;
+    for (TfrxComponent* c : Selection())
+        if (auto* view = qobject_cast<TfrxView*>(c))
+            views.append(view);
+    return views;
+}
+
+bool TDesignWorkspace::CanAlign(Alignment alignment) const
+{
+    const qsizetype needed =
+        alignment == Alignment::SpaceHorizontally || alignment == Alignment::SpaceVertically ? 3 : 2;
+    return SelectedViews().size() >= needed;
+}
+
+bool TDesignWorkspace::Align(Alignment alignment)
+{
+    if (!CanAlign(alignment))
+        return false;
+    QList<TfrxView*> views = SelectedViews();
+    const TfrxView* anchor = views.first();
+    // Positions on the page: AbsLeft / AbsTop less what the parents add.
+    auto moveTo = [](TfrxView* v, std::optional<double> absLeft, std::optional<double> absTop) {
+        if (absLeft)
+            v->SetLeft(v->Left() + *absLeft - v->AbsLeft());
+        if (absTop)
+            v->SetTop(v->Top() + *absTop - v->AbsTop());
+    };
+    const QList<QRectF> before = PageRects(views);
+    switch (alignment) {
+    case Alignment::Lefts:
+        for (TfrxView* v : views)
+            moveTo(v, anchor->AbsLeft(), std::nullopt);
+        break;
+    case Alignment::Rights:
+        for (TfrxView* v : views)
+            moveTo(v, anchor->AbsLeft() + anchor->Width() - v->Width(), std::nullopt);
+        break;
+    case Alignment::Tops:
+        for (TfrxView* v : views)
+            moveTo(v, std::nullopt, anchor->AbsTop());
+        break;
+    case Alignment::Bottoms:
+        for (TfrxView* v : views)
+            moveTo(v, std::nullopt, anchor->AbsTop() + anchor->Height() - v->Height());
+        break;
+    case Alignment::HorizontalCentres:
+        for (TfrxView* v : views)
+            moveTo(v, anchor->AbsLeft() + (anchor->Width() - v->Width()) / 2, std::nullopt);
+        break;
+    case Alignment::VerticalCentres:
+        for (TfrxView* v : views)
+            moveTo(v, std::nullopt, anchor->AbsTop() + (anchor->Height() - v->Height()) / 2);
+        break;
+    case Alignment::SameWidth:
+        for (TfrxView* v : views)
+            v->SetWidth(anchor->Width());
+        break;
+    case Alignment::SameHeight:
+        for (TfrxView* v : views)
+            v->SetHeight(anchor->Height());
+        break;
+    case Alignment::SpaceHorizontally:
+    case Alignment::SpaceVertically: {
+        const bool across = alignment == Alignment::SpaceHorizontally;
+        auto start = [across](const TfrxView* v) { return across ? v->AbsLeft() : v->AbsTop(); };
+        auto extent = [across](const TfrxView* v) { return across ? v->Width() : v->Height(); };
+        std::stable_sort(views.begin(), views.end(),
+                         [&](const TfrxView* a, const TfrxView* b) { return start(a) < start(b); });
+        // The outer two stay; the gaps between neighbours become equal.
+        double sum = 0;
+        for (const TfrxView* v : views)
+            sum += extent(v);
+        const double span = start(views.last()) + extent(views.last()) - start(views.first());
+        const double gap = (span - sum) / double(views.size() - 1);
+        double at = start(views.first());
+        for (TfrxView* v : views) {
+            if (across)
+                moveTo(v, at, std::nullopt);
+            else
+                moveTo(v, std::nullopt, at);
+            at += extent(v) + gap;
+        }
+        break;
+    }
+    }
+    if (PageRects(SelectedViews()) == before)
+        return false;
+    MoveOntoBandsBelow(SelectedViews());
+    update();
     Q_EMIT Edited();
+    return true;
 }
 
 void TDesignWorkspace::ApplyResize(QPoint pos)
@@ -675,10 +821,16 @@ void TDesignWorkspace::ApplyResize(QPoint pos)
     const double dy = Round((pos.y() - m_pressPos.y()) / m_zoom);
     double left = b.left, top = b.top, width = b.width, height = b.height;
     const Handle h = m_handle;
-    ResizeAxis(h == LeftTop || h == Left || h == LeftBottom, h == RightTop || h == Right || h == RightBottom,
-               b.left, b.width, dx, left, width);
-    ResizeAxis(h == LeftTop || h == Top || h == RightTop, h == LeftBottom || h == Bottom || h == RightBottom,
-               b.top, b.height, dy, top, height);
+    const bool leftEdge = h == LeftTop || h == Left || h == LeftBottom;
+    const bool rightEdge = h == RightTop || h == Right || h == RightBottom;
+    const bool topEdge = h == LeftTop || h == Top || h == RightTop;
+    const bool bottomEdge = h == LeftBottom || h == Bottom || h == RightBottom;
+    // The edge that moves lands on the grid (bands keep their heights free).
+    const bool snaps = !IsBand(b.component);
+    const double sx = !snaps ? dx : leftEdge ? Snap(b.left + dx) - b.left : Snap(b.left + b.width + dx) - b.left - b.width;
+    const double sy = !snaps ? dy : topEdge ? Snap(b.top + dy) - b.top : Snap(b.top + b.height + dy) - b.top - b.height;
+    ResizeAxis(leftEdge, rightEdge, b.left, b.width, sx, left, width);
+    ResizeAxis(topEdge, bottomEdge, b.top, b.height, sy, top, height);
     TfrxComponent* c = b.component;
     if (left != c->Left() || top != c->Top() || width != c->Width() || height != c->Height())
         c->SetBounds(left, top, width, height);
@@ -734,8 +886,8 @@ TfrxComponent* TDesignWorkspace::DropField(QPoint pos, const QString& dataSet, c
     const QFontMetricsF metrics(memo->Font()->ToQFont());
     const double width = std::ceil(metrics.horizontalAdvance(field) + 2 * TfrxMemoView::kGapX + 2);
     const double height = std::ceil(metrics.height() + 2 * TfrxMemoView::kGapY);
-    memo->SetBounds(Round(point.x() - band->Left()), Round(point.y() - band->Top()), std::max(width, 20.0),
-                    height);
+    memo->SetBounds(Snap(Round(point.x() - band->Left())), Snap(Round(point.y() - band->Top())),
+                    std::max(width, 20.0), height);
     SetSelection({memo});
     update();
     Q_EMIT Edited();
@@ -762,7 +914,7 @@ void TDesignWorkspace::InsertArmedObject(QPoint pos)
     const QPointF p = ToUnits(pos);
     const double width = object->Width() > 0 ? object->Width() : kDefaultObjectWidth;
     const double height = object->Height() > 0 ? object->Height() : kDefaultObjectHeight;
-    object->SetBounds(Round(p.x() - band->Left()), Round(p.y() - band->Top()), width, height);
+    object->SetBounds(Snap(Round(p.x() - band->Left())), Snap(Round(p.y() - band->Top())), width, height);
     SetSelection({object});
     update();
     Q_EMIT Edited();

@@ -22,7 +22,7 @@ class TfrxBand;
 class TDesignWorkspace : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double kMinZoom = 0.5;
+    static constexpr double kMinZoom = 0.25;
     static constexpr double kMaxZoom = 4.0;
     // Gap between the widget's edge and the paper, in pixels.
     static constexpr int kPaperGap = 20;
@@ -41,6 +41,16 @@ public:
     TfrxReportPage* Page() const { return m_page; }
 
     void SetZoom(double zoom);
+
+    // The grid: Step in report units (relative to each band's corner), dots
+    // shown or not, and whether moved, resized, inserted and dropped objects
+    // snap to it (the arrow keys still move by one unit).
+    void SetGrid(double step, bool show, bool snap);
+    double GridStep() const { return m_gridStep; }
+    bool GridShown() const { return m_showGrid; }
+    bool SnapsToGrid() const { return m_snap; }
+    // Value rounded to the grid when snapping, else as it is.
+    double Snap(double value) const;
     // After the page's paper or margins changed.
     void UpdateGeometry();
     double Zoom() const { return m_zoom; }
@@ -58,6 +68,19 @@ public:
     // The next press on a band inserts an object of the class there.
     void ArmInsert(const QMetaObject* meta);
     const QMetaObject* ArmedClass() const { return m_insertClass; }
+
+    // The alignment tools for several selected objects: edges and centres
+    // lined up with the first one selected, its width or height given to
+    // the others, or the objects spaced evenly between the outer two (three
+    // or more).  Bands in the selection take no part.
+    enum class Alignment {
+        Lefts, Rights, Tops, Bottoms, HorizontalCentres, VerticalCentres, SameWidth, SameHeight,
+        SpaceHorizontally, SpaceVertically
+    };
+    // True when an object moved or changed its size (one edit).
+    bool Align(Alignment alignment);
+    // Whether the tool has enough objects selected to act.
+    bool CanAlign(Alignment alignment) const;
 
     // A band of the class in its place in print order; it is selected.
     // Prepare, when given, sets it up before the edit is reported.
@@ -126,6 +149,10 @@ private:
     void ApplyMove(QPoint widgetPos);
     void ApplyResize(QPoint widgetPos);
     void FinishMove();
+    // Objects whose top now lies over another band move onto it, keeping
+    // their place on the page.
+    void MoveOntoBandsBelow(const QList<TfrxView*>& views);
+    QList<TfrxView*> SelectedViews() const;
     void SelectInRubberBand(bool add);
     void InsertArmedObject(QPoint widgetPos);
     void MoveSelectionBy(double dx, double dy);
@@ -139,6 +166,9 @@ private:
 
     QPointer<TfrxReportPage> m_page;
     double m_zoom = 1.0;
+    double m_gridStep = 0;
+    bool m_showGrid = false;
+    bool m_snap = false;
     QList<QPointer<TfrxComponent>> m_selection;
     const QMetaObject* m_insertClass = nullptr;
 

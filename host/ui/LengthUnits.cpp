@@ -116,6 +116,17 @@ std::optional<QList<double>> ParseLengths(const QString& text, TLengthUnit unit)
     return result;
 }
 
+double GridStepFor(TLengthUnit unit)
+{
+    switch (unit) {
+    case TLengthUnit::Millimetres:
+    case TLengthUnit::Centimetres: return 2.5 * UnitsPer(TLengthUnit::Millimetres);
+    case TLengthUnit::Inches: return 0.1 * kUnitsPerInch;
+    case TLengthUnit::Pixels: break;
+    }
+    return 8;
+}
+
 bool IsLengthProperty(const QObject* owner, const QMetaProperty& property)
 {
     if (!owner || !property.isValid() || property.metaType().id() != QMetaType::Double)

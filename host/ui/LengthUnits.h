@@ -37,5 +37,9 @@ QString FormatLengths(const QList<double>& units, TLengthUnit unit);
 // Lengths separated by ';' (or spaces); nullopt when one is no number.
 std::optional<QList<double>> ParseLengths(const QString& text, TLengthUnit unit);
 
+// The designer's grid in the unit, in report units: 2.5 mm (also for
+// centimetres), 0.1 inch or 8 pixels.
+double GridStepFor(TLengthUnit unit);
+
 // True when Property of Owner holds a length.
 bool IsLengthProperty(const QObject* owner, const QMetaProperty& property);

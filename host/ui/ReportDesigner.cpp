@@ -5,6 +5,7 @@
 #include "host/core/Page.h"
 #include "host/core/Registry.h"
 #include "host/core/ReportFile.h"
+#include "host/ui/AlignmentToolBar.h"
 #include "host/ui/BandLayout.h"
 #include "host/ui/DataTree.h"
 #include "host/ui/DesignerSettings.h"
@@ -14,6 +15,7 @@
 #include "host/ui/HostPalette.h"
 #include "host/ui/ObjectInspector.h"
 #include "host/ui/ReportTree.h"
+#include "host/ui/Rulers.h"
 #include "host/ui/ReportWindows.h"
 #include "host/ui/ScriptEditor.h"
 #include "host/ui/UiErrors.h"
@@ -63,6 +65,10 @@ const QList<BandKind>& BandKinds()
     return kinds;
 }
 
+// The zoom box's fitting entries.
+constexpr int kZoomPageWidth = -1;
+constexpr int kZoomWholePage = -2;
+
 const QList<int>& ZoomSteps()
 {
     static const QList<int> steps{50, 75, 100, 150, 200, 300, 400};
@@ -78,7 +84,7 @@ TReportDesigner::TReportDesigner(TfrxReport& report, QWidget* parent)
       m_wasDesigning(report.IsDesigning()),
       m_window(new QMainWindow(this, Qt::Widget)),
       m_workspace(new TDesignWorkspace),
-      m_scroll(new QScrollArea),
+      m_scroll(new TRulerScrollArea),
       m_inspector(new TObjectInspector),
       m_script(new TScriptEditor),
       m_dataTree(new TDataTree),
@@ -118,9 +124,11 @@ TReportDesigner::TReportDesigner(TfrxReport& report, QWidget* parent)
     connect(m_inspector, &TObjectInspector::LengthUnitChanged, this, [this](TLengthUnit unit) {
         DesignerSettings::SetLengthUnit(unit);
         ShowLengthUnit(unit);
+        ApplyGrid();
     });
     m_inspector->SetLengthUnit(DesignerSettings::LengthUnit());
     ShowLengthUnit(m_inspector->LengthUnit());
+    ApplyGrid();
     connect(m_script, &TScriptEditor::TextEdited, this, [this] {
         m_modified = true;
         UpdateTitle();
@@ -141,7 +149,7 @@ TReportDesigner::~TReportDesigner()
 
 void TReportDesigner::BuildCentral()
 {
-    m_scroll->setWidget(m_workspace);
+    m_scroll->SetWorkspace(m_workspace);
     m_scroll->setWidgetResizable(false);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
@@ -236,6 +244,8 @@ void TReportDesigner::BuildActions()
     add(reportMenu, tr("Проверить сценарий"), QKeySequence(Qt::CTRL | Qt::Key_F9), [this] { CheckScript(); });
 
     QMenu* view = bar->addMenu(tr("&Вид"));
+    add(view, tr("По ширине страницы"), QKeySequence(), [this] { ZoomToPageWidth(); });
+    add(view, tr("Страница целиком"), QKeySequence(), [this] { ZoomToWholePage(); });
     for (int step : ZoomSteps())
         add(view, tr("Масштаб %1%").arg(step), QKeySequence(), [this, step] { SetZoom(step / 100.0); });
     view->addSeparator();
@@ -249,6 +259,20 @@ void TReportDesigner::BuildActions()
         connect(action, &QAction::triggered, this, [this, unit] { m_inspector->SetLengthUnit(unit); });
     }
     m_unitActions = unitGroup;
+    m_gridAction = view->addAction(tr("Сетка"));
+    m_gridAction->setCheckable(true);
+    m_gridAction->setChecked(DesignerSettings::ShowGrid());
+    m_snapAction = view->addAction(tr("Привязка к сетке"));
+    m_snapAction->setCheckable(true);
+    m_snapAction->setChecked(DesignerSettings::SnapToGrid());
+    connect(m_gridAction, &QAction::toggled, this, [this](bool on) {
+        DesignerSettings::SetShowGrid(on);
+        ApplyGrid();
+    });
+    connect(m_snapAction, &QAction::toggled, this, [this](bool on) {
+        DesignerSettings::SetSnapToGrid(on);
+        ApplyGrid();
+    });
 
     QToolBar* tools = m_window->addToolBar(tr("Стандартная"));
     tools->setObjectName(QStringLiteral("StandardToolBar"));
@@ -259,9 +283,11 @@ void TReportDesigner::BuildActions()
     tools->addAction(m_delete);
     tools->addSeparator();
     m_zoomBox = new QComboBox;
+    m_zoomBox->addItem(tr("По ширине"), kZoomPageWidth);
+    m_zoomBox->addItem(tr("Страница целиком"), kZoomWholePage);
     for (int step : ZoomSteps())
         m_zoomBox->addItem(QStringLiteral("%1%").arg(step), step);
-    m_zoomBox->setCurrentIndex(int(ZoomSteps().indexOf(100)));
+    m_zoomBox->setCurrentIndex(m_zoomBox->findData(100));
     m_zoomBox->setToolTip(tr("Масштаб"));
     m_zoomBox->setEditable(true);
     m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
@@ -270,12 +296,21 @@ void TReportDesigner::BuildActions()
         const double percent = m_zoomBox->currentText().remove(QLatin1Char('%')).trimmed().toDouble(&ok);
         SetZoom(ok ? percent / 100.0 : m_workspace->Zoom());
     });
-    connect(m_zoomBox, &QComboBox::activated, this,
-            [this](int index) { SetZoom(m_zoomBox->itemData(index).toInt() / 100.0); });
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
+        const int data = m_zoomBox->itemData(index).toInt();
+        if (data == kZoomPageWidth)
+            ZoomToPageWidth();
+        else if (data == kZoomWholePage)
+            ZoomToWholePage();
+        else
+            SetZoom(data / 100.0);
+    });
     tools->addWidget(m_zoomBox);
     tools->addSeparator();
     tools->addAction(previewAction);
     tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_alignment = new TAlignmentToolBar(m_workspace, m_window);
+    m_window->addToolBar(m_alignment);
 }
 
 void TReportDesigner::BuildPalette()
@@ -339,6 +374,13 @@ void TReportDesigner::BuildDocks()
 }
 
 // --- state -------------------------------------------------------------------
+
+void TReportDesigner::ApplyGrid()
+{
+    m_scroll->SetUnit(m_inspector->LengthUnit());
+    m_workspace->SetGrid(GridStepFor(m_inspector->LengthUnit()), m_gridAction->isChecked(),
+                         m_snapAction->isChecked());
+}
 
 void TReportDesigner::ShowLengthUnit(TLengthUnit unit)
 {
@@ -864,6 +906,28 @@ std::optional<QString> TReportDesigner::AskDataSetName(const QStringList& names)
     if (!ok)
         return std::nullopt;
     return chosen == none ? QString() : chosen;
+}
+
+void TReportDesigner::ZoomToPageWidth()
+{
+    const TfrxReportPage* page = m_workspace->Page();
+    if (!page || page->Width() <= 0)
+        return;
+    // The page and its caption column fill the visible width.
+    const int free = m_scroll->viewport()->width() - TDesignWorkspace::kCaptionWidth - 2 * TDesignWorkspace::kPaperGap;
+    SetZoom(double(free) / page->Width());
+}
+
+void TReportDesigner::ZoomToWholePage()
+{
+    const TfrxReportPage* page = m_workspace->Page();
+    if (!page || page->Width() <= 0 || page->Height() <= 0)
+        return;
+    const QSize area = m_scroll->viewport()->size();
+    const double byWidth = double(area.width() - TDesignWorkspace::kCaptionWidth - 2 * TDesignWorkspace::kPaperGap)
+                           / page->Width();
+    const double byHeight = double(area.height() - 2 * TDesignWorkspace::kPaperGap) / page->Height();
+    SetZoom(std::min(byWidth, byHeight));
 }
 
 void TReportDesigner::AddPage()

@@ -18,9 +18,10 @@ class QComboBox;
 class QLabel;
 class QMainWindow;
 class QStackedWidget;
-class QScrollArea;
+class TRulerScrollArea;
 class QTabBar;
 class QToolBar;
+class TAlignmentToolBar;
 class TDataTree;
 class TDesignWorkspace;
 class TObjectInspector;
@@ -44,8 +45,12 @@ public:
     TScriptEditor* ScriptPage() const { return m_script; }
     TDataTree* DataTree() const { return m_dataTree; }
     TReportTree* ReportTree() const { return m_reportTree; }
+    TRulerScrollArea* WorkspaceArea() const { return m_scroll; }
     const TDesignHistory& History() const { return m_history; }
     QToolBar* Palette() const { return m_palette; }
+    QAction* GridAction() const { return m_gridAction; }
+    TAlignmentToolBar* AlignmentBar() const { return m_alignment; }
+    QAction* SnapAction() const { return m_snapAction; }
 
     bool Modified() const { return m_modified; }
     // True once the report was saved or kept with changes.
@@ -75,6 +80,9 @@ public:
     bool CheckScript();
     void Preview();
     void SetZoom(double zoom);
+    // The zoom at which the page fills the workspace's width, or shows whole.
+    void ZoomToPageWidth();
+    void ZoomToWholePage();
     void AddPage();
     void DeletePage();
     // A band of the class on the current page; a data band first asks for
@@ -124,6 +132,8 @@ private:
     void UpdateTitle();
     void UpdateActions();
     void ShowLengthUnit(TLengthUnit unit);
+    // The workspace's grid from the unit and the View menu's switches.
+    void ApplyGrid();
     void RefreshPages();
     void SelectionChanged();
     // Entries picked in the report tree.
@@ -143,7 +153,7 @@ private:
     bool m_wasDesigning;
     QMainWindow* m_window;
     TDesignWorkspace* m_workspace;
-    QScrollArea* m_scroll;
+    TRulerScrollArea* m_scroll;
     TObjectInspector* m_inspector;
     TScriptEditor* m_script;
     TDataTree* m_dataTree;
@@ -151,6 +161,7 @@ private:
     QTabBar* m_pageTabs;
     QStackedWidget* m_stack;
     QToolBar* m_palette = nullptr;
+    TAlignmentToolBar* m_alignment = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QLabel* m_status = nullptr;
     TDesignHistory m_history;
@@ -166,4 +177,6 @@ private:
     QAction* m_copy = nullptr;
     QAction* m_delete = nullptr;
     QActionGroup* m_unitActions = nullptr;
+    QAction* m_gridAction = nullptr;
+    QAction* m_snapAction = nullptr;
 };

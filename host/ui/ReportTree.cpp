@@ -2,6 +2,7 @@
 #include "host/core/Band.h"
 #include "host/core/Page.h"
 #include "host/core/Report.h"
+#include <QHeaderView>
 #include <algorithm>
 
 namespace {
@@ -24,6 +25,8 @@ TReportTree::TReportTree(QWidget* parent) : QTreeWidget(parent)
     setHeaderLabels({tr("Объект"), tr("Вид")});
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformRowHeights(true);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(true);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TReportTree::Chosen);
 }
 

@@ -77,6 +77,8 @@ protected:
         // Each test starts from the designer's defaults and leaves the
         // user's settings alone.
         DesignerSettings::UseFile(settingsDir.filePath(QStringLiteral("designer.conf")));
+        // The workspace tests move by exact units; ViewTest.cpp snaps.
+        DesignerSettings::SetSnapToGrid(false);
         report = std::make_unique<TfrxReport>();
         report->SetName(QStringLiteral("TestReport"));
         page = new TfrxReportPage(report.get());
