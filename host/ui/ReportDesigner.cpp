@@ -207,6 +207,8 @@ void TReportDesigner::BuildActions()
     QAction* saveAction = add(file, tr("Сохранить"), QKeySequence::Save, [this] { Save(); },
                               s->standardIcon(QStyle::SP_DialogSaveButton));
     add(file, tr("Сохранить как…"), QKeySequence::SaveAs, [this] { SaveAs(); });
+    m_recentMenu = file->addMenu(tr("Последние файлы"));
+    UpdateRecentFiles();
     file->addSeparator();
     QAction* previewAction = add(file, tr("Предварительный просмотр"), QKeySequence(Qt::CTRL | Qt::Key_P),
                                  [this] { Preview(); }, s->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -417,6 +419,11 @@ void TReportDesigner::SetFileName(const QString& fileName)
 {
     m_fileName = fileName;
     UpdateTitle();
+    // A report opened from elsewhere (the command line) is a recent file too.
+    if (QFileInfo(fileName).isFile()) {
+        DesignerSettings::AddRecentFile(fileName);
+        UpdateRecentFiles();
+    }
 }
 
 void TReportDesigner::ResetHistory()
@@ -682,6 +689,45 @@ TfrxReportPage* TReportDesigner::AddDefaultPage(TfrxReport& report)
     return page;
 }
 
+void TReportDesigner::UpdateRecentFiles()
+{
+    m_recentMenu->clear();
+    const QStringList files = DesignerSettings::RecentFiles();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        QAction* action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        action->setToolTip(file);
+        action->setStatusTip(file);
+        action->setData(file);
+        connect(action, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
+    }
+    if (!files.isEmpty())
+        m_recentMenu->addSeparator();
+    QAction* clear = m_recentMenu->addAction(tr("Очистить список"), this, [this] {
+        for (const QString& file : DesignerSettings::RecentFiles())
+            DesignerSettings::RemoveRecentFile(file);
+        UpdateRecentFiles();
+    });
+    clear->setEnabled(!files.isEmpty());
+    m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void TReportDesigner::OpenRecentFile(const QString& fileName)
+{
+    GuardedCall(this, [&] {
+        if (!ConfirmDiscard())
+            return;
+        if (!QFileInfo(fileName).isFile()) {
+            // A file that is gone leaves the list.
+            DesignerSettings::RemoveRecentFile(fileName);
+            UpdateRecentFiles();
+            throw Exception(tr("Файл %1 не найден").arg(fileName));
+        }
+        OpenFile(fileName);
+    });
+}
+
 bool TReportDesigner::OpenFile(const QString& fileName)
 {
     return GuardedCall(this, [&] {
@@ -694,6 +740,8 @@ bool TReportDesigner::OpenFile(const QString& fileName)
             throw;
         }
         StartFresh(fileName);
+        DesignerSettings::AddRecentFile(fileName);
+        UpdateRecentFiles();
     });
 }
 
@@ -707,6 +755,8 @@ bool TReportDesigner::SaveFile(const QString& fileName)
         m_modified = false;
         m_changed = true;
         UpdateTitle();
+        DesignerSettings::AddRecentFile(fileName);
+        UpdateRecentFiles();
     });
 }
 

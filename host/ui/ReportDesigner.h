@@ -16,6 +16,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QMainWindow;
 class QStackedWidget;
 class TRulerScrollArea;
@@ -66,6 +67,10 @@ public:
     // Commands (also behind the menus); each shows its own errors.
     void NewReport();
     bool OpenFile(const QString& fileName);
+    // An entry of the File menu's recent files: asks about unsaved changes
+    // first; a file that is gone is said so and leaves the list.
+    void OpenRecentFile(const QString& fileName);
+    QMenu* RecentFilesMenu() const { return m_recentMenu; }
     bool SaveFile(const QString& fileName);
     bool Save();
     bool SaveAs();
@@ -134,6 +139,7 @@ private:
     void ShowLengthUnit(TLengthUnit unit);
     // The workspace's grid from the unit and the View menu's switches.
     void ApplyGrid();
+    void UpdateRecentFiles();
     void RefreshPages();
     void SelectionChanged();
     // Entries picked in the report tree.
@@ -177,6 +183,7 @@ private:
     QAction* m_copy = nullptr;
     QAction* m_delete = nullptr;
     QActionGroup* m_unitActions = nullptr;
+    QMenu* m_recentMenu = nullptr;
     QAction* m_gridAction = nullptr;
     QAction* m_snapAction = nullptr;
 };
