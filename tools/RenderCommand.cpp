@@ -131,6 +131,7 @@ int Render(const RenderOptions& options)
     const auto dataSets = OpenReportDataSets(options.input);
     for (const auto& ds : dataSets)
         report.AddDataSet(ds.get());
+    WarnAboutMissingEventHandlers(report, QStringLiteral("render"));
 
     TProgressLine progress;
     TfrxPrepareOptions prepareOptions;

@@ -131,6 +131,20 @@ std::vector<std::unique_ptr<TfrxDBDataset>> OpenReportDataSets(const TReportArgu
     return result;
 }
 
+void WarnAboutMissingEventHandlers(TfrxReport& report, const QString& name)
+{
+    QList<TfrxMissingHandler> missing;
+    try {
+        missing = report.MissingEventHandlers();
+    } catch (const Exception&) {
+        return;
+    }
+    for (const TfrxMissingHandler& m : missing)
+        PrintError(QStringLiteral("tabella %1: warning: %2.%3 names the procedure %4, which the script does not "
+                                  "contain; the event does nothing\n")
+                       .arg(name, m.objectName, m.eventName, m.procedure));
+}
+
 int RunReportCommand(const QString& name, const std::function<int(QString& report)>& body)
 {
     QString report;

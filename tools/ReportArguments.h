@@ -65,6 +65,12 @@ void LoadReportArgument(TfrxReport& report, const QString& path);
 // files give exit code 3, a data set over its limits exit code 1.
 std::vector<std::unique_ptr<TfrxDBDataset>> OpenReportDataSets(const TReportArguments& arguments);
 
+// Says on standard error, for each event property of Report that names a
+// procedure its script does not contain, that the event does nothing
+// ("tabella NAME: warning: ..."); the exit code is not changed.  A script
+// that does not compile says nothing here: the preparation reports it.
+void WarnAboutMissingEventHandlers(TfrxReport& report, const QString& name);
+
 // Runs Body for the command Name: usage errors print the message and a hint
 // to "tabella NAME --help" (exit code 2), failures their message (their exit
 // code), other errors and a failed allocation exit code 1; every message

@@ -96,6 +96,7 @@ int RunPreview(const QStringList& arguments)
         RequireReport(parsed);
         TOpenedReport opened;
         OpenReport(parsed, opened, false);
+        WarnAboutMissingEventHandlers(opened.report, QStringLiteral("preview"));
         RequireDisplay(QStringLiteral("The preview"));
         std::unique_ptr<TfrxPreparedReport> prepared;
         try {

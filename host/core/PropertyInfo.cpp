@@ -138,3 +138,9 @@ QObject* NestedObject(const QObject* owner, const QMetaProperty& property)
         return nullptr;
     return property.read(owner).value<QObject*>();
 }
+
+bool IsEventProperty(const char* propertyName, int metaTypeId)
+{
+    return metaTypeId == QMetaType::QString && propertyName[0] == 'O' && propertyName[1] == 'n'
+        && propertyName[2] != '\0';
+}

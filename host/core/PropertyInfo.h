@@ -43,5 +43,9 @@ bool FitsIntegerType(qint64 value, QMetaType type);
 // writable and of a kind they can hold.
 bool IsStoredProperty(const QMetaProperty& property);
 
+// Event properties are string properties whose name starts with "On"; they
+// hold the name of a procedure of the report's script.
+bool IsEventProperty(const char* propertyName, int metaTypeId);
+
 // The object held by a nested persistent property (Font, Frame, ...), or nullptr.
 QObject* NestedObject(const QObject* owner, const QMetaProperty& property);

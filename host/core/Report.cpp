@@ -1,6 +1,7 @@
 #include "host/core/Report.h"
 #include "host/core/DataSet.h"
 #include "host/core/Page.h"
+#include "host/core/PropertyInfo.h"
 
 TfrxReport::TfrxReport(TfrxComponent* owner) : TfrxComponent(owner) {}
 
@@ -108,6 +109,25 @@ void TfrxReport::RunScriptMain()
     if (!m_compiled)
         CompileScript();
     Script().RunMain();
+}
+
+QList<TfrxMissingHandler> TfrxReport::MissingEventHandlers()
+{
+    if (!m_compiled)
+        CompileScript();
+    IReportScript& script = Script();
+    QList<TfrxMissingHandler> missing;
+    QList<TfrxComponent*> objects{this};
+    objects += AllObjects();
+    for (const TfrxComponent* object : objects)
+        for (const QMetaProperty& p : PublishedProperties(object->metaObject())) {
+            if (!IsEventProperty(p.name(), p.metaType().id()))
+                continue;
+            const QString procedure = p.read(object).toString();
+            if (!procedure.isEmpty() && !script.HasProcedure(procedure))
+                missing.append({object->Name(), QLatin1String(p.name()), procedure});
+        }
+    return missing;
 }
 
 double TfrxReport::EnginePageWidth() const

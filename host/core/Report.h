@@ -34,6 +34,13 @@ public:
     virtual void SetWorkspaceCursor(int cursor) = 0;
 };
 
+// An event property whose procedure the script does not contain.
+struct TfrxMissingHandler {
+    QString objectName;  // "DataTable"
+    QString eventName;   // "OnGetCellText"
+    QString procedure;   // "DataTableOnGetCellText"
+};
+
 class TfrxReport : public TfrxComponent, public IScriptContext {
     Q_OBJECT
     Q_PROPERTY(QString ScriptLanguage READ ScriptLanguage WRITE SetScriptLanguage)
@@ -73,6 +80,12 @@ public:
     // Evaluates an expression in the report's script context.
     QVariant Calc(const QString& expression);
     void RunScriptMain();
+    // Every event property of the report and its objects that names a
+    // procedure the script does not contain, in the objects' order.  Such an
+    // event does nothing when raised (stored reports rely on that), which is
+    // what the designer's script check and the command line point out.
+    // Compiles the script first: EScriptError when it does not compile.
+    QList<TfrxMissingHandler> MissingEventHandlers();
 
     // Engine and designer services.
     void SetEngine(IReportEngine* engine) { m_engine = engine; }

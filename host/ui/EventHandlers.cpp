@@ -71,12 +71,6 @@ int LineOf(const QString& text, qsizetype position)
 
 } // namespace
 
-bool IsEventProperty(const char* propertyName, int metaTypeId)
-{
-    return metaTypeId == QMetaType::QString && propertyName[0] == 'O' && propertyName[1] == 'n'
-        && propertyName[2] != '\0';
-}
-
 QString EventTypeName(const QMetaObject* meta, const QString& eventName)
 {
     if (!meta)

@@ -18,13 +18,14 @@
 // An event without a type, or a type without a line for the report's
 // language, gets a handler with the single parameter "Sender: TObject".
 
+#include "host/core/PropertyInfo.h"
 #include <QString>
 
 class QMetaObject;
 class QObject;
 
-// True for the properties the events tab shows.
-bool IsEventProperty(const char* propertyName, int metaTypeId);
+// IsEventProperty (host/core/PropertyInfo.h): the properties the events tab
+// shows.
 
 // The event's type name from the class info of Meta (or its ancestors); empty
 // when the class declares none.

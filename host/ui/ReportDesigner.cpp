@@ -903,6 +903,18 @@ bool TReportDesigner::CheckScript()
         return false;
     }
     m_status->setText(tr("Сценарий не содержит ошибок"));
+    // Events naming a procedure the script lacks do nothing when printed:
+    // no error, but the author should know (a typo prints empty cells).
+    const QList<TfrxMissingHandler> missing = m_report.MissingEventHandlers();
+    if (!missing.isEmpty()) {
+        QStringList notes{tr("Сценарий не содержит ошибок, но для этих событий в нём нет процедур "
+                             "(при печати они ничего не делают):")};
+        for (const TfrxMissingHandler& m : missing)
+            notes.append(tr("  %1.%2: процедура %3 не найдена").arg(m.objectName, m.eventName, m.procedure));
+        ShowScript();
+        m_script->ShowNotes(notes);
+        m_status->setText(tr("Событий без процедур: %1").arg(missing.size()));
+    }
     return true;
 }
 

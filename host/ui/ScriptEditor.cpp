@@ -163,8 +163,17 @@ int TScriptEditor::CursorLine() const
     return m_edit->textCursor().blockNumber() + 1;
 }
 
+void TScriptEditor::ShowNotes(const QStringList& lines)
+{
+    m_edit->MarkErrorLine(0);
+    m_message->setStyleSheet(QStringLiteral("color: #8a5a00"));
+    m_message->setText(lines.join(QLatin1Char('\n')));
+    m_message->setVisible(!lines.isEmpty());
+}
+
 void TScriptEditor::ShowError(int line, int column, const QString& message)
 {
+    m_message->setStyleSheet(QStringLiteral("color: #b00000"));
     m_edit->MarkErrorLine(line);
     if (line > 0)
         GoToLine(line, std::max(1, column));

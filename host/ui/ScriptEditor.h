@@ -45,6 +45,9 @@ public:
     // Shows an error at Line (0 = no line) with Message under the editor.
     void ShowError(int line, int column, const QString& message);
     void ClearError();
+    // Shows Lines under the editor as notes (not errors): what the check
+    // found worth saying about a script without errors.
+    void ShowNotes(const QStringList& lines);
     QString MessageText() const;
 
     TScriptTextEdit* Editor() const { return m_edit; }

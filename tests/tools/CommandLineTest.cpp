@@ -611,6 +611,23 @@ TEST_F(CommandLineTest, ACustomPaperSizeIsPrintedAsItIs)
 }
 
 // A stored demo report with a text table and script events, as users render it.
+// A stored demo report names an OnGetCellText procedure its script lacks:
+// the report prints as before (the event does nothing) and says so.
+TEST_F(CommandLineTest, AnEventWithoutItsProcedureIsAWarningOnly)
+{
+    const QString report = QStringLiteral(TABELLA_SOURCE_DIR "/demo/reports/CustomDBTextDemoReport.tbr");
+    if (!QFile::exists(report))
+        GTEST_SKIP() << "no stored demo report";
+    const TabellaRun run = Tabella({"render", report, "--demo-data", "-o", Path("fish.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral(
+        "tabella render: warning: DataTable.OnGetCellText names the procedure DataTableOnGetCellText, which the "
+        "script does not contain; the event does nothing")))
+        << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("warning:")), 1) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("fish.txt"))));
+}
+
 TEST_F(CommandLineTest, RendersAStoredTableReport)
 {
     const QString report = QStringLiteral(TABELLA_SOURCE_DIR "/demo/reports/CustomTextDemoReport.tbr");

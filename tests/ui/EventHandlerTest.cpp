@@ -135,6 +135,29 @@ TEST_F(DesignerFixture, ScriptErrorsAreShownAtTheirLine)
     EXPECT_EQ(designer->ScriptPage()->Editor()->ErrorLine(), 0);
 }
 
+// An event naming a procedure the script does not contain does nothing when
+// printed; the script check passes but lists each such event.
+TEST_F(DesignerFixture, TheScriptCheckListsEventsWithoutTheirProcedures)
+{
+    InitializeHost();
+    report->SetScriptText(QStringLiteral("procedure Present(Sender: TObject);\nbegin\nend;\nbegin\nend."));
+    designer->ScriptPage()->SetText(report->ScriptText());
+    container->SetOnTest(QStringLiteral("Missing1"));
+    container->SetOnOther(QStringLiteral("PRESENT"));  // the script's names ignore case
+    designer->RecordEdit();
+    EXPECT_TRUE(designer->CheckScript());
+    const QString notes = designer->ScriptPage()->MessageText();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Container1.OnTest: процедура Missing1 не найдена"))) << notes.toStdString();
+    EXPECT_FALSE(notes.contains(QStringLiteral("OnOther"))) << notes.toStdString();
+    EXPECT_EQ(designer->ScriptPage()->Editor()->ErrorLine(), 0);
+
+    // With the procedure written, nothing is listed.
+    container->SetOnTest(QString());
+    designer->RecordEdit();
+    EXPECT_TRUE(designer->CheckScript());
+    EXPECT_FALSE(designer->ScriptPage()->MessageText().contains(QStringLiteral("не найдена")));
+}
+
 TEST(ScriptHighlighting, KeywordsCommentsStringsAndNumbersGetTheirFormats)
 {
     TScriptEditor editor;
