@@ -664,9 +664,10 @@ void TDesignWorkspace::ApplyMove(QPoint pos)
     double dx = Round((pos.x() - m_pressPos.x()) / m_zoom);
     double dy = Round((pos.y() - m_pressPos.y()) / m_zoom);
     // With snapping the first object moved lands on the grid and the others
-    // keep their places beside it.
+    // keep their places beside it; a click that does not move leaves it.
+    const bool moved = pos != m_pressPos;
     for (const auto& b : m_startBounds)
-        if (b.component && !IsBand(b.component)) {
+        if (moved && b.component && !IsBand(b.component)) {
             dx = Snap(b.left + dx) - b.left;
             dy = Snap(b.top + dy) - b.top;
             break;
@@ -826,7 +827,7 @@ void TDesignWorkspace::ApplyResize(QPoint pos)
     const bool topEdge = h == LeftTop || h == Top || h == RightTop;
     const bool bottomEdge = h == LeftBottom || h == Bottom || h == RightBottom;
     // The edge that moves lands on the grid (bands keep their heights free).
-    const bool snaps = !IsBand(b.component);
+    const bool snaps = !IsBand(b.component) && pos != m_pressPos;
     const double sx = !snaps ? dx : leftEdge ? Snap(b.left + dx) - b.left : Snap(b.left + b.width + dx) - b.left - b.width;
     const double sy = !snaps ? dy : topEdge ? Snap(b.top + dy) - b.top : Snap(b.top + b.height + dy) - b.top - b.height;
     ResizeAxis(leftEdge, rightEdge, b.left, b.width, sx, left, width);

@@ -67,8 +67,18 @@ TEST_F(FreshDesignerFixture, ObjectsSnapToTheGridUnlessItIsSwitchedOff)
     const double step = GridStepFor(TLengthUnit::Millimetres);
     EXPECT_DOUBLE_EQ(ws->GridStep(), step);
 
-    // Moved: its corner lands on the grid, whatever the mouse's pixel.
+    // Clicked without moving (off the grid, at 20): it stays.
     ws->SetSelection({plain});
+    Press(At(50, 30));
+    Release(At(50, 30));
+    EXPECT_DOUBLE_EQ(plain->Left(), 20);
+    const QPoint handle = At(120, 50);
+    Press(handle);
+    Release(handle);
+    EXPECT_DOUBLE_EQ(plain->Width(), 100);
+    EXPECT_FALSE(designer->Modified());
+
+    // Moved: its corner lands on the grid, whatever the mouse's pixel.
     Drag(At(50, 30), At(50 + 17, 30 + 23));
     EXPECT_TRUE(NearGrid(plain->Left(), step)) << plain->Left();
     EXPECT_TRUE(NearGrid(plain->Top(), step)) << plain->Top();
