@@ -167,7 +167,11 @@ TEST(ServerReport, TheDemoReportPrintsFromTheServerAsFromTheSampleDatabase)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(QLatin1String("password authentication failed"))) << refused.err.toStdString();
     EXPECT_FALSE(refused.err.contains(server->password));
-    EXPECT_EQ(refused.err.count(u'\n'), 1) << refused.err.toStdString();
+    // The connection error is one line; the demo report's warning about an
+    // event without its procedure comes before it.
+    QStringList errors = refused.err.split(u'\n', Qt::SkipEmptyParts);
+    errors.removeIf([](const QString& line) { return line.contains(QLatin1String(": warning: ")); });
+    EXPECT_EQ(errors.size(), 1) << refused.err.toStdString();
 }
 
 TEST(ServerReport, APasswordOnTheCommandLineIsRefused)
