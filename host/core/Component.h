@@ -6,6 +6,7 @@
 
 #include "host/base/Persistent.h"
 #include <QList>
+#include <QMetaProperty>
 #include <QString>
 #include <memory>
 
@@ -94,6 +95,14 @@ public:
     // Called after an object has been read from a file, when every reference
     // in the file has been resolved.
     virtual void Loaded() {}
+    // Whether a file must carry Property although its value is a new
+    // object's: one whose value, when missing, is worked out from others
+    // while loading (see Loaded) and might come out differently.
+    virtual bool StoresDefaultValue(const QMetaProperty& property) const
+    {
+        (void)property;
+        return false;
+    }
 
     // Print-time state the object leaves out of its stream while a
     // TPreparedCopyScope is open and hands to its copies to share instead

@@ -77,19 +77,36 @@ void TfrxReportPage::SetPaperSize(int value)
     UpdateSize();
 }
 
+void TfrxReportPage::DefaultPaper(double& width, double& height) const
+{
+    // A custom number without its dimensions keeps the A4 of a new page.
+    if (!KnownPaper(m_paperSize, width, height))
+        KnownPaper(kA4, width, height);
+}
+
 void TfrxReportPage::Loaded()
 {
     TfrxPage::Loaded();
     double w = 0, h = 0;
-    // A custom number without its dimensions keeps the A4 of a new page.
-    if (!KnownPaper(m_paperSize, w, h))
-        KnownPaper(kA4, w, h);
+    DefaultPaper(w, h);
     if (!m_widthGiven)
         m_paperWidth = w;
     if (!m_heightGiven)
         m_paperHeight = h;
     m_widthGiven = m_heightGiven = false;
     UpdateSize();
+}
+
+bool TfrxReportPage::StoresDefaultValue(const QMetaProperty& property) const
+{
+    double w = 0, h = 0;
+    DefaultPaper(w, h);
+    const char* name = property.name();
+    if (qstrcmp(name, "PaperWidth") == 0)
+        return m_paperWidth != w;
+    if (qstrcmp(name, "PaperHeight") == 0)
+        return m_paperHeight != h;
+    return false;
 }
 
 void TfrxReportPage::Assign(const TPersistent* source)

@@ -66,6 +66,9 @@ public:
     // component copies it).
     void Assign(const TPersistent* source) override;
     void Loaded() override;
+    // A paper width or height equal to a new page's is still stored when
+    // loading would otherwise give another (a landscape page 210 mm wide).
+    bool StoresDefaultValue(const QMetaProperty& property) const override;
 
     // Printable area in report units.
     double PrintableWidth() const;
@@ -78,6 +81,9 @@ private:
     // The width and height of a known paper number in the current
     // orientation; false for a custom number.
     bool KnownPaper(int number, double& width, double& height) const;
+    // The width and height a page read without them takes: its paper
+    // number's in its orientation, A4's for a custom number.
+    void DefaultPaper(double& width, double& height) const;
 
     // Which dimensions the settings being loaded gave.
     bool m_widthGiven = false;

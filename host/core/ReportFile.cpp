@@ -108,6 +108,7 @@ void WriteProperties(QXmlStreamWriter& xml, const QObject& object, const QObject
 {
     const QMetaObject* meta = object.metaObject();
     const QStringList always = AlwaysStoredProperties(meta);
+    const auto* component = qobject_cast<const TfrxComponent*>(&object);
     for (const QMetaProperty& p : PublishedProperties(meta)) {
         if (!IsStoredProperty(p))
             continue;
@@ -126,7 +127,8 @@ void WriteProperties(QXmlStreamWriter& xml, const QObject& object, const QObject
                 xml.writeAttribute(name, ref->Name());
             continue;
         }
-        if (defaults && !always.contains(QLatin1String(p.name())) && value == p.read(defaults))
+        if (defaults && !always.contains(QLatin1String(p.name())) && value == p.read(defaults) &&
+            !(component && component->StoresDefaultValue(p)))
             continue;
         xml.writeAttribute(name, ValueToText(p, value));
     }

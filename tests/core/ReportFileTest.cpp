@@ -268,6 +268,47 @@ TEST(ReportFile, PagesKeepTheirPaperWhateverTheOrderOfItsSettings)
     }
 }
 
+TEST(ReportFile, ASavedPageReadsBackOnItsPaper)
+{
+    // Pages whose width or height equals a new page's (210 x 297) while their
+    // paper number and orientation would give another when it is missing.
+    const char* const cases[] = {
+        "Orientation=\"poLandscape\" PaperWidth=\"210\"",
+        "PaperHeight=\"297\" Orientation=\"poLandscape\"",
+        "PaperSize=\"8\" PaperWidth=\"210\"",
+        "PaperHeight=\"297\" PaperSize=\"8\"",
+        "PaperSize=\"1\" PaperWidth=\"210\" PaperHeight=\"297\"",
+        "PaperSize=\"256\" Orientation=\"poLandscape\" PaperHeight=\"297\"",
+        "Orientation=\"poLandscape\" PaperSize=\"11\" PaperWidth=\"210\"",
+        "Orientation=\"poLandscape\"",
+        "PaperSize=\"8\"",
+    };
+    for (const char* attributes : cases) {
+        SCOPED_TRACE(attributes);
+        TfrxReport report;
+        LoadReportFromXml(report, QByteArray("<TfrxReport><TfrxReportPage Name=\"P\" ") + attributes +
+                                      "/></TfrxReport>");
+        const TfrxReportPage* page = OnlyPage(report);
+        ASSERT_NE(page, nullptr);
+        const QByteArray saved = SaveReportToXml(report);
+        TfrxReport loaded;
+        LoadReportFromXml(loaded, saved);
+        const TfrxReportPage* copy = OnlyPage(loaded);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Orientation(), page->Orientation());
+        EXPECT_EQ(copy->PaperSize(), page->PaperSize());
+        EXPECT_DOUBLE_EQ(copy->PaperWidth(), page->PaperWidth());
+        EXPECT_DOUBLE_EQ(copy->PaperHeight(), page->PaperHeight());
+        EXPECT_EQ(SaveReportToXml(loaded), saved);
+    }
+    // A page that reads back on its own paper still leaves a new page's value out.
+    TfrxReport a5;
+    LoadReportFromXml(a5, "<TfrxReport><TfrxReportPage Name=\"P\" PaperSize=\"11\" "
+                          "Orientation=\"poLandscape\"/></TfrxReport>");
+    EXPECT_FALSE(SaveReportToXml(a5).contains("PaperWidth")) << "210, as A5 landscape gives";
+    EXPECT_TRUE(SaveReportToXml(a5).contains("PaperHeight=\"148\""));
+}
+
 TEST(ComponentClone, CopiesOfAPageKeepItsCustomPaper)
 {
     TfrxReport report;
