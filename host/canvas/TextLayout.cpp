@@ -1,5 +1,8 @@
 #include "host/canvas/TextLayout.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace {
 
 bool IsLineBreak(QChar c)
@@ -39,30 +42,56 @@ qsizetype SkipWord(const QString& text, qsizetype pos)
     return pos;
 }
 
+// The lines of one paragraph.  A line is the longest run of whole words
+// from its start whose advance fits Width, at least one word.  A longer run
+// never measures less than a shorter one, so the longest that fits lies
+// between the longest run known to fit and the shortest known not to; each
+// measurement narrows that range, the next run tried being the one the
+// average advance of the characters measured so far says is the last to
+// fit.  That takes a measurement or two a line instead of one per word.
 void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int width,
                    QList<TTextLine>& lines)
 {
+    std::vector<qsizetype> ends; // where the runs from the line's start end
+    double perCharacter = 0;     // advance per character, once something was measured
     qsizetype pos = 0;
     do {
-        const QString rest = paragraph.mid(pos);
-        const int restWidth = metrics.horizontalAdvance(rest);
-        if (restWidth <= width) {
-            lines.append({rest, restWidth});
-            return;
+        ends.clear();
+        for (qsizetype end = pos; end < paragraph.size();) {
+            end = SkipWord(paragraph, SkipSpaces(paragraph, end));
+            ends.push_back(end);
         }
-        // The longest run of whole words from pos that fits; at least one word.
-        qsizetype end = SkipWord(paragraph, SkipSpaces(paragraph, pos));
-        int endWidth = metrics.horizontalAdvance(paragraph.mid(pos, end - pos));
-        for (qsizetype next = end; next < paragraph.size();) {
-            next = SkipWord(paragraph, SkipSpaces(paragraph, next));
-            const int nextWidth = metrics.horizontalAdvance(paragraph.mid(pos, next - pos));
-            if (nextWidth > width)
-                break;
-            end = next;
-            endWidth = nextWidth;
+        if (ends.empty())
+            ends.push_back(paragraph.size());
+        // Runs up to Fits are known to fit, from Fails on known not to.
+        std::ptrdiff_t fits = -1;
+        auto fails = std::ptrdiff_t(ends.size());
+        int fitsWidth = 0;
+        int firstWidth = 0;
+        while (fails - fits > 1) {
+            // The whole rest first, while there is no average (a paragraph
+            // often fits on one line).
+            std::ptrdiff_t probe = fails - 1;
+            if (perCharacter > 0)
+                while (probe > fits + 1 && double(ends[size_t(probe)] - pos) * perCharacter > width)
+                    --probe;
+            const qsizetype length = ends[size_t(probe)] - pos;
+            const int advance = metrics.horizontalAdvance(paragraph.mid(pos, length));
+            if (length > 0)
+                perCharacter = double(advance) / double(length);
+            if (probe == 0)
+                firstWidth = advance;
+            if (advance <= width) {
+                fits = probe;
+                fitsWidth = advance;
+            } else {
+                fails = probe;
+            }
         }
-        lines.append({paragraph.mid(pos, end - pos), endWidth});
-        pos = SkipSpaces(paragraph, end);
+        // When not even the first word fits, it goes alone.
+        const size_t chosen = fits >= 0 ? size_t(fits) : 0;
+        lines.append({paragraph.mid(pos, ends[chosen] - pos), fits >= 0 ? fitsWidth : firstWidth});
+        pos = SkipSpaces(paragraph, ends[chosen]);
     } while (pos < paragraph.size());
 }
 

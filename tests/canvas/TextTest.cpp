@@ -93,6 +93,82 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("Съешь же ещё"), QStringLiteral("этих булок")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The rule of word breaking, one measurement per word: the longest run of
+// whole words that fits (all of the rest when it does), at least one word.
+QList<TTextLine> WordByWord(const QString& paragraph, const QFontMetrics& metrics, int width)
+{
+    const auto skip = [&](qsizetype pos, bool spaces) {
+        while (pos < paragraph.size() && (paragraph[pos] == u' ') == spaces)
+            ++pos;
+        return pos;
+    };
+    QList<TTextLine> lines;
+    qsizetype pos = 0;
+    do {
+        const QString rest = paragraph.mid(pos);
+        if (metrics.horizontalAdvance(rest) <= width) {
+            lines.append({rest, metrics.horizontalAdvance(rest)});
+            break;
+        }
+        qsizetype end = skip(skip(pos, true), false);
+        int endWidth = metrics.horizontalAdvance(paragraph.mid(pos, end - pos));
+        for (qsizetype next = end; next < paragraph.size();) {
+            next = skip(skip(next, true), false);
+            const int nextWidth = metrics.horizontalAdvance(paragraph.mid(pos, next - pos));
+            if (nextWidth > width)
+                break;
+            end = next;
+            endWidth = nextWidth;
+        }
+        lines.append({paragraph.mid(pos, end - pos), endWidth});
+        pos = skip(end, true);
+    } while (pos < paragraph.size());
+    return lines;
+}
+
+// Line breaking takes a few measurements a line, not one per word: the lines
+// are those of the word-by-word rule for texts of every shape and widths from
+// narrower than a word to wider than the text.
+TEST(canvasLineBreak, FindsTheLinesOfTheWordByWordRule)
+{
+    TImageCanvas canvas(10, 10);
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    const QString letters = QStringLiteral("aiwmMWlI.,ЖщЫю1");
+    for (const char* face : {"Arial", "Times New Roman", "Tahoma"}) {
+        TFont font;
+        font.SetName(QLatin1String(face));
+        for (int size : {8, 10, 14}) {
+            font.SetSize(size);
+            const QFontMetrics metrics(font.ToQFont(), &const_cast<QImage&>(canvas.Image()));
+            for (int sample = 0; sample < 25; ++sample) {
+                QString text;
+                if (next(4) == 0)
+                    text += QStringLiteral("  ");
+                for (int word = 0, words = int(next(40)); word < words; ++word) {
+                    for (int c = 0, length = 1 + int(next(next(5) == 0 ? 25 : 8)); c < length; ++c)
+                        text += letters[int(next(quint32(letters.size())))];
+                    text += QString(1 + int(next(3) == 0) + int(next(9) == 0), u' ');
+                }
+                if (next(2))
+                    text.chop(1);
+                for (int width : {1, 30, int(next(300)) + 20, 450, 100000}) {
+                    SCOPED_TRACE(testing::Message() << face << " " << size << " " << width << " \""
+                                                    << text.toStdString() << "\"");
+                    const QList<TTextLine> lines = BreakTextLines(text, metrics, width, true, false);
+                    const QList<TTextLine> expected = WordByWord(text, metrics, width);
+                    ASSERT_EQ(Joined(Texts(lines)), Joined(Texts(expected)));
+                    for (qsizetype i = 0; i < lines.size(); ++i)
+                        ASSERT_EQ(lines[i].width, expected[i].width) << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(canvasMeasure, EmptyTextNeedsNoRoom)
 {
     TImageCanvas canvas(10, 10);
