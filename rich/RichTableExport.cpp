@@ -57,7 +57,7 @@ void TfrxRichTableView::RecordTableAt(int left, int top, int, int)
     grid.columnWidths = LineGaps(Columns(), left);
     grid.rowHeights = LineGaps(Rows(), top);
     const bool content = m_recording->request.content;
-    const TCellList& cells = m_cellManager->Cells();
+    const TCellList& cells = Model().Cells();
     QSet<const TCellBorder*> listed;
     TFont cellFont;
     for (int i = 0; i < cells.Count(); ++i) {
@@ -72,7 +72,7 @@ void TfrxRichTableView::RecordTableAt(int left, int top, int, int)
         if (content) {
             // The text, and the events, as the drawing of the cell has them.
             out.text = cell.Text;
-            CellDisplayText(m_cellManager.get(), &cell, out.text);
+            CellDisplayText(&Model(), &cell, out.text);
             out.hAlign = cell.HAlign;
             out.vAlign = cell.VAlign;
             out.wordWrap = cell.WordWrap;

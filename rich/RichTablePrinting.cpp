@@ -12,7 +12,7 @@
 
 void TfrxRichTableView::FillCellValues(TCellValues& values)
 {
-    TCellList& cells = m_cellManager->Cells();
+    TCellList& cells = Model().Cells();
     for (int i = 0; i < cells.Count(); ++i) {
         const auto& cell = static_cast<const TRichTableViewCell&>(*cells.Items(i));
         if (cell.Hidden)
@@ -44,7 +44,7 @@ void TfrxRichTableView::ApplyAutoMerge()
 {
     // Data cells first: their groups are counted, and the group tags naming
     // their columns numbered, before the tag cells merge over those numbers.
-    const TCellList& cells = m_cellManager->Cells();
+    const TCellList& cells = Model().Cells();
     for (const bool tags : {false, true})
         for (int i = 0; i < cells.Count(); ++i) {
             const auto& cell = static_cast<const TRichTableViewCell&>(*cells.Items(i));
@@ -92,7 +92,7 @@ void TfrxRichTableView::HideContinuationBorders()
     const TCellValuesList& sets = CellValues();
     const TCellValues* values =
         TableIndex() >= 0 && TableIndex() < sets.Count() ? sets.Items(TableIndex()) : nullptr;
-    const TCellList& cells = m_cellManager->Cells();
+    const TCellList& cells = Model().Cells();
     for (int i = 0; i < cells.Count(); ++i) {
         const auto& cell = static_cast<const TRichTableViewCell&>(*cells.Items(i));
         if (!cell.AutoMerge)
@@ -116,7 +116,7 @@ double TfrxRichTableView::RowNeededHeight(int row)
     // shrink those cells.
     double needed = 0;
     bool anchored = false;
-    const TCellList& cells = m_cellManager->Cells();
+    const TCellList& cells = Model().Cells();
     for (int x = 0; x < ColumnCount(); ++x) {
         TCell* cell = nullptr;
         if (cells.FindCell(x, row, cell, cfVisible)) {

@@ -1,6 +1,7 @@
 #include "rich/RichTableView.h"
 #include "host/canvas/ImageCanvas.h"
 #include "host/core/Filer.h"
+#include "host/core/PreparedCopy.h"
 #include "host/core/Registry.h"
 #include "host/core/Report.h"
 #include "table/CurrentReport.h"
@@ -18,6 +19,14 @@ TfrxRichTableView::TfrxRichTableView(TfrxComponent* owner)
                                            TRichTableViewCell* cell, int left, int top, int right, int bottom) {
         CellPainted(sender, canvas, cell, left, top, right, bottom);
     });
+    // A change of a parameter set restyles the model (brought up to date
+    // first) and so changes it.
+    for (TRichBorderParams* params : {m_cellManager->InnerBorders(), m_cellManager->OuterBorders()})
+        params->SetOnChange([this, restyle = params->OnChange()](TBorderParams* sender) {
+            Model();
+            restyle(sender);
+            ModelChanged();
+        });
     GeometryChanged();
     m_savedRows = std::make_unique<TCellSizeList>();
 }
@@ -35,15 +44,106 @@ void TfrxRichTableView::GeometryChanged()
 {
     // The base calls this whenever the size lists changed; the manager builds
     // or drops cells and segments to match them.
-    m_cellManager->SetColumnCount(ColumnCount());
-    m_cellManager->SetRowCount(RowCount());
+    TRichTableViewCellManager& model = Model();
+    m_geometryPending = false;
+    const int columns = model.ColumnCount();
+    const int rows = model.RowCount();
+    model.SetColumnCount(ColumnCount());
+    model.SetRowCount(RowCount());
+    if (model.ColumnCount() != columns || model.RowCount() != rows)
+        ModelChanged();
 }
 
 void TfrxRichTableView::Assign(const TPersistent* source)
 {
     TfrxCustomTableView::Assign(source);
-    if (const auto* table = qobject_cast<const TfrxRichTableView*>(source))
-        m_cellManager->CopyFrom(*table->m_cellManager);
+    if (const auto* table = qobject_cast<const TfrxRichTableView*>(source)) {
+        Model().CopyFrom(table->Model());
+        ModelChanged();
+    }
+}
+
+TRichTableViewCellManager& TfrxRichTableView::CellManager()
+{
+    ModelChanged();
+    return Model();
+}
+
+TRichTableViewCellManager& TfrxRichTableView::Model() const
+{
+    if (m_modelPending) {
+        // The adopted snapshot's cells and segments, on this copy's own
+        // sizes (its rows may have grown).
+        m_modelPending = false;
+        m_geometryPending = false;
+        auto* self = const_cast<TfrxRichTableView*>(this);
+        const TCellSizeList columns = self->Columns();
+        const TCellSizeList rows = self->Rows();
+        m_cellManager->CopyFrom(*m_sharedModel);
+        self->Columns() = columns;
+        self->Rows() = rows;
+        if (m_cellManager->ColumnCount() != ColumnCount() || m_cellManager->RowCount() != RowCount())
+            self->GeometryChanged();
+    } else if (m_geometryPending) {
+        const_cast<TfrxRichTableView*>(this)->GeometryChanged();
+    }
+    return *m_cellManager;
+}
+
+void TfrxRichTableView::ModelChanged() const
+{
+    // A model still to be copied from the snapshot is copied before the
+    // snapshot goes.
+    Model();
+    m_sharedModel.reset();
+    m_sharedState.reset();
+}
+
+bool TfrxRichTableView::SharesModelWithCopies() const
+{
+    return !IsDesigning();
+}
+
+struct TfrxRichTableView::SharedModel : TSharedPrintState {
+    SharedModel(std::shared_ptr<TSharedPrintState> base, std::shared_ptr<const TRichTableViewCellManager> model)
+        : base(std::move(base)), model(std::move(model))
+    {
+    }
+    std::shared_ptr<TSharedPrintState> base; // what the base table shares, if anything
+    std::shared_ptr<const TRichTableViewCellManager> model;
+};
+
+std::shared_ptr<TSharedPrintState> TfrxRichTableView::SharePrintState() const
+{
+    std::shared_ptr<TSharedPrintState> base = TfrxCustomTableView::SharePrintState();
+    if (!SharesModelWithCopies())
+        return base;
+    if (!m_sharedModel) {
+        auto snapshot = std::make_shared<TRichTableViewCellManager>();
+        snapshot->CopyFrom(Model());
+        m_sharedModel = std::move(snapshot);
+    }
+    if (base)
+        return std::make_shared<SharedModel>(std::move(base), m_sharedModel);
+    if (!m_sharedState)
+        m_sharedState = std::make_shared<SharedModel>(nullptr, m_sharedModel);
+    return m_sharedState;
+}
+
+void TfrxRichTableView::AdoptPrintState(const std::shared_ptr<TSharedPrintState>& state)
+{
+    const auto* shared = dynamic_cast<const SharedModel*>(state.get());
+    if (!shared) {
+        TfrxCustomTableView::AdoptPrintState(state);
+        return;
+    }
+    if (shared->base)
+        TfrxCustomTableView::AdoptPrintState(shared->base);
+    if (!SharesModelWithCopies() || !shared->model)
+        return;
+    m_sharedModel = shared->model;
+    m_sharedState = shared->base ? nullptr : state;
+    m_modelPending = true;
 }
 
 void TfrxRichTableView::DefineProperties(TFiler& filer)
@@ -52,23 +152,47 @@ void TfrxRichTableView::DefineProperties(TFiler& filer)
     // Each stored name is read by a run of this chain of its own, so the
     // grid follows the sizes read so far before every one: by "Borders" it
     // has the stored counts, and the stored segments and cells replace the
-    // ones it was built with.
-    if (filer.IsReader())
-        GeometryChanged();
-    DefineBordersAndCells(filer, *m_cellManager);
+    // ones it was built with.  A prepared copy being read leaves the step
+    // until it is needed: its model usually comes shared, not stored.
+    const bool preparedCopy = PreparedCopyInProgress();
+    if (filer.IsReader()) {
+        if (preparedCopy && !m_modelPending)
+            m_geometryPending = true;
+        else
+            GeometryChanged();
+    }
+    // Prepared copies share the model (SharePrintState); files get it.
+    const bool writing = filer.IsWriter();
+    if (!(writing && preparedCopy && SharesModelWithCopies())) {
+        const auto read = [this](auto readList) {
+            return [this, readList](TReader& reader) {
+                readList(Model(), reader);
+                ModelChanged();
+            };
+        };
+        filer.DefineProperty(
+            QStringLiteral("Borders"),
+            read([](TRichTableViewCellManager& model, TReader& r) { model.Borders().ReadBorders(r); }),
+            [this](TWriter& w) { Model().Borders().WriteBorders(w); }, writing && Model().Borders().Count() > 0);
+        filer.DefineProperty(
+            QStringLiteral("Cells"),
+            read([](TRichTableViewCellManager& model, TReader& r) { model.Cells().ReadCells(r); }),
+            [this](TWriter& w) { Model().Cells().WriteCells(w); }, writing && Model().Cells().Count() > 0);
+    }
     filer.DefineProperty(
         QStringLiteral("SavedRows"), [this](TReader& r) { m_savedRows->ReadSizes(r); },
         [this](TWriter& w) { m_savedRows->WriteSizes(w); }, !m_savedRows->IsEmpty());
 }
 
-TRichTableViewCell* TfrxRichTableView::GetCell(int column, int row) const
+TRichTableViewCell* TfrxRichTableView::GetCell(int column, int row)
 {
-    return static_cast<TRichTableViewCell*>(m_cellManager->GetCell(column, row, cfVisible));
+    ModelChanged();
+    return static_cast<TRichTableViewCell*>(Model().GetCell(column, row, cfVisible));
 }
 
 void TfrxRichTableView::SetBordersVisible(int column, int row, bool value, bool leftSide)
 {
-    TRichTableViewCell* cell = GetCell(column, row);
+    auto* cell = static_cast<TRichTableViewCell*>(Model().GetCell(column, row, cfVisible));
     const TCellBorders& side = leftSide ? cell->LeftBorders : cell->TopBorders;
     for (TCellBorder* border : side.List())
         static_cast<TRichTableViewBorder*>(border)->SetVisible(value);
@@ -162,8 +286,9 @@ void TfrxRichTableView::DrawTableAt(int left, int top, int right, int bottom)
         RecordTableAt(left, top, right, bottom);
         return;
     }
-    m_cellManager->SetDefaultFont(&m_drawingFont);
-    m_cellManager->PaintTable(*Canvas(), left, top, right, bottom, ScaleX(), ScaleY());
+    TRichTableViewCellManager& model = Model();
+    model.SetDefaultFont(&m_drawingFont);
+    model.PaintTable(*Canvas(), left, top, right, bottom, ScaleX(), ScaleY());
 }
 
 void RegisterRichTableViewClasses()

@@ -49,8 +49,11 @@ public:
     explicit TfrxRichTableView(TfrxComponent* owner = nullptr);
     ~TfrxRichTableView() override;
 
-    TRichTableViewCellManager& CellManager() { return *m_cellManager; }
-    const TRichTableViewCellManager& CellManager() const { return *m_cellManager; }
+    // The grid's cells and segments.  Changing them through the mutable
+    // accessor (or GetCell) is seen as a change of the model that prepared
+    // copies share.
+    TRichTableViewCellManager& CellManager();
+    const TRichTableViewCellManager& CellManager() const { return Model(); }
 
     // The manager's parameter sets; setting the property does nothing (the
     // values are changed in place).
@@ -76,9 +79,10 @@ public:
 
     // The visible cell anchored at the position; "Неверные индексы ячейки
     // (column, row)" when there is none.
-    TRichTableViewCell* GetCell(int column, int row) const;
+    TRichTableViewCell* GetCell(int column, int row);
     // Every segment of that cell's left (LeftSide) or top side becomes
-    // visible or invisible.
+    // visible or invisible (drawing state: the continuation lines of each
+    // copy are set this way before it is drawn).
     void SetBordersVisible(int column, int row, bool value, bool leftSide);
 
     // Whether Text is a tag (see above).
@@ -125,6 +129,14 @@ public:
 
     std::vector<TExportGrid> ExportGrids(const TGridRequest& request) override;
 
+    // Prepared copies (every record's copy of a table on a data band, the
+    // parts of a repeated one) share the table's cell model instead of each
+    // streaming it: one snapshot while the model does not change, copied
+    // into a copy's own model when that is first used (drawn, measured,
+    // written to a file).  Design objects do not share.
+    std::shared_ptr<TSharedPrintState> SharePrintState() const override;
+    void AdoptPrintState(const std::shared_ptr<TSharedPrintState>& state) override;
+
     void DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
                   double offsetY) override;
 
@@ -134,9 +146,25 @@ protected:
     void AdjustRowHeights() override;
 
 private:
+    struct SharedModel;
     void RecordTableAt(int left, int top, int right, int bottom);
+    // The cell model, brought up to date first: a model adopted from the
+    // snapshot is copied in, a geometry step left for later is done.
+    // Logically const: it only makes the model what it already stands for.
+    TRichTableViewCellManager& Model() const;
+    // The model changed: the snapshot no longer describes it.
+    void ModelChanged() const;
+    bool SharesModelWithCopies() const;
 
     std::unique_ptr<TRichTableViewCellManager> m_cellManager;
+    // The snapshot shared with prepared copies (or adopted), none until
+    // asked for; the shared state made of it alone, kept for the next copy.
+    mutable std::shared_ptr<const TRichTableViewCellManager> m_sharedModel;
+    mutable std::shared_ptr<TSharedPrintState> m_sharedState;
+    // The model is still to be copied from the adopted snapshot.
+    mutable bool m_modelPending = false;
+    // A prepared copy being read leaves the geometry step until it is needed.
+    mutable bool m_geometryPending = false;
     std::unique_ptr<TCellSizeList> m_savedRows;
     int m_groupCount = 0;
     // The table's font as the current drawing began: the font of cells

@@ -6,6 +6,10 @@
 
 #include "RichTableTestSupport.h"
 #include "host/core/Band.h"
+#include "host/canvas/ImageCanvas.h"
+#include "host/core/Filer.h"
+#include "host/core/PreparedCopy.h"
+#include "host/engine/ComponentCopy.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
@@ -13,6 +17,7 @@
 #include "tests/export/ExportReaders.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -338,4 +343,105 @@ TEST_F(richTablePrepared, AStoredPreparedReportReadsBackToTheSameBytesAndTexts)
         if (auto* table = qobject_cast<TfrxRichTableView*>(view); table && table->Name() == "FishTable") {
             EXPECT_EQ(table->SavedRows().Count(), 2);
         }
+}
+
+// ---------------------------------------------------------------- prepared copies
+
+namespace {
+
+QStringList DefinedNames(const QByteArray& stored)
+{
+    QStringList names;
+    TReader reader(stored);
+    for (QString name = reader.ReadPropName(); !name.isEmpty(); name = reader.ReadPropName()) {
+        names.append(name);
+        if (name == QLatin1String("CellValues"))
+            for (int sets = int(reader.ReadInteger()), i = 0; i < 3 * sets; ++i)
+                reader.SkipValue();
+        else
+            reader.SkipValue();
+    }
+    return names;
+}
+
+// The stored cell model of a table: its "Borders" and "Cells" as written.
+QByteArray StoredModel(TfrxRichTableView& table)
+{
+    const QByteArray stored = WriteDefinedProperties(table);
+    QByteArray model;
+    TReader reader(stored);
+    for (QString name = reader.ReadPropName(); !name.isEmpty(); name = reader.ReadPropName()) {
+        const qsizetype start = reader.Position();
+        if (name == QLatin1String("CellValues"))
+            for (int sets = int(reader.ReadInteger()), i = 0; i < 3 * sets; ++i)
+                reader.SkipValue();
+        else
+            reader.SkipValue();
+        if (name == QLatin1String("Borders") || name == QLatin1String("Cells"))
+            model += stored.mid(start, reader.Position() - start);
+    }
+    return model;
+}
+
+QImage Drawn(TfrxRichTableView& table)
+{
+    TImageCanvas canvas(400, 120);
+    table.DrawView(&canvas, 1, 1, 0, 0);
+    return canvas.Image();
+}
+
+} // namespace
+
+TEST_F(richTableGrids, PreparedCopiesShareTheCellModelAndSeeEveryChangeOfIt)
+{
+    table->PrepareForPrint();
+    table->FetchData();
+    {
+        // Copies for prepared pages leave the model out of their stream;
+        // design objects, which share nothing, keep it in.
+        const TPreparedCopyScope scope;
+        EXPECT_FALSE(DefinedNames(WriteDefinedProperties(*table)).contains(QStringLiteral("Cells")));
+        table->SetDesigning(true);
+        EXPECT_TRUE(DefinedNames(WriteDefinedProperties(*table)).contains(QStringLiteral("Cells")));
+        table->SetDesigning(false);
+    }
+    const QByteArray whole = StoredModel(*table);
+    ASSERT_FALSE(whole.isEmpty());
+    const QImage original = Drawn(*table);
+
+    std::unique_ptr<TfrxComponent> first(CopyForPreparedPage(*table, nullptr));
+    auto* copy = qobject_cast<TfrxRichTableView*>(first.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(Drawn(*copy), original);
+    EXPECT_EQ(StoredModel(*copy), whole) << "files get the whole model";
+
+    // Every kind of change reaches the next copy.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(TfrxRichTableView&)> seen;
+    } changes[] = {
+        {"a cell's text", [&] { table->GetCell(2, 0)->Text = QStringLiteral("changed"); },
+         [](TfrxRichTableView& t) { return t.GetCell(2, 0)->Text == QStringLiteral("changed"); }},
+        {"a segment's style", [&] { table->CellManager().FindBorder(1, 1, false)->SetColor(clGreen); },
+         [](TfrxRichTableView& t) { return t.CellManager().FindBorder(1, 1, false)->Color() == clGreen; }},
+        {"the inner lines", [&] { table->InnerBorders()->SetWidth(4); },
+         [](TfrxRichTableView& t) { return t.CellManager().FindBorder(2, 0, true)->Width() == 4; }},
+        {"the column count", [&] { table->SetColumnCount(4); },
+         [](TfrxRichTableView& t) { return t.CellManager().ColumnCount() == 4 && t.GetCell(3, 1); }},
+        {"a merge", [&] { table->CellManager().MergeCells(2, 0, 3, 1); },
+         [](TfrxRichTableView& t) { return t.GetCell(2, 0)->NumberOfRows == 2; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        std::unique_ptr<TfrxComponent> later(CopyForPreparedPage(*table, nullptr));
+        auto* next = qobject_cast<TfrxRichTableView*>(later.get());
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(c.seen(*next));
+        EXPECT_EQ(StoredModel(*next), StoredModel(*table));
+    }
+    // The first copy keeps the model it was made with.
+    EXPECT_EQ(copy->GetCell(2, 0)->Text, QStringLiteral("c"));
+    EXPECT_EQ(copy->CellManager().ColumnCount(), 3);
 }
