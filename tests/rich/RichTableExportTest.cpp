@@ -349,37 +349,13 @@ TEST_F(richTablePrepared, AStoredPreparedReportReadsBackToTheSameBytesAndTexts)
 
 namespace {
 
-QStringList DefinedNames(const QByteArray& stored)
-{
-    QStringList names;
-    TReader reader(stored);
-    for (QString name = reader.ReadPropName(); !name.isEmpty(); name = reader.ReadPropName()) {
-        names.append(name);
-        if (name == QLatin1String("CellValues"))
-            for (int sets = int(reader.ReadInteger()), i = 0; i < 3 * sets; ++i)
-                reader.SkipValue();
-        else
-            reader.SkipValue();
-    }
-    return names;
-}
-
 // The stored cell model of a table: its "Borders" and "Cells" as written.
 QByteArray StoredModel(TfrxRichTableView& table)
 {
-    const QByteArray stored = WriteDefinedProperties(table);
     QByteArray model;
-    TReader reader(stored);
-    for (QString name = reader.ReadPropName(); !name.isEmpty(); name = reader.ReadPropName()) {
-        const qsizetype start = reader.Position();
-        if (name == QLatin1String("CellValues"))
-            for (int sets = int(reader.ReadInteger()), i = 0; i < 3 * sets; ++i)
-                reader.SkipValue();
-        else
-            reader.SkipValue();
+    for (const auto& [name, values] : DefinedProperties(WriteDefinedProperties(table)))
         if (name == QLatin1String("Borders") || name == QLatin1String("Cells"))
-            model += stored.mid(start, reader.Position() - start);
-    }
+            model += values;
     return model;
 }
 

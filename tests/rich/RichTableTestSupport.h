@@ -4,6 +4,7 @@
 // table on a title band, and a data set of records given as rows of texts.
 
 #include "host/core/Band.h"
+#include "host/core/ComponentStream.h"
 #include "host/core/DataSet.h"
 #include "host/core/Page.h"
 #include "host/core/Report.h"
@@ -15,12 +16,38 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+// Each defined property of a stored table as (name, the bytes of its values).
+inline std::vector<std::pair<QString, QByteArray>> DefinedProperties(const QByteArray& stored)
+{
+    std::vector<std::pair<QString, QByteArray>> properties;
+    TReader reader(stored);
+    for (QString name = reader.ReadPropName(); !name.isEmpty(); name = reader.ReadPropName()) {
+        const qsizetype start = reader.Position();
+        if (name == QLatin1String("CellValues")) // a count, then three lists per value set
+            for (int sets = int(reader.ReadInteger()), i = 0; i < 3 * sets; ++i)
+                reader.SkipValue();
+        else
+            reader.SkipValue();
+        properties.emplace_back(name, stored.mid(start, reader.Position() - start));
+    }
+    return properties;
+}
+
+inline QStringList DefinedNames(const QByteArray& stored)
+{
+    QStringList names;
+    for (const auto& property : DefinedProperties(stored))
+        names.append(property.first);
+    return names;
 }
 
 // Records given as texts: Fields names the columns, each record one text per

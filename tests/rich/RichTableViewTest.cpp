@@ -375,17 +375,7 @@ TEST(richTableStreaming, PrintTimeStateAndSavedHeightsTravelOutsideTheDesigner)
     table.CellValues().AddValues()->AddValue(0, 0, QStringLiteral("Ангел"));
     const QByteArray stored = WriteDefinedProperties(table);
 
-    QStringList names;
-    TReader reader(stored);
-    for (QString name = reader.ReadPropName(); !name.isEmpty(); name = reader.ReadPropName()) {
-        names.append(name);
-        if (name == QLatin1String("CellValues"))
-            for (int sets = int(reader.ReadInteger()), i = 0; i < 3 * sets; ++i)
-                reader.SkipValue();
-        else
-            reader.SkipValue();
-    }
-    EXPECT_EQ(names, (QStringList{"Columns", "Rows", "CurrentPart", "OriginalHeight", "OriginalName", "FontSize",
+    EXPECT_EQ(DefinedNames(stored), (QStringList{"Columns", "Rows", "CurrentPart", "OriginalHeight", "OriginalName", "FontSize",
                                   "CellValues", "Borders", "Cells", "SavedRows"}));
 
     TfrxRichTableView copy;
