@@ -5,6 +5,7 @@
 #include "host/canvas/WidgetCanvas.h"
 #include "host/core/Filer.h"
 #include "host/ui/UiErrors.h"
+#include "table/BaseTableView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -30,18 +32,28 @@ void DefineGridProperties(TFiler& filer, TRichTableViewCellManager& manager)
         manager.SetColumnCount(manager.Columns().Count());
         manager.SetRowCount(manager.Rows().Count());
     }
-    const auto sizes = [&filer](const QString& name, TCellSizeList& list) {
+    // Sizes that would make more cells than a report table may have are
+    // refused before the grid is built from them.
+    const auto sizes = [&filer](const QString& name, TCellSizeList& list, const TCellSizeList& other) {
         filer.DefineProperty(
             name,
-            [&list](TReader& reader) {
+            [&list, &other, name](TReader& reader) {
+                const qsizetype offset = reader.Position();
                 TCellSizeList read;
                 read.ReadSizes(reader);
+                if (qint64(read.Count()) * std::max(other.Count(), 1) > TfrxBaseTableView::kMaxCells)
+                    reader.RaiseAt(offset, QStringLiteral("%1 sizes of %2 with %3 of the other kind make more "
+                                                          "than %4 cells")
+                                               .arg(read.Count())
+                                               .arg(name)
+                                               .arg(other.Count())
+                                               .arg(TfrxBaseTableView::kMaxCells));
                 list.AssignScaled(read, 1.0);
             },
             [&list](TWriter& writer) { list.WriteSizes(writer); }, !list.IsEmpty());
     };
-    sizes(QStringLiteral("Columns"), manager.Columns());
-    sizes(QStringLiteral("Rows"), manager.Rows());
+    sizes(QStringLiteral("Columns"), manager.Columns(), manager.Rows());
+    sizes(QStringLiteral("Rows"), manager.Rows(), manager.Columns());
     DefineBordersAndCells(filer, manager);
 }
 

@@ -6,6 +6,7 @@
 #include "ControlTestSupport.h"
 
 #include "host/base/Errors.h"
+#include "host/core/ComponentStream.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,23 @@ QByteArray BrokenForm()
     control.SetRowCount(2);
     control.CellManager().Cells().DeleteCell(control.GetCell(1, 1));
     return control.StoredForm();
+}
+
+// A stored form of Columns by Rows sizes and nothing else.
+QByteArray SizesForm(int columns, int rows)
+{
+    QByteArray bytes;
+    TWriter writer(bytes);
+    TCellSizeList sizes;
+    sizes.AddSizes(columns, 1);
+    writer.WritePropName(QStringLiteral("Columns"));
+    sizes.WriteSizes(writer);
+    sizes.Clear();
+    sizes.AddSizes(rows, 1);
+    writer.WritePropName(QStringLiteral("Rows"));
+    sizes.WriteSizes(writer);
+    writer.WritePropName(QString());
+    return bytes;
 }
 
 // ---------------------------------------------------------------- hit testing
@@ -560,12 +578,16 @@ TEST(ControlStoredForm, TheModelReadsBackWithItsStylesAndABrokenFormIsRefused)
         {"cut short", stored.left(stored.size() / 2)},
         {"an unknown property", QByteArray("\x05Other", 6)},
         {"a model that breaks the grid", BrokenForm()},
+        {"more cells than a table may have", SizesForm(2000, 1000)},
     };
     for (const Broken& b : broken) {
         SCOPED_TRACE(b.name);
         EXPECT_THROW(copy.LoadStoredForm(b.data), Exception);
         EXPECT_EQ(copy.StoredForm(), stored) << "the model stays";
     }
+    copy.LoadStoredForm(SizesForm(3, 2));
+    EXPECT_EQ(copy.CellManager().Cells().Count(), 6) << "sizes alone make a plain grid";
+    EXPECT_TRUE(Consistent(copy));
     copy.LoadStoredForm({});
     EXPECT_EQ(copy.ColumnCount(), 0);
     EXPECT_EQ(copy.RowCount(), 0);
