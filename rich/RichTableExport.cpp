@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // The widths between the pixel lines of a size list drawn from Origin at
@@ -45,6 +47,42 @@ bool Drawn(const TRichTableViewBorder& border)
 TGridFont GridFont(const TFont& font)
 {
     return {font.Name(), font.EffectiveSize(), font.Style(), font.Color()};
+}
+
+// A copy is drawn over the copies before it: where a filled cell of its first
+// row has no top line (a merged run going on), its fill covers the bottom
+// line of the copy drawn right above it.  The exported grids leave that line
+// out too, so a merged run shows as one block as it does on the page.
+void DropCoveredCopyEdges(std::vector<TExportGrid>& grids)
+{
+    for (size_t j = 1; j < grids.size(); ++j) {
+        const TExportGrid& below = grids[j];
+        std::vector<int> covered;
+        for (const TGridCell& cell : below.cells) {
+            if (cell.row != 0 || cell.fill == clNone)
+                continue;
+            for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
+                const bool topDrawn =
+                    std::any_of(below.segments.begin(), below.segments.end(),
+                                [c](const TGridSegment& s) { return !s.vertical && s.row == 0 && s.column == c; });
+                if (!topDrawn)
+                    covered.push_back(c);
+            }
+        }
+        if (covered.empty())
+            continue;
+        for (size_t i = 0; i < j; ++i) {
+            TExportGrid& above = grids[i];
+            if (above.left != below.left || above.columnWidths != below.columnWidths ||
+                above.top + above.Height() != below.top)
+                continue;
+            const int bottomRow = int(above.rowHeights.size());
+            std::erase_if(above.segments, [&](const TGridSegment& s) {
+                return !s.vertical && s.row == bottomRow &&
+                       std::find(covered.begin(), covered.end(), s.column) != covered.end();
+            });
+        }
+    }
 }
 
 } // namespace
@@ -114,5 +152,8 @@ void TfrxRichTableView::RecordTableAt(int left, int top, int, int)
 std::vector<TExportGrid> TfrxRichTableView::ExportGrids(const TGridRequest& request)
 {
     // The frame is painted over a single copy, never over repeated ones.
-    return RecordExportGrids(*this, m_recording, request, IsDesigning() || !RepeatMode()->Enabled());
+    std::vector<TExportGrid> grids =
+        RecordExportGrids(*this, m_recording, request, IsDesigning() || !RepeatMode()->Enabled());
+    DropCoveredCopyEdges(grids);
+    return grids;
 }

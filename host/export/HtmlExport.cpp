@@ -114,11 +114,14 @@ public:
     {
         const TGridMap map(grid);
         // Collapsed borders: the table's box starts half a line before the
-        // grid's first line.
+        // middle of the grid's first line.  A canvas line at pixel P covers
+        // the pixels from P - W / 2 (rounded down) on, so the box starts on
+        // a whole pixel and no browser spreads a line over two half pixels
+        // (two copies of a table one under the other then meet without a gap).
         const TGridLine* first = map.Segment(0, 0, true);
         const TGridLine* top = map.Segment(0, 0, false);
         m_out += QStringLiteral("<table style=\"left:%1;top:%2;width:%3\"><colgroup>")
-                     .arg(Px(grid.left - (first ? first->width / 2.0 : 0)), Px(grid.top - (top ? top->width / 2.0 : 0)),
+                     .arg(Px(grid.left - (first ? first->width / 2 : 0)), Px(grid.top - (top ? top->width / 2 : 0)),
                           Px(grid.Width()));
         for (double width : grid.columnWidths)
             m_out += QStringLiteral("<col style=\"width:%1\">").arg(Px(width));

@@ -67,6 +67,26 @@ protected:
         request.content = content;
         return table->ExportGrids(request);
     }
+    // The table repeated over the records A, A, B, one copy a record, with
+    // the cell (Column, Row) printing the category and merging equal values.
+    std::vector<TExportGrid> RepeatedOverCategories(int column, int row)
+    {
+        TTextRecords fish(QStringLiteral("Fish"), {QStringLiteral("Category")},
+                          {{QStringLiteral("A")}, {QStringLiteral("A")}, {QStringLiteral("B")}});
+        report->AddDataSet(&fish);
+        table->SetDataSetName(QStringLiteral("Fish"));
+        table->RepeatMode()->SetEnabled(true);
+        table->RepeatMode()->SetTableColumnCount(1);
+        Cell(column, row).Text = QStringLiteral("<Fish.\"Category\">");
+        Cell(column, row).Expression = true;
+        Cell(column, row).AutoMerge = true;
+        table->PrepareForPrint();
+        table->FetchData();
+        table->SetHeight(table->CalcHeight());
+        std::vector<TExportGrid> grids = Grids();
+        report->RemoveDataSet(&fish);
+        return grids;
+    }
     static const TGridSegment* SegmentAt(const TExportGrid& grid, int column, int row, bool vertical)
     {
         for (const TGridSegment& s : grid.segments)
@@ -195,19 +215,7 @@ TEST_F(richTableGrids, TheFrameLiesOverTheOuterLinesAndScriptDrawnCellsArePictur
 
 TEST_F(richTableGrids, ARepeatedTableGivesACopyPerRecordWithoutTheContinuedLines)
 {
-    TTextRecords fish(QStringLiteral("Fish"), {QStringLiteral("Category")},
-                      {{QStringLiteral("A")}, {QStringLiteral("A")}, {QStringLiteral("B")}});
-    report->AddDataSet(&fish);
-    table->SetDataSetName(QStringLiteral("Fish"));
-    table->RepeatMode()->SetEnabled(true);
-    table->RepeatMode()->SetTableColumnCount(1);
-    Cell(0, 1).Text = QStringLiteral("<Fish.\"Category\">");
-    Cell(0, 1).Expression = true;
-    Cell(0, 1).AutoMerge = true;
-    table->PrepareForPrint();
-    table->FetchData();
-    table->SetHeight(table->CalcHeight());
-    const std::vector<TExportGrid> grids = Grids();
+    const std::vector<TExportGrid> grids = RepeatedOverCategories(0, 1);
     ASSERT_EQ(grids.size(), 3u);
     for (size_t i = 0; i < grids.size(); ++i) {
         SCOPED_TRACE(i);
@@ -215,7 +223,25 @@ TEST_F(richTableGrids, ARepeatedTableGivesACopyPerRecordWithoutTheContinuedLines
         const bool continued = i == 1;
         EXPECT_EQ(SegmentAt(grids[i], 0, 1, false) == nullptr, continued);
     }
-    report->RemoveDataSet(&fish);
+}
+
+TEST_F(richTableGrids, ACopyGoingOnWithARunInItsFirstRowCoversTheLineAboveIt)
+{
+    // On the page the next copy's fill covers the bottom line of the copy
+    // above where its first row goes on with a merged run; the grids leave
+    // that line out too, so the run shows as one block.
+    table->SetRowCount(1);
+    table->SetRowHeight(0, 30);
+    table->SetHeight(30);
+    const std::vector<TExportGrid> grids = RepeatedOverCategories(2, 0);
+    ASSERT_EQ(grids.size(), 3u);
+    for (size_t i = 0; i < grids.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(grids[i].top, 20 + 30.0 * i);
+        EXPECT_EQ(SegmentAt(grids[i], 2, 0, false) == nullptr, i == 1);
+        EXPECT_EQ(SegmentAt(grids[i], 2, 1, false) == nullptr, i == 0);
+        EXPECT_NE(SegmentAt(grids[i], 0, 1, false), nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- XLSX
