@@ -8,14 +8,16 @@
 // absent while it is clear; Select keeps that.  Clear only empties the list:
 // whoever clears it resets the flags first.  The lists do not own their
 // items (the cell manager does) and let go of an item the manager frees, so
-// a list never hands out a freed cell or segment.
+// a list never hands out a freed cell or segment.  Membership is looked up
+// in constant time.
 
 #include "host/base/Errors.h"
 #include "rich/RichTableViewBorder.h"
 #include "rich/RichTableViewCell.h"
 
+#include <QHash>
 #include <QList>
-#include <QPointer>
+#include <QObject>
 #include <memory>
 
 // A rectangle of grid positions, inclusive at both ends; empty when Right
@@ -48,6 +50,9 @@ private:
 template <typename T>
 class TSelectionList {
 public:
+    TSelectionList(const TSelectionList&) = delete;
+    TSelectionList& operator=(const TSelectionList&) = delete;
+
     int Count() const
     {
         DropFreed();
@@ -62,25 +67,28 @@ public:
         return m_items[index];
     }
     // The anchor, or none.
-    T* First() const { return IsEmpty() ? nullptr : m_items.first().data(); }
-    bool Contains(const T* item) const { return item && IndexOf(item) >= 0; }
+    T* First() const { return IsEmpty() ? nullptr : m_items.first(); }
+    bool Contains(const T* item) const { return item && m_members.contains(Key(item)); }
     std::unique_ptr<TSelectionEnumerator<T>> GetEnumerator() const
     {
         return std::make_unique<TSelectionEnumerator<T>>(*this);
     }
-    // The items as a plain list, in order (for range-for).
+    // The items in order (for range-for).
     QList<T*> List() const
     {
         DropFreed();
-        QList<T*> items;
-        items.reserve(m_items.size());
-        for (const QPointer<T>& item : m_items)
-            items.append(item.data());
-        return items;
+        return m_items;
     }
 
     // Empties the list; the items' flags stay as they are.
-    void Clear() { m_items.clear(); }
+    void Clear()
+    {
+        for (const QMetaObject::Connection& watch : std::as_const(m_members))
+            QObject::disconnect(watch);
+        m_members.clear();
+        m_items.clear();
+        m_freed = false;
+    }
 
     // Value: add.  Else Toggle and not selected: add.  Else remove.  Adding
     // sets the flag and appends the item unless the list holds it; removing
@@ -89,40 +97,54 @@ public:
     {
         if (!item)
             return;
+        DropFreed(); // before an item may take a freed one's place
         if (value || (toggle && !IsSelected(*item))) {
             SetSelected(*item, true);
-            if (IndexOf(item) < 0)
-                m_items.append(QPointer<T>(item));
+            if (m_members.contains(Key(item)))
+                return;
+            m_members.insert(Key(item), QObject::connect(item, &QObject::destroyed, [this](QObject* freed) {
+                                 m_members.remove(freed);
+                                 m_freed = true;
+                             }));
+            m_items.append(item);
         } else {
             SetSelected(*item, false);
-            const int index = IndexOf(item);
-            if (index >= 0)
-                m_items.removeAt(index);
+            const auto member = m_members.constFind(Key(item));
+            if (member == m_members.cend())
+                return;
+            QObject::disconnect(*member);
+            m_members.erase(member);
+            m_items.removeOne(item);
         }
     }
 
 protected:
     TSelectionList() = default;
-    ~TSelectionList() = default;
+    ~TSelectionList() { Clear(); }
 
 private:
+    static const QObject* Key(const T* item) { return item; }
     static bool IsSelected(const TRichTableViewCell& cell) { return cell.Selected; }
     static void SetSelected(TRichTableViewCell& cell, bool value) { cell.Selected = value; }
     static bool IsSelected(const TRichTableViewBorder& border) { return border.Selected(); }
     static void SetSelected(TRichTableViewBorder& border, bool value) { border.SetSelected(value); }
 
-    int IndexOf(const T* item) const
+    // Items the cell manager freed leave the list (their entries are gone
+    // from the members already).
+    void DropFreed() const
     {
-        DropFreed();
-        for (int i = 0; i < m_items.size(); ++i)
-            if (m_items[i].data() == item)
-                return i;
-        return -1;
+        if (!m_freed)
+            return;
+        m_items.removeIf([this](const T* item) { return !m_members.contains(Key(item)); });
+        m_freed = false;
     }
-    // Items the cell manager freed leave the list.
-    void DropFreed() const { m_items.removeIf([](const QPointer<T>& item) { return item.isNull(); }); }
 
-    mutable QList<QPointer<T>> m_items;
+    // In order; may still hold freed items until DropFreed.
+    mutable QList<T*> m_items;
+    // The items held, each watched for being freed: membership in constant
+    // time, so selecting every cell of a large table stays linear.
+    QHash<const QObject*, QMetaObject::Connection> m_members;
+    mutable bool m_freed = false;
 };
 
 class TSelectedCells : public TSelectionList<TRichTableViewCell> {
