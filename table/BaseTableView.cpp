@@ -146,10 +146,24 @@ void TfrxBaseTableView::SetRowCount(int value)
 void TfrxBaseTableView::CheckGrid(int columns, int rows) const
 {
     CheckCells(columns, rows);
+    CheckDependents(columns, rows, columns != ColumnCount(), rows != RowCount());
+}
+
+void TfrxBaseTableView::CheckDependents(int columns, int rows, bool columnsChange, bool rowsChange) const
+{
     // Dependents take the sizes over; they must be able to hold them too.
-    for (const TfrxBaseTableView* dependent : m_dependents)
-        CheckCells(dependent->m_columnSample == this ? columns : dependent->ColumnCount(),
-                   dependent->m_rowSample == this ? rows : dependent->RowCount());
+    // Each dimension follows its own chain, which has no cycles, so every
+    // table is reached once per dimension.
+    for (const TfrxBaseTableView* dependent : m_dependents) {
+        const bool takesColumns = columnsChange && dependent->m_columnSample == this;
+        const bool takesRows = rowsChange && dependent->m_rowSample == this;
+        if (!takesColumns && !takesRows)
+            continue;
+        const int dependentColumns = takesColumns ? columns : dependent->ColumnCount();
+        const int dependentRows = takesRows ? rows : dependent->RowCount();
+        CheckCells(dependentColumns, dependentRows);
+        dependent->CheckDependents(dependentColumns, dependentRows, takesColumns, takesRows);
+    }
 }
 
 void TfrxBaseTableView::SetDefaultColumnWidth(int value)
@@ -202,18 +216,37 @@ void TfrxBaseTableView::FitLastRow()
 
 void TfrxBaseTableView::NotifyDependents()
 {
+    PassOnSizes(true, true);
+}
+
+void TfrxBaseTableView::PassOnSizes(bool columns, bool rows)
+{
     const QList<TfrxBaseTableView*> dependents = m_dependents;
-    for (TfrxBaseTableView* dependent : dependents)
-        dependent->SyncFromSample(this, dependent->m_columnSample == this,
-                                  dependent->m_rowSample == this);
+    for (TfrxBaseTableView* dependent : dependents) {
+        const bool takesColumns = columns && dependent->m_columnSample == this;
+        const bool takesRows = rows && dependent->m_rowSample == this;
+        if (!takesColumns && !takesRows)
+            continue;
+        dependent->SyncFromSample(this, takesColumns, takesRows);
+        dependent->PassOnSizes(takesColumns, takesRows);
+    }
 }
 
 void TfrxBaseTableView::SetSample(TfrxBaseTableView*& slot, TfrxBaseTableView* value, bool columns)
 {
     if (value == slot)
         return;
-    if (value)
-        CheckCells(columns ? value->ColumnCount() : ColumnCount(), columns ? RowCount() : value->RowCount());
+    if (value) {
+        // Sizes pass along a chain of samples; a chain that comes back here
+        // would have no first table to take them from.
+        for (const TfrxBaseTableView* link = value; link; link = columns ? link->m_columnSample : link->m_rowSample)
+            if (link == this)
+                throw ETableViewError(
+                    value == this ? QStringLiteral("Таблица не может быть образцом для самой себя")
+                    : columns     ? QStringLiteral("Ширины столбцов таблицы %1 берутся из этой таблицы").arg(value->Name())
+                                  : QStringLiteral("Высоты строк таблицы %1 берутся из этой таблицы").arg(value->Name()));
+        CheckGrid(columns ? value->ColumnCount() : ColumnCount(), columns ? RowCount() : value->RowCount());
+    }
     if (TfrxBaseTableView* old = std::exchange(slot, nullptr))
         DetachFrom(old);
     slot = value;
@@ -223,6 +256,7 @@ void TfrxBaseTableView::SetSample(TfrxBaseTableView*& slot, TfrxBaseTableView* v
     if (!value->m_dependents.contains(this))
         value->m_dependents.append(this);
     SyncFromSample(value, columns, !columns);
+    PassOnSizes(columns, !columns);
 }
 
 void TfrxBaseTableView::SetColumnSample(TfrxBaseTableView* value)

@@ -49,8 +49,12 @@ public:
     TTableViewOptions Options() const { return m_options; }
     void SetOptions(TTableViewOptions value);
 
-    // A sample whose sizes would give this table more than kMaxCells cells
-    // raises ETableViewError and leaves the sample as it was.
+    // A sample whose sizes would give this table, or a table taking sizes
+    // from it, more than kMaxCells cells raises ETableViewError and leaves the
+    // sample as it was; so does a sample that takes the same sizes from this
+    // table, directly or along a chain (the table itself included).  Sizes
+    // pass along a chain of samples, so a chain read from a file ends the
+    // same whatever order its tables were read in.
     TfrxBaseTableView* RowSample() const { return m_rowSample; }
     void SetRowSample(TfrxBaseTableView* value);
     TfrxBaseTableView* ColumnSample() const { return m_columnSample; }
@@ -82,7 +86,8 @@ public:
     void EqualizeRows();
     void FitLastColumn();
     void FitLastRow();
-    // Lets every dependent copy what it takes from this table.
+    // Lets every dependent copy what it takes from this table, and their
+    // dependents in turn.
     void NotifyDependents();
 
     // Designer drag state (the drag itself is the designer interaction's).
@@ -129,8 +134,14 @@ protected:
 private:
     void ChangeCount(TCellSizeList& list, int newCount, double extent, bool equal);
     // Raises ETableViewError when this table with Columns x Rows, or a
-    // dependent taking its sizes, would have more than kMaxCells cells.
+    // dependent taking its sizes (along the whole chain), would have more
+    // than kMaxCells cells.
     void CheckGrid(int columns, int rows) const;
+    // The same for a change of the columns and/or the rows only.
+    void CheckDependents(int columns, int rows, bool columnsChange, bool rowsChange) const;
+    // Passes changed columns and/or rows on to the dependents taking them,
+    // and on along the chain.
+    void PassOnSizes(bool columns, bool rows);
     void ReadSizeList(TReader& reader, TCellSizeList& target, const char* what);
     // Draws the dotted line of a drag at the mouse (kept 5 units inside the
     // dragged entry and its neighbour) and moves the boundary there.

@@ -236,6 +236,84 @@ TEST(tableGeometry, RowSamplesCopyRowsAndNotifyAfterEqualising)
     EXPECT_EQ(table.ColumnCount(), 1);
 }
 
+TEST(tableGeometry, SizesPassAlongAChainOfSamples)
+{
+    TfrxTableView top;
+    TfrxTableView middle;
+    TfrxTableView bottom;
+    bottom.SetRowCount(1000);
+    bottom.SetColumnSample(&middle);
+    middle.SetColumnSample(&top);
+    top.SetWidth(300);
+    top.SetColumnCount(3);
+    EXPECT_EQ(Sizes(bottom.Columns()), (std::vector<double>{100, 100, 100}));
+    EXPECT_EQ(bottom.Width(), 300);
+    top.SetSizeList(QStringLiteral("Columns"), {10, 20, 30, 40});
+    EXPECT_EQ(Sizes(bottom.Columns()), (std::vector<double>{10, 20, 30, 40}));
+
+    // The end of the chain bounds the cells at its start.
+    EXPECT_THROW(top.SetColumnCount(1001), ETableViewError);
+    EXPECT_EQ(top.ColumnCount(), 4);
+    TfrxTableView wide;
+    wide.SetColumnCount(1001);
+    EXPECT_THROW(middle.SetColumnSample(&wide), ETableViewError);
+    EXPECT_EQ(middle.ColumnSample(), &top);
+
+    // Rows and columns follow chains of their own.
+    middle.SetRowSample(&bottom);
+    EXPECT_EQ(middle.RowCount(), 1000);
+    bottom.SetRowCount(2);
+    EXPECT_EQ(middle.RowCount(), 2);
+    EXPECT_EQ(Sizes(bottom.Columns()), (std::vector<double>{10, 20, 30, 40}));
+}
+
+TEST(tableGeometry, ASampleChainThatComesBackIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TfrxTableView&, TfrxTableView&, TfrxTableView&)> link;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"itself", [](TfrxTableView& a, TfrxTableView&, TfrxTableView&) { a.SetColumnSample(&a); },
+         QStringLiteral("Таблица не может быть образцом для самой себя")},
+        {"two columns", [](TfrxTableView& a, TfrxTableView& b, TfrxTableView&) {
+             a.SetColumnSample(&b);
+             b.SetColumnSample(&a);
+         }, QStringLiteral("Ширины столбцов таблицы A берутся из этой таблицы")},
+        {"three rows", [](TfrxTableView& a, TfrxTableView& b, TfrxTableView& c) {
+             a.SetRowSample(&b);
+             b.SetRowSample(&c);
+             c.SetRowSample(&a);
+         }, QStringLiteral("Высоты строк таблицы A берутся из этой таблицы")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrxTableView a, b, third;
+        a.SetName(QStringLiteral("A"));
+        try {
+            c.link(a, b, third);
+            ADD_FAILURE() << "no error";
+        } catch (const ETableViewError& e) {
+            EXPECT_EQ(e.Message(), c.expected);
+        }
+        // Nothing was linked in a circle that a change would go round.
+        a.SetColumnCount(3);
+        a.SetRowCount(3);
+        EXPECT_NE(a.ColumnSample(), &a);
+        EXPECT_EQ(c.expected.contains(QLatin1String("строк")) ? third.RowSample() : b.ColumnSample(), nullptr);
+    }
+
+    // Columns from one table and rows back from it make no circle.
+    TfrxTableView a, b;
+    a.SetColumnSample(&b);
+    b.SetRowSample(&a);
+    b.SetColumnCount(2);
+    a.SetRowCount(3);
+    EXPECT_EQ(a.ColumnCount(), 2);
+    EXPECT_EQ(b.RowCount(), 3);
+}
+
 TEST(tableGeometry, NoDestroyedTableStaysInOrBehindADependentsList)
 {
     // A dependent goes first: the sample forgets it.

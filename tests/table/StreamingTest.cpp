@@ -8,6 +8,8 @@
 #include "host/core/PropertyInfo.h"
 #include "host/core/Registry.h"
 #include "host/core/ReportFile.h"
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -60,6 +62,25 @@ TEST(tableStreaming, PublishesItsPropertiesInTheirOrder)
         EXPECT_EQ(KindOf(TfrxTableView::staticMetaObject.property(TfrxTableView::staticMetaObject.indexOfProperty(name))),
                   PropertyKind::ComponentRef) << name;
     EXPECT_TRUE(TfrxClassRegistry::IsRegistered(QStringLiteral("TfrxTableView")));
+}
+
+// A report whose one band holds Objects (elements).
+QByteArray ReportWith(const QByteArray& objects)
+{
+    return "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"B\">" + objects +
+           "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
+}
+
+// The message of loading Xml, empty when it loads.
+QString LoadError(const QByteArray& xml)
+{
+    TfrxReport loaded;
+    try {
+        LoadReportFromXml(loaded, xml, QStringLiteral("hostile.tbr"));
+    } catch (const EReadError& e) {
+        return e.Message();
+    }
+    return {};
 }
 
 class tableFiles : public TableFixture {};
@@ -321,17 +342,57 @@ TEST_F(tableFiles, AFileAskingForMoreCellsThanATableHoldsIsRefused)
     };
     for (const auto& [counts, expected] : cases) {
         SCOPED_TRACE(counts);
-        const QByteArray xml = QByteArray("<TfrxReport><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"B\">"
-                                          "<TfrxTableView Name=\"T\" ") +
-                               counts + "/></TfrxReportTitle></TfrxReportPage></TfrxReport>";
+        const QString error = LoadError(ReportWith(QByteArray("<TfrxTableView Name=\"T\" ") + counts + "/>"));
+        EXPECT_TRUE(error.contains(QStringLiteral("<TfrxTableView Name=\"T\">"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(expected))) << error.toStdString();
+    }
+}
+
+TEST_F(tableFiles, AChainOfSamplesLoadsTheSameInEveryOrder)
+{
+    // First takes its columns from Second, Second from Third; the rows of
+    // Third come from First.  Each file stores other counts of its own.
+    const std::map<QString, QByteArray> elements = {
+        {"First", "<TfrxTableView Name=\"First\" ColumnCount=\"2\" Height=\"100\" RowCount=\"5\" ColumnSample=\"Second\"/>"},
+        {"Second", "<TfrxTableView Name=\"Second\" ColumnCount=\"3\" ColumnSample=\"Third\"/>"},
+        {"Third", "<TfrxTableView Name=\"Third\" Width=\"400\" ColumnCount=\"4\" RowSample=\"First\"/>"},
+    };
+    QStringList order{"First", "Second", "Third"};
+    do {
+        SCOPED_TRACE(order.join(QLatin1Char(' ')).toStdString());
+        QByteArray objects;
+        for (const QString& name : order)
+            objects += elements.at(name);
         TfrxReport loaded;
-        try {
-            LoadReportFromXml(loaded, xml, QStringLiteral("big.tbr"));
-            ADD_FAILURE() << "no error";
-        } catch (const EReadError& e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("<TfrxTableView Name=\"T\">"))) << e.what();
-            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(expected))) << e.what();
+        LoadReportFromXml(loaded, ReportWith(objects));
+        auto* first = qobject_cast<TfrxTableView*>(loaded.FindObject(QStringLiteral("First")));
+        auto* second = qobject_cast<TfrxTableView*>(loaded.FindObject(QStringLiteral("Second")));
+        auto* third = qobject_cast<TfrxTableView*>(loaded.FindObject(QStringLiteral("Third")));
+        ASSERT_TRUE(first && second && third);
+        for (const TfrxTableView* table : {first, second, third}) {
+            SCOPED_TRACE(table->Name().toStdString());
+            EXPECT_EQ(table->ColumnCount(), 4);
+            EXPECT_EQ(table->Width(), 400);
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(table->GetColumnWidth(c), third->GetColumnWidth(c)) << c;
         }
+        EXPECT_EQ(third->RowCount(), 5);
+        EXPECT_EQ(third->Height(), 100);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(tableFiles, AFileWhoseSamplesGoRoundInACircleIsRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<TfrxTableView Name=\"T\" ColumnSample=\"T\"/>", "ColumnSample: Таблица не может быть образцом для самой себя"},
+        {"<TfrxTableView Name=\"T\" RowSample=\"U\"/><TfrxTableView Name=\"U\" RowSample=\"V\"/>"
+         "<TfrxTableView Name=\"V\" RowSample=\"T\"/>",
+         "RowSample: Высоты строк таблицы T берутся из этой таблицы"},
+    };
+    for (const auto& [tables, expected] : cases) {
+        SCOPED_TRACE(tables);
+        const QString error = LoadError(ReportWith(tables));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(expected))) << error.toStdString();
     }
 }
 
