@@ -9,6 +9,7 @@
 #include "table/EventArguments.h"
 #include "table/TableViewError.h"
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int kRussianCharset = 204;
@@ -92,7 +93,7 @@ void TfrxCustomTableView::DefineProperties(TFiler& filer)
         TakeReport();
     if (StoresPrintState()) {
         filer.DefineProperty(
-            QStringLiteral("CurrentPart"), [this](TReader& r) { m_currentPart = r.ReadInteger(); },
+            QStringLiteral("CurrentPart"), [this](TReader& r) { ReadCurrentPart(r); },
             [this](TWriter& w) { w.WriteInteger(m_currentPart); }, true);
         filer.DefineProperty(
             QStringLiteral("OriginalHeight"), [this](TReader& r) { m_originalHeight = r.ReadExtended(); },
@@ -118,6 +119,16 @@ void TfrxCustomTableView::DefineProperties(TFiler& filer)
             QStringLiteral("CellValues"), [this](TReader& r) { m_cellValues.ReadCellValues(r); },
             [this](TWriter& w) { m_cellValues.WriteCellValues(w); }, m_cellValues.Count() > 0);
     TakeReport();
+}
+
+void TfrxCustomTableView::ReadCurrentPart(TReader& reader)
+{
+    // Every part keeps a count in the shared draw state, up to its own.
+    const qsizetype offset = reader.Position();
+    const int part = reader.ReadInteger();
+    if (part < -1 || part >= kMaxParts)
+        reader.RaiseAt(offset, QStringLiteral("the table part %1 is not between -1 and %2").arg(part).arg(kMaxParts - 1));
+    m_currentPart = part;
 }
 
 namespace {
@@ -330,10 +341,17 @@ TTableViewDrawState& TfrxCustomTableView::DrawState() const
 int TfrxCustomTableView::SumCounts(int part) const
 {
     const QList<int>& counts = DrawState().Counts;
-    int sum = 0;
+    qint64 sum = 0;
     for (int p = 0; p < part && p < counts.size(); ++p)
         sum += counts[p];
-    return sum;
+    // The copy numbers of a part stay ints however many parts came before.
+    return int(std::min<qint64>(sum, std::numeric_limits<int>::max() - MaxCopiesPerPart()));
+}
+
+int TfrxCustomTableView::MaxCopiesPerPart() const
+{
+    const qint64 cells = qint64(ColumnCount()) * RowCount();
+    return int(std::max<qint64>(1, std::min<qint64>(kMaxCopies, kMaxCells / cells)));
 }
 
 void TfrxCustomTableView::StoreCount(int part, int count) const
@@ -389,7 +407,11 @@ void TfrxCustomTableView::DrawView(TCanvas* canvas, double scaleX, double scaleY
 
 void TfrxCustomTableView::DrawContent()
 {
-    if (IsDesigning() || !m_repeatMode->Enabled()) {
+    // Copies are laid out from the height the table had when its printing
+    // began; a table that was never prepared (one drawn outside a report's
+    // preparation or its prepared pages) has none and shows its grid once,
+    // as the designer does.
+    if (IsDesigning() || !m_repeatMode->Enabled() || !(m_originalHeight > 0)) {
         PaintBackground();
         DrawTableAt(PixelLeft(), PixelTop(), PixelRight() + 1, PixelBottom() + 1);
         PaintFrame();
@@ -447,14 +469,19 @@ void TfrxCustomTableView::LayOutCopies(TTableRepeatDirection direction, int line
     int& copyIndex = vertical ? m_currentTableRow : m_currentTableColumn;
     const CopyEdges origin{double(PixelLeft()), double(PixelTop()), double(PixelRight()),
                            ScaleY() * m_originalHeight + PixelTop()};
-    for (int i = 0; i < lines; ++i) {
+    // Layouts and their events may ask for any number of copies; a part
+    // draws no more cells than the largest table has, in no more lines
+    // than copies.
+    const int maxCopies = MaxCopiesPerPart();
+    int drawn = 0;
+    for (int i = 0; i < lines && i < maxCopies && drawn < maxCopies; ++i) {
         lineIndex = i;
         const int count = RaiseCountEvent(countEvent, i, defaultCount);
         CopyEdges line = origin;
         vertical ? line.MoveRight(i * stepX) : line.MoveDown(i * stepY);
-        for (int j = 0; j < count; ++j) {
+        for (int j = 0; j < count; ++j, ++drawn) {
             copyIndex = j;
-            if (AllRecordsDrawn())
+            if (AllRecordsDrawn() || drawn >= maxCopies)
                 return;
             CopyEdges copy = line;
             vertical ? copy.MoveDown(j * stepY) : copy.MoveRight(j * stepX);

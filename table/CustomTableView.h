@@ -36,6 +36,10 @@ class TfrxCustomTableView : public TfrxBaseTableView {
     Q_CLASSINFO("EventType:OnGetPageColumnCount", "TfrxGetPageColumnCountEvent")
     Q_CLASSINFO("EventType:OnGetPageRowCount", "TfrxGetPageRowCountEvent")
 public:
+    // The most parts a table is split into (a part per page at most); a
+    // stored part number beyond it is refused.
+    static constexpr int kMaxParts = 1000000;
+
     explicit TfrxCustomTableView(TfrxComponent* owner = nullptr);
     ~TfrxCustomTableView() override;
 
@@ -114,6 +118,9 @@ public:
     TTableViewDrawState& DrawState() const;
     // Copies drawn by the parts before Part, as far as they were drawn.
     int SumCounts(int part) const;
+    // The most copies one part draws: as many as keep their cells within
+    // kMaxCells, one at least.
+    int MaxCopiesPerPart() const;
     void StoreCount(int part, int count) const;
     // True when a data set is named and every captured value set is drawn.
     bool AllRecordsDrawn() const;
@@ -158,6 +165,7 @@ protected:
 
 private:
     void CaptureValues();
+    void ReadCurrentPart(TReader& reader);
     bool StoresPrintState() const;
     bool SharesValuesWithCopies() const;
 

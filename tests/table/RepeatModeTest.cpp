@@ -4,6 +4,7 @@
 
 #include "TableTestSupport.h"
 #include "host/canvas/ImageCanvas.h"
+#include "host/core/Filer.h"
 #include "host/core/ReportFile.h"
 #include "table/TableDrawStates.h"
 #include "table/TableViewError.h"
@@ -327,6 +328,70 @@ TEST_F(tableRepeat, CopiesAcrossThePageFollowTheEngineOrThePageAndNeverDropToNon
         EXPECT_EQ(Draw(*parts[0]).size(), size_t(c.drawn));
     }
     report->SetEngine(&engine);
+}
+
+TEST_F(tableRepeat, ATableNeverPreparedDrawsItsGridOnce)
+{
+    // As in the designer's workspace or any drawing outside a preparation:
+    // no copy height yet, so no copies to lay out.
+    table->RepeatMode()->SetRecordCount(5);
+    table->RepeatMode()->SetTableColumnCount(20);
+    table->RepeatMode()->SetTableRowCount(30);
+    for (TTableRepeatDirection direction : {rdVertical, rdHorizontal}) {
+        SCOPED_TRACE(int(direction));
+        table->RepeatMode()->SetDirection(direction);
+        const auto drawn = Draw(*table);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].left, 0);
+        EXPECT_EQ(drawn[0].top, 0);
+    }
+}
+
+TEST_F(tableRepeat, APartDrawsNoMoreCellsThanTheLargestTable)
+{
+    table->SetOnDrawCell(QString());
+    table->SetOnGetCellData(QString());
+    struct Case { int columns, rows, tableColumns, tableRows, drawn; };
+    const Case cases[] = {
+        {100, 100, 30, 10, 100},  // 10^4 cells a copy: 100 copies
+        {10, 10, 3, 4, 12},       // within the bound: all of the layout
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        table->SetColumnCount(c.columns);
+        table->SetRowCount(c.rows);
+        table->RepeatMode()->SetRecordCount(1);
+        table->RepeatMode()->SetTableColumnCount(c.tableColumns);
+        table->RepeatMode()->SetTableRowCount(c.tableRows);
+        auto parts = Print(1e6);
+        ASSERT_EQ(parts.size(), 1u);
+        auto& part = static_cast<TfrxTableView&>(*parts[0]);
+        Draw(part);
+        EXPECT_EQ(part.TableIndex(), c.drawn);
+        table->SetHeight(50);
+    }
+}
+
+TEST_F(tableRepeat, AStoredPartNumberMustBeOneATableCanHave)
+{
+    struct Case { int part; bool accepted; };
+    const Case cases[] = {{-1, true}, {TfrxCustomTableView::kMaxParts - 1, true},
+                          {-2, false}, {TfrxCustomTableView::kMaxParts, false}, {2147483647, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        QByteArray bytes;
+        TWriter writer(bytes);
+        writer.WritePropName(QStringLiteral("CurrentPart"));
+        writer.WriteInteger(c.part);
+        writer.WritePropName(QString());
+        TfrxTableView read;
+        if (c.accepted) {
+            ReadDefinedProperties(read, bytes);
+            EXPECT_EQ(read.CurrentPart(), c.part);
+        } else {
+            EXPECT_THROW(ReadDefinedProperties(read, bytes), EReadError);
+        }
+    }
 }
 
 TEST(tableRepeatSettings, AssignCopiesAllSeven)
