@@ -93,6 +93,11 @@ TEST(ScriptCheck, ReportsEveryProblemWithItsPlace)
          {{4, 3, "несовместимые типы: String и Integer"},
           {4, 8, "неверное число аргументов при вызове 'IntToStr': ожидалось 1, передано 2"}},
          {}},
+        {"a routine named among extra arguments", // once read freed nodes
+         "procedure e;begin DaysInMonth(Y,e,t)end;begin end.",
+         {{1, 19, "неверное число аргументов при вызове 'DaysInMonth': ожидалось 1..2, передано 3"},
+          {1, 31, "неизвестный идентификатор 'Y'"}},
+         {}},
         {"exit value of the wrong type", "function F: Integer; begin Exit('x'); end;\nbegin end.",
          {{1, 33, "несовместимые типы: Char и Integer"}}, {}},
     };

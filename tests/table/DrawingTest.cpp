@@ -162,7 +162,7 @@ TEST_F(tableDrawing, CellRectanglesReachIntoTheNextCellAndEndAtTheOuterEdges)
 TEST_F(tableDrawing, CellOutlinesDrawnByTheScriptShareEdgesWithTheTable)
 {
     SetSizes({50, 50}, {30, 30});
-    On(QStringLiteral("DrawCell"), [this](QVariantList& p) {
+    On(QStringLiteral("DrawCell"), [](QVariantList& p) {
         auto* target = qobject_cast<TCanvas*>(p[1].value<QObject*>());
         target->Brush()->SetColor(p[2].toInt() + p[3].toInt() > 1 ? clGreen : clYellow);
         target->Rectangle(p[4].toInt(), p[5].toInt(), p[6].toInt(), p[7].toInt());
