@@ -107,7 +107,8 @@ int RunPreview(const QStringList& arguments)
             throw ECommandFailure(kExitFailed, QStringLiteral("%1: %2").arg(parsed.report, e.Message()));
         }
         const TfrxReport& shown = opened.report;
-        ShowPreparedReport(*prepared, nullptr, shown.ReportTitle().isEmpty() ? shown.Name() : shown.ReportTitle());
+        ShowPreparedReport(*prepared, nullptr, shown.ReportTitle().isEmpty() ? shown.Name() : shown.ReportTitle(),
+                           parsed.report);
         return int(kExitOk);
     });
 }

@@ -1,4 +1,6 @@
 #include "host/ui/DesignerSettings.h"
+#include "host/export/PngExport.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <memory>
@@ -89,6 +91,38 @@ bool SnapToGrid()
 void SetSnapToGrid(bool on)
 {
     SetFlag("workspace/snap", on);
+}
+
+QString ExportFolder(const QString& reportFile)
+{
+    const auto settings = Open();
+    const QString report = reportFile.isEmpty() ? QString() : QFileInfo(reportFile).absoluteFilePath();
+    const QString last = settings->value(QStringLiteral("export/folder")).toString();
+    const bool lastIsThere = !last.isEmpty() && QFileInfo(last).isDir();
+    if (lastIsThere && (report.isEmpty() || settings->value(QStringLiteral("export/report")).toString() == report))
+        return last;
+    if (!report.isEmpty())
+        return QFileInfo(report).absolutePath();
+    return QDir::homePath();
+}
+
+void SetExportFolder(const QString& reportFile, const QString& folder)
+{
+    const auto settings = Open();
+    settings->setValue(QStringLiteral("export/folder"), QFileInfo(folder).absoluteFilePath());
+    settings->setValue(QStringLiteral("export/report"),
+                       reportFile.isEmpty() ? QString() : QFileInfo(reportFile).absoluteFilePath());
+}
+
+int PngResolution()
+{
+    const int dpi = Open()->value(QStringLiteral("export/pngResolution"), kDefaultPngResolution).toInt();
+    return dpi >= 1 && dpi <= kMaxPngResolution ? dpi : kDefaultPngResolution;
+}
+
+void SetPngResolution(int dpi)
+{
+    Open()->setValue(QStringLiteral("export/pngResolution"), dpi);
 }
 
 } // namespace DesignerSettings

@@ -1,6 +1,7 @@
 #pragma once
-// What the designer remembers between sessions: the inspector's length unit,
-// the recently opened reports, the grid and snapping.  Kept with QSettings
+// What the designer and the preview remember between sessions: the
+// inspector's length unit, the recently opened reports, the grid and
+// snapping, where exports went and the PNG resolution.  Kept with QSettings
 // (~/.config/Tabella/designer.conf), or in a file of the caller's choice.
 
 #include "host/ui/LengthUnits.h"
@@ -28,5 +29,15 @@ bool ShowGrid();
 void SetShowGrid(bool on);
 bool SnapToGrid();
 void SetSnapToGrid(bool on);
+
+// The folder an export dialog starts in for the report kept in ReportFile
+// (empty: a report never saved): the folder the last export went to when
+// it was this report's, else the report's own folder; a report without a
+// file starts where the last export went, else in the home folder.
+QString ExportFolder(const QString& reportFile);
+void SetExportFolder(const QString& reportFile, const QString& folder);
+// The resolution last chosen for PNG export (kDefaultPngResolution at first).
+int PngResolution();
+void SetPngResolution(int dpi);
 
 } // namespace DesignerSettings

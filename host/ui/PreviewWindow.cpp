@@ -7,7 +7,11 @@
 #include "host/export/PngExport.h"
 #include "host/export/XlsxExport.h"
 #include <QFileInfo>
+#include "host/ui/DesignerSettings.h"
 #include "host/ui/UiErrors.h"
+#include <QDir>
+#include <QInputDialog>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -94,7 +98,8 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
       m_toolBar(new QToolBar),
       m_pageBox(new QSpinBox),
       m_pageCount(new QLabel),
-      m_zoomBox(new QComboBox)
+      m_zoomBox(new QComboBox),
+      m_status(new QLabel)
 {
     setWindowTitle(tr("Предварительный просмотр"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -103,31 +108,21 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
     auto guarded = [this](auto work) { return [this, work] { GuardedCall(this, work); }; };
     m_toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("Печать…"), this,
                          guarded([this] { Print(); }));
-    m_toolBar->addAction(tr("PDF…"), this, guarded([this] {
-        const QString name = AskExportFileName(tr("Документ PDF (*.pdf)"), QStringLiteral("pdf"));
-        if (!name.isEmpty())
-            ExportPdf(name);
-    }));
-    m_toolBar->addAction(tr("PNG…"), this, guarded([this] {
-        const QString name = AskExportFileName(tr("Рисунок PNG (*.png)"), QStringLiteral("png"));
-        if (!name.isEmpty())
-            ExportPng(name);
-    }));
     const struct {
         QString caption;
         QString filter;
         const char* suffix;
-        bool (TPreviewWindow::*exporter)(const QString&);
-    } documents[] = {
-        {tr("HTML…"), tr("Веб-страница HTML (*.html *.htm)"), "html", &TPreviewWindow::ExportHtml},
-        {tr("RTF…"), tr("Документ RTF (*.rtf)"), "rtf", &TPreviewWindow::ExportRtf},
-        {tr("XLSX…"), tr("Книга Excel (*.xlsx)"), "xlsx", &TPreviewWindow::ExportXlsx},
+        Format format;
+    } formats[] = {
+        {tr("PDF…"), tr("Документ PDF (*.pdf)"), "pdf", Format::Pdf},
+        {tr("PNG…"), tr("Рисунок PNG (*.png)"), "png", Format::Png},
+        {tr("HTML…"), tr("Веб-страница HTML (*.html *.htm)"), "html", Format::Html},
+        {tr("RTF…"), tr("Документ RTF (*.rtf)"), "rtf", Format::Rtf},
+        {tr("XLSX…"), tr("Книга Excel (*.xlsx)"), "xlsx", Format::Xlsx},
     };
-    for (const auto& d : documents)
-        m_toolBar->addAction(d.caption, this, guarded([this, d] {
-            const QString name = AskExportFileName(d.filter, QString::fromLatin1(d.suffix));
-            if (!name.isEmpty())
-                (this->*d.exporter)(name);
+    for (const auto& f : formats)
+        m_toolBar->addAction(f.caption, this, guarded([this, f] {
+            ExportFromDialog(f.format, f.filter, QString::fromLatin1(f.suffix));
         }));
     m_toolBar->addSeparator();
     m_toolBar->addAction(s->standardIcon(QStyle::SP_MediaSkipBackward), tr("Первая страница"), this,
@@ -170,6 +165,10 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_scroll, 1);
+    m_status->setContentsMargins(6, 2, 6, 2);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->hide();
+    layout->addWidget(m_status);
     // Fitting modes follow the visible area, which is laid out after the
     // window itself has been resized.
     m_scroll->viewport()->installEventFilter(this);
@@ -277,37 +276,117 @@ void TPreviewWindow::keyPressEvent(QKeyEvent* event)
     }
 }
 
-QString TPreviewWindow::AskExportFileName(const QString& filter, const QString& suffix)
+void TPreviewWindow::SetReportFile(const QString& reportFile, const QString& reportName)
 {
-    QString name = QFileDialog::getSaveFileName(this, tr("Экспорт"), QString(), filter);
-    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+    m_reportFile = reportFile;
+    m_reportName = reportName;
+}
+
+QString TPreviewWindow::SuggestedExportPath(const QString& suffix) const
+{
+    QString base = m_reportFile.isEmpty() ? m_reportName : QFileInfo(m_reportFile).completeBaseName();
+    // A report's title may hold characters no file name can.
+    static const QRegularExpression unfit(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f]+)"));
+    base = base.replace(unfit, QStringLiteral("_")).trimmed();
+    if (base.isEmpty() || base.startsWith(QLatin1Char('.')))
+        base = tr("отчёт");
+    return QDir(DesignerSettings::ExportFolder(m_reportFile)).filePath(base + QLatin1Char('.') + suffix);
+}
+
+QString TPreviewWindow::AskExportFileName(const QString& filter, const QString& suggested)
+{
+    return QFileDialog::getSaveFileName(this, tr("Экспорт"), suggested, filter);
+}
+
+std::optional<int> TPreviewWindow::AskPngResolution(int suggested)
+{
+    bool ok = false;
+    const int dpi = QInputDialog::getInt(this, tr("Экспорт в PNG"), tr("Разрешение, точек на дюйм:"), suggested, 1,
+                                         kMaxPngResolution, 24, &ok);
+    return ok ? std::optional<int>(dpi) : std::nullopt;
+}
+
+void TPreviewWindow::ExportFromDialog(Format format, const QString& filter, const QString& suffix)
+{
+    QString name = AskExportFileName(filter, SuggestedExportPath(suffix));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
         name += QLatin1Char('.') + suffix;
-    return name;
+    int dpi = kDefaultPngResolution;
+    if (format == Format::Png) {
+        const std::optional<int> chosen = AskPngResolution(DesignerSettings::PngResolution());
+        if (!chosen)
+            return;
+        dpi = *chosen;
+        DesignerSettings::SetPngResolution(dpi);
+    }
+    if (Export(format, name, dpi))
+        DesignerSettings::SetExportFolder(m_reportFile, QFileInfo(name).absolutePath());
+}
+
+QStringList TPreviewWindow::WriteFiles(Format format, const QString& fileName, int dpi) const
+{
+    switch (format) {
+    case Format::Pdf: ExportToPdf(m_pages, fileName); break;
+    case Format::Png: return ExportToPng(m_pages, fileName, dpi);
+    case Format::Html: ExportToHtml(m_pages, fileName, CurrentHtmlExportSettings()); break;
+    case Format::Rtf: ExportToRtf(m_pages, fileName, CurrentRtfExportSettings()); break;
+    case Format::Xlsx: ExportToXlsx(m_pages, fileName); break;
+    }
+    return {fileName};
+}
+
+bool TPreviewWindow::Export(Format format, const QString& fileName, int dpi)
+{
+    QStringList files;
+    const bool done = GuardedCall(this, [&] { files = WriteFiles(format, fileName, dpi); });
+    m_written = files;
+    m_status->setText(StatusText());
+    m_status->setToolTip(files.join(QLatin1Char('\n')));
+    m_status->setVisible(!files.isEmpty());
+    return done;
+}
+
+QString TPreviewWindow::StatusText() const
+{
+    if (m_written.isEmpty())
+        return {};
+    if (m_written.size() == 1)
+        return tr("Записан файл %1").arg(QDir::toNativeSeparators(m_written.first()));
+    const QString folder = QDir::toNativeSeparators(QFileInfo(m_written.first()).absolutePath());
+    QStringList names;
+    for (const QString& file : m_written)
+        names.append(QFileInfo(file).fileName());
+    // A long list keeps its ends; the tooltip has every file.
+    if (names.size() > 4)
+        names = QStringList{names.first(), names.at(1), QStringLiteral("…"), names.last()};
+    return tr("Записано файлов: %1 в %2: %3").arg(m_written.size()).arg(folder, names.join(QStringLiteral(", ")));
 }
 
 bool TPreviewWindow::ExportPdf(const QString& fileName)
 {
-    return GuardedCall(this, [&] { ExportToPdf(m_pages, fileName); });
+    return Export(Format::Pdf, fileName);
 }
 
-bool TPreviewWindow::ExportPng(const QString& fileName)
+bool TPreviewWindow::ExportPng(const QString& fileName, int dpi)
 {
-    return GuardedCall(this, [&] { ExportToPng(m_pages, fileName); });
+    return Export(Format::Png, fileName, dpi);
 }
 
 bool TPreviewWindow::ExportHtml(const QString& fileName)
 {
-    return GuardedCall(this, [&] { ExportToHtml(m_pages, fileName, CurrentHtmlExportSettings()); });
+    return Export(Format::Html, fileName);
 }
 
 bool TPreviewWindow::ExportRtf(const QString& fileName)
 {
-    return GuardedCall(this, [&] { ExportToRtf(m_pages, fileName, CurrentRtfExportSettings()); });
+    return Export(Format::Rtf, fileName);
 }
 
 bool TPreviewWindow::ExportXlsx(const QString& fileName)
 {
-    return GuardedCall(this, [&] { ExportToXlsx(m_pages, fileName); });
+    return Export(Format::Xlsx, fileName);
 }
 
 void TPreviewWindow::Print()

@@ -921,7 +921,7 @@ bool TReportDesigner::CheckScript()
 void TReportDesigner::Preview()
 {
     SyncScript();
-    ShowReport(m_report, this);
+    ShowReport(m_report, this, m_fileName);
     m_workspace->update();
 }
 

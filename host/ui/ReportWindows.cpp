@@ -41,10 +41,12 @@ bool OpenDesigner(TfrxReport& report, QWidget* parent, const QString& fileName)
     return changed;
 }
 
-void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent, const QString& title)
+void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent, const QString& title,
+                        const QString& reportFile)
 {
     GuardedCall(parent, [&] {
         TPreviewWindow window(prepared, parent);
+        window.SetReportFile(reportFile, title);
         QString shown = title;
         if (prepared.Cancelled())
             shown = Tr("%1 (подготовка прервана)").arg(shown);
@@ -100,11 +102,11 @@ std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidge
     return prepared;
 }
 
-bool ShowReport(TfrxReport& report, QWidget* parent)
+bool ShowReport(TfrxReport& report, QWidget* parent, const QString& reportFile)
 {
     std::unique_ptr<TfrxPreparedReport> prepared;
     if (!GuardedCall(parent, [&] { prepared = PrepareForPreview(report, parent); }))
         return false;
-    ShowPreparedReport(*prepared, parent, TitleOf(report));
+    ShowPreparedReport(*prepared, parent, TitleOf(report), reportFile);
     return true;
 }

@@ -24,12 +24,15 @@ bool OpenDesigner(TfrxReport& report, QWidget* parent = nullptr, const QString& 
 std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidget* parent = nullptr);
 
 // PrepareForPreview, then the preview, modally; an error is shown as a
-// message and no preview opens.  False after an error.
-bool ShowReport(TfrxReport& report, QWidget* parent = nullptr);
+// message and no preview opens.  False after an error.  ReportFile (where
+// the report is kept, if anywhere) is where exports are first suggested.
+bool ShowReport(TfrxReport& report, QWidget* parent = nullptr, const QString& reportFile = {});
 // How long a preparation runs before its progress and cancel button show
 // (milliseconds; 400 unless changed).
 void SetPreparationProgressDelay(int milliseconds);
 
 // Shows pages that are already prepared, modally; Title (the report's)
-// follows the window's own.
-void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent = nullptr, const QString& title = {});
+// follows the window's own and names the exports of a report without
+// ReportFile.
+void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent = nullptr, const QString& title = {},
+                        const QString& reportFile = {});

@@ -9,11 +9,15 @@
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
 #include "host/export/PngExport.h"
+#include "host/ui/DesignerSettings.h"
 #include "host/ui/PreviewExport.h"
 #include "host/ui/PreviewWindow.h"
 #include "host/ui/ReportWindows.h"
 #include "host/ui/UiErrors.h"
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -26,6 +30,7 @@
 #include <QTimer>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -78,16 +83,55 @@ protected:
     void SetUp() override
     {
         InitializeHost();
+        // Exports remember their folder; the user's settings stay as they are.
+        DesignerSettings::UseFile(settingsDir.filePath(QStringLiteral("designer.conf")));
         report = LongReport(25);
         prepared = PrepareReport(*report);
         ASSERT_GE(prepared->PageCount(), 3);
         window = std::make_unique<TPreviewWindow>(*prepared);
         window->show();
     }
+    void TearDown() override { DesignerSettings::UseFile(QString()); }
+    QTemporaryDir settingsDir;
     MessageRecorder recorder;
     std::unique_ptr<TfrxReport> report;
     std::unique_ptr<TfrxPreparedReport> prepared;
     std::unique_ptr<TPreviewWindow> window;
+};
+
+// A preview whose export dialogs answer from the test and note what they
+// were asked with.
+class TAnsweringPreview : public TPreviewWindow {
+public:
+    using TPreviewWindow::TPreviewWindow;
+    QString answer;                   // empty: the dialog is cancelled
+    std::optional<int> dpiAnswer = 96; // nullopt: cancelled
+    QStringList filters;
+    QStringList suggested;
+    QList<int> suggestedDpi;
+
+    void Trigger(const QString& caption)
+    {
+        for (QAction* action : ToolBar()->actions())
+            if (action->text() == caption) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no action " << caption.toStdString();
+    }
+
+protected:
+    QString AskExportFileName(const QString& filter, const QString& suggestedPath) override
+    {
+        filters.append(filter);
+        suggested.append(suggestedPath);
+        return answer;
+    }
+    std::optional<int> AskPngResolution(int suggestedResolution) override
+    {
+        suggestedDpi.append(suggestedResolution);
+        return dpiAnswer;
+    }
 };
 
 } // namespace
@@ -173,20 +217,7 @@ TEST_F(PreviewFixture, ExportsWriteEveryPage)
 // format's filter and write it; the suffix is added when none is typed.
 TEST_F(PreviewFixture, TableKeepingExportsAreOfferedWithTheirFileFilters)
 {
-    class TAnswering : public TPreviewWindow {
-    public:
-        using TPreviewWindow::TPreviewWindow;
-        QString answer;
-        QStringList filters;
-
-    protected:
-        QString AskExportFileName(const QString& filter, const QString& suffix) override
-        {
-            filters.append(filter);
-            return answer + QLatin1Char('.') + suffix;
-        }
-    };
-    TAnswering answering(*prepared);
+    TAnsweringPreview answering(*prepared);
     QTemporaryDir dir;
     const struct {
         const char* action;
@@ -200,18 +231,96 @@ TEST_F(PreviewFixture, TableKeepingExportsAreOfferedWithTheirFileFilters)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
-        QAction* action = nullptr;
-        for (QAction* candidate : answering.ToolBar()->actions())
-            if (candidate->text() == QString::fromUtf8(c.action))
-                action = candidate;
-        ASSERT_TRUE(action);
         answering.answer = dir.filePath(QStringLiteral("out"));
-        action->trigger();
+        answering.Trigger(QString::fromUtf8(c.action));
         EXPECT_EQ(answering.filters.last(), QString::fromUtf8(c.filter));
         const QByteArray bytes = FileBytes(dir.filePath(QStringLiteral("out.") + QLatin1String(c.suffix)));
         EXPECT_TRUE(bytes.startsWith(c.start)) << bytes.left(20).toStdString();
     }
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// The dialogs start in the report's folder with its name; once a report's
+// export went elsewhere, its next ones start there; a report never saved
+// starts where the last export went, with its title as the name.
+TEST_F(PreviewFixture, ExportDialogsSuggestTheReportsFolderAndNameAndRememberTheLastFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("reports")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("out")));
+    const QString fish = dir.filePath(QStringLiteral("reports/fish.tbr"));
+    const QString other = dir.filePath(QStringLiteral("other/list.tbr"));
+    TAnsweringPreview answering(*prepared);
+    const struct {
+        const char* step;
+        QString reportFile;
+        QString reportName;
+        const char* action;
+        QString suggested;
+        QString answer;
+        QString written;
+    } steps[] = {
+        {"first export", fish, "Fish", "PDF…", dir.filePath("reports/fish.pdf"), dir.filePath("out/march"),
+         dir.filePath("out/march.pdf")},
+        {"the same report again", fish, "Fish", "XLSX…", dir.filePath("out/fish.xlsx"), {}, {}},
+        {"another report", other, "List", "HTML…", dir.filePath("other/list.html"), {}, {}},
+        {"a report never saved", {}, "Продажи: март / итог", "RTF…", dir.filePath("out/Продажи_ март _ итог.rtf"),
+         {}, {}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        answering.SetReportFile(s.reportFile, s.reportName);
+        answering.answer = s.answer;
+        answering.Trigger(QString::fromUtf8(s.action));
+        ASSERT_FALSE(answering.suggested.isEmpty());
+        EXPECT_EQ(answering.suggested.last(), s.suggested);
+        if (!s.written.isEmpty()) {
+            EXPECT_TRUE(FileBytes(s.written).startsWith("%PDF"));
+            EXPECT_EQ(answering.WrittenFiles(), QStringList{s.written});
+            EXPECT_TRUE(answering.StatusText().contains(QDir::toNativeSeparators(s.written)))
+                << answering.StatusText().toStdString();
+        }
+    }
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// PNG asks for the resolution, starting from the one chosen last; the
+// pages are drawn at it, and the window names every file written.
+TEST_F(PreviewFixture, PngExportAsksForTheResolutionAndSaysWhichFilesItWrote)
+{
+    QTemporaryDir dir;
+    TAnsweringPreview answering(*prepared);
+    const QString png = dir.filePath(QStringLiteral("pages.png"));
+    const QStringList files = PngFileNames(png, prepared->PageCount());
+    ASSERT_GE(files.size(), 3);
+
+    answering.answer = png;
+    answering.dpiAnswer = std::nullopt;
+    answering.Trigger(QStringLiteral("PNG…"));
+    EXPECT_FALSE(QFile::exists(files.first())) << "cancelled at the resolution";
+    EXPECT_TRUE(answering.WrittenFiles().isEmpty());
+
+    answering.dpiAnswer = 192;
+    answering.Trigger(QStringLiteral("PNG…"));
+    EXPECT_EQ(answering.WrittenFiles(), files);
+    const QImage first(files.first());
+    EXPECT_EQ(first.width(), RenderPageImage(*prepared, 0, 192).width());
+    EXPECT_GT(first.width(), RenderPageImage(*prepared, 0, 96).width() * 19 / 10);
+    const QString status = answering.StatusText();
+    EXPECT_TRUE(status.contains(QString::number(files.size()))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QDir::toNativeSeparators(dir.path()))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("pages-1.png"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QFileInfo(files.last()).fileName())) << status.toStdString();
+
+    answering.Trigger(QStringLiteral("PNG…"));
+    EXPECT_EQ(answering.suggestedDpi, (QList<int>{96, 96, 192}));
+
+    // A failed export names no files.
+    answering.answer = dir.filePath(QStringLiteral("missing/dir/pages.png"));
+    answering.Trigger(QStringLiteral("PNG…"));
+    EXPECT_TRUE(answering.WrittenFiles().isEmpty());
+    EXPECT_TRUE(answering.StatusText().isEmpty());
+    EXPECT_EQ(recorder.messages.size(), 1);
 }
 
 // Exports and printing to a file that the disk does not take (a file-size
