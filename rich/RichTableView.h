@@ -24,6 +24,7 @@
 // design heights kept in SavedRows.
 
 #include "host/core/ExportGrid.h"
+#include "host/core/FieldDrop.h"
 #include "host/canvas/Font.h"
 #include "rich/RichTableViewCellManager.h"
 #include "table/CustomTableView.h"
@@ -32,7 +33,7 @@
 
 class TImageCanvas;
 
-class TfrxRichTableView : public TfrxCustomTableView, public IExportGridSource {
+class TfrxRichTableView : public TfrxCustomTableView, public IExportGridSource, public IFieldDropTarget {
     Q_OBJECT
     Q_PROPERTY(TRichBorderParams* InnerBorders READ InnerBorders WRITE SetInnerBorders)
     Q_PROPERTY(TRichBorderParams* OuterBorders READ OuterBorders WRITE SetOuterBorders)
@@ -128,6 +129,12 @@ public:
     double CellNeededHeight(const TRichTableViewCell& cell);
 
     std::vector<TExportGrid> ExportGrids(const TGridRequest& request) override;
+
+    // A data field dropped from the designer's data tree: the visible cell
+    // under Point (merged cells by their anchor) becomes an expression cell
+    // printing it.  False outside the grid and when the cell prints that
+    // field already.
+    bool DropField(const QPointF& point, const QString& dataSet, const QString& field) override;
 
     // Prepared copies (every record's copy of a table on a data band, the
     // parts of a repeated one) share the table's cell model instead of each

@@ -1,6 +1,7 @@
 // The formatted table in the designer after start-up: the palette offers
-// it, a table dropped from it onto a band prints, and the inspector shows
-// the table's own hints for its properties.
+// it, a table dropped from it onto a band prints, the inspector shows the
+// table's own hints for its properties, and a data field dropped onto one
+// of its cells becomes that cell's expression.
 
 #include "host/base/Rounding.h"
 #include "host/canvas/ImageCanvas.h"
@@ -129,4 +130,63 @@ TEST_F(RichTableInDesigner, TheInspectorShowsTheTablesOwnHints)
               TfrxResources::Get(QStringLiteral("propRowCount.TfrxRichTableView")));
     EXPECT_EQ(PropertyHint(table->InnerBorders(), QStringLiteral("Width")),
               TfrxResources::Get(QStringLiteral("propWidth.TRichBorderParams")));
+}
+
+// The designer knows the table only as something that takes fields: the
+// cell under the drop (a merged cell through any of its grid cells) prints
+// the field, no memo appears, and undo brings the old text back.
+TEST_F(RichTableInDesigner, AFieldDroppedOnACellBecomesItsExpression)
+{
+    auto* table = new TfrxRichTableView(band);
+    table->SetName(QStringLiteral("RichTable1"));
+    table->SetBounds(100, 20, 180, 60);
+    table->SetColumnCount(3);
+    table->SetRowCount(2);
+    for (int c = 0; c < 3; ++c)
+        table->SetColumnWidth(c, 40 + 20 * c);
+    table->SetRowHeight(0, 20);
+    table->SetRowHeight(1, 40);
+    table->CellManager().MergeCells(1, 0, 2, 0);
+    table->GetCell(0, 1)->Text = QStringLiteral("Вид");
+    TReportDesigner designer(report);
+    designer.show();
+    TDesignWorkspace* ws = designer.Workspace();
+    const QPointF corner(table->AbsLeft(), table->AbsTop());
+    const int objectsBefore = int(band->Objects().size());
+    const auto cellText = [&](int column, int row) {
+        auto* t = qobject_cast<TfrxRichTableView*>(report.FindObject(QStringLiteral("RichTable1")));
+        return t ? t->GetCell(column, row)->Text : QStringLiteral("(no table)");
+    };
+    const struct {
+        const char* where;
+        QPointF at;  // from the table's corner
+        int column, row;
+        const char* field;
+    } drops[] = {
+        {"first column, second row", {10, 30}, 0, 1, "Species"},
+        {"the merged cell's right part", {150, 5}, 1, 0, "Category"},
+        {"the merged cell's left part", {45, 5}, 1, 0, "Length (cm)"},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.where);
+        TfrxComponent* taker = ws->DropField(ws->ToWidget(corner + d.at), QStringLiteral("Fish"),
+                                             QString::fromUtf8(d.field));
+        auto* current = qobject_cast<TfrxRichTableView*>(report.FindObject(QStringLiteral("RichTable1")));
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(taker, current);
+        TRichTableViewCell* cell = current->GetCell(d.column, d.row);
+        EXPECT_EQ(cell->Text, QStringLiteral("<Fish.\"%1\">").arg(QString::fromUtf8(d.field)));
+        EXPECT_TRUE(cell->Expression);
+    }
+    EXPECT_EQ(int(band->Objects().size()), objectsBefore) << "no memo besides the table";
+    // The same field again changes nothing.
+    EXPECT_EQ(ws->DropField(ws->ToWidget(corner + QPointF(150, 5)), QStringLiteral("Fish"), QStringLiteral("Length (cm)")),
+              nullptr);
+    // Each drop is one step back.
+    designer.Undo();
+    EXPECT_EQ(cellText(1, 0), QStringLiteral("<Fish.\"Category\">"));
+    designer.Undo();
+    designer.Undo();
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Вид"));
+    EXPECT_EQ(cellText(1, 0), QString());
 }
