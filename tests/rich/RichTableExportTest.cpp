@@ -13,9 +13,13 @@
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include "host/export/HtmlExport.h"
+#include "host/export/RtfExport.h"
 #include "host/export/XlsxExport.h"
 #include "tests/export/ExportReaders.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -60,6 +64,13 @@ protected:
         dashed->SetStyle(psDash);
         dashed->SetWidth(2);
         table->CellManager().FindBorder(1, 1, true)->SetVisible(false);
+    }
+    // The report prepared by the engine, for the exports.
+    std::unique_ptr<TfrxPreparedReport> Prepared()
+    {
+        InitializeHost();
+        band->SetBounds(0, 0, 718, 100);
+        return PrepareReport(*report);
     }
     std::vector<TExportGrid> Grids(bool content = true)
     {
@@ -248,9 +259,7 @@ TEST_F(richTableGrids, ACopyGoingOnWithARunInItsFirstRowCoversTheLineAboveIt)
 
 TEST_F(richTableGrids, AnXlsxExportKeepsTheTableATable)
 {
-    InitializeHost();
-    band->SetBounds(0, 0, 718, 100);
-    const auto prepared = PrepareReport(*report);
+    const auto prepared = Prepared();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("table.xlsx"));
@@ -287,6 +296,68 @@ TEST_F(richTableGrids, AnXlsxExportKeepsTheTableATable)
     EXPECT_EQ(cells[cAt][QLatin1String("bottom")].toArray()[0].toString(), QStringLiteral("mediumDashed"));
     EXPECT_EQ(cells[Find(sheet, 1)][QLatin1String("top")].toArray()[0].toString(), QStringLiteral("mediumDashed"));
     EXPECT_TRUE(cells[bAt][QLatin1String("left")].toArray()[0].isNull());
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(richTableGrids, HtmlAndRtfExportsKeepTheTableATable)
+{
+    const auto prepared = Prepared();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    // One HTML table of two rows: the merged cell spans the first two
+    // columns beside "c", the row below has its three cells.
+    ExportToHtml(*prepared, dir.filePath(QStringLiteral("t.html")));
+    const QString html = QString::fromUtf8(FileBytes(dir.filePath(QStringLiteral("t.html"))));
+    EXPECT_EQ(html.count(QLatin1String("<table")), 1) << html.toStdString();
+    const QRegularExpression row(QStringLiteral("<tr[^>]*>(.*?)</tr>"));
+    const QRegularExpression cell(QStringLiteral("<td([^>]*)>(?:<[^>]*>)*([^<]*)"));
+    QStringList rows;
+    for (auto r = row.globalMatch(html); r.hasNext();) {
+        QStringList cells;
+        for (auto c = cell.globalMatch(r.next().captured(1)); c.hasNext();) {
+            const auto match = c.next();
+            const bool spans = match.captured(1).contains(QLatin1String("colspan=\"2\""));
+            cells.append(match.captured(2) + (spans ? QStringLiteral("(2)") : QString()));
+        }
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    EXPECT_EQ(rows, (QStringList{"Merged(2)|c", "a|b|1"}));
+
+    // RTF: the same two table rows, the merged cell as wide as two columns.
+    ExportToRtf(*prepared, dir.filePath(QStringLiteral("t.rtf")));
+    const QByteArray rtf = FileBytes(dir.filePath(QStringLiteral("t.rtf")));
+    const QList<QByteArray> tableRows = rtf.split('\n');
+    QStringList rtfRows;
+    for (qsizetype i = 0; i < tableRows.size(); ++i) {
+        if (!tableRows[i].startsWith("\\trowd"))
+            continue;
+        // The row's left edge, then the right edge of each cell.
+        QList<int> bounds;
+        const QRegularExpression edge(QStringLiteral("\\\\(?:trleft|cellx)(\\d+)"));
+        for (auto m = edge.globalMatch(QString::fromLatin1(tableRows[i])); m.hasNext();)
+            bounds.append(m.next().captured(1).toInt());
+        QByteArray content;
+        for (qsizetype j = i + 1; j < tableRows.size() && !tableRows[j].startsWith("\\row"); ++j)
+            content += tableRows[j];
+        QStringList widths;
+        for (qsizetype k = 1; k < bounds.size(); ++k)
+            widths.append(QString::number(bounds[k] - bounds[k - 1]));
+        rtfRows.append(QStringLiteral("%1%2")
+                           .arg(widths.join(QLatin1Char(',')))
+                           .arg(content.contains("Merged") ? QStringLiteral(", Merged") : QString()));
+    }
+    // 100 units are 1500 twips.
+    EXPECT_EQ(rtfRows, (QStringList{"3000,1500, Merged", "1500,1500,1500"}));
 }
 
 // ---------------------------------------------------------------- prepared reports
