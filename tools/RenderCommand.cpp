@@ -3,7 +3,6 @@
 #include "Commands.h"
 #include "ReportArguments.h"
 #include "ReportObjects.h"
-#include "host/core/QueryContext.h"
 #include "host/core/Report.h"
 #include "host/engine/EngineErrors.h"
 #include "host/engine/HostInit.h"
@@ -30,7 +29,6 @@ struct RenderOptions {
     OutputKind kind = OutputKind::Pdf;
     int dpi = kDefaultPngResolution;
     bool sheetPerPage = false;
-    TfrxNamedValues variables;
 };
 
 RenderOptions ParseArguments(const QStringList& arguments)
@@ -51,13 +49,6 @@ RenderOptions ParseArguments(const QStringList& arguments)
             dpiGiven = true;
         } else if (argument == QLatin1String("--sheet-per-page")) {
             options.sheetPerPage = true;
-        } else if (argument == QLatin1String("--var")) {
-            const QString text = value();
-            const qsizetype equals = text.indexOf(u'=');
-            const QString name = text.left(equals).trimmed();
-            if (equals <= 0 || !IsValidTableName(name))
-                throw EUsageError(QStringLiteral("--var takes NAME=VALUE with NAME a plain name, not \"%1\"").arg(text));
-            options.variables.Set(name, text.mid(equals + 1));
         } else {
             return false;
         }
@@ -128,6 +119,7 @@ int Render(const RenderOptions& options)
     RegisterReportObjects();
     TfrxReport report;
     LoadReportArgument(report, options.input.report);
+    SetReportVariables(report, options.input);
     const auto dataSets = OpenReportDataSets(options.input);
     for (const auto& ds : dataSets)
         report.AddDataSet(ds.get());
@@ -136,7 +128,6 @@ int Render(const RenderOptions& options)
     TProgressLine progress;
     TfrxPrepareOptions prepareOptions;
     prepareOptions.progress = [&](int pages) { progress.Pages(pages); };
-    prepareOptions.parameters = &options.variables;
     std::unique_ptr<TfrxPreparedReport> prepared;
     try {
         prepared = PrepareReport(report, prepareOptions);
@@ -186,9 +177,6 @@ QString RenderHelp()
         "  --dpi N              resolution of PNG output, 1 to 1200 (default 96); a page\n"
         "                       image may have at most 250 million pixels (1 GB)\n"
         "  --sheet-per-page     XLSX output: a worksheet for each page\n"
-        "  --var NAME=VALUE     the value of the query parameter :NAME of the report's\n"
-        "                       data sets (may be repeated); bound by the database\n"
-        "                       driver, never pasted into the SQL\n"
         "%1"
         "  -h, --help           this text\n"
         "\n"

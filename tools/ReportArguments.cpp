@@ -58,6 +58,13 @@ TReportArguments ParseReportArguments(const QStringList& arguments, const TOwnOp
             }
         } else if (argument == QLatin1String("--demo-data")) {
             options.demoData = true;
+        } else if (argument == QLatin1String("--var")) {
+            const QString text = value();
+            const qsizetype equals = text.indexOf(u'=');
+            const QString name = text.left(equals).trimmed();
+            if (equals <= 0 || !IsValidTableName(name))
+                throw EUsageError(QStringLiteral("--var takes NAME=VALUE with NAME a plain name, not \"%1\"").arg(text));
+            options.variables.append({name, text.mid(equals + 1)});
         } else if (argument.startsWith(QLatin1Char('-'))) {
             throw EUsageError(QStringLiteral("unknown option \"%1\"").arg(argument));
         } else if (options.report.isEmpty()) {
@@ -90,6 +97,17 @@ void LoadReportArgument(TfrxReport& report, const QString& path)
     }
     if (report.Pages().isEmpty())
         throw ECommandFailure(kExitBadInput, QStringLiteral("%1: the report has no pages").arg(path));
+}
+
+void SetReportVariables(TfrxReport& report, const TReportArguments& arguments)
+{
+    for (const auto& [name, value] : arguments.variables) {
+        try {
+            report.SetVariable(name, value);
+        } catch (const Exception& e) {
+            throw EUsageError(QStringLiteral("--var %1").arg(e.Message()));
+        }
+    }
 }
 
 std::vector<std::unique_ptr<TfrxDBDataset>> OpenReportDataSets(const TReportArguments& options)
@@ -192,7 +210,12 @@ QString ReportDataOptionsHelp()
         "                       %3\n"
         "                       or the file named by $TABELLA_CONNECTIONS. A URL with\n"
         "                       a password is refused: passwords go in that file or in\n"
-        "                       libpq's ~/.pgpass\n")
+        "                       libpq's ~/.pgpass\n"
+        "  --var NAME=VALUE     sets the report variable NAME (adding it when the report\n"
+        "                       has none) for this run (may be repeated): scripts and\n"
+        "                       memos read it as <NAME>, and a data set's query\n"
+        "                       parameter :NAME is bound to it by the database driver,\n"
+        "                       never pasted into the SQL\n")
         .arg(TfrxQueryLimits{}.maxRows)
         .arg(TfrxQueryLimits{}.maxSeconds)
         .arg(TfrxNamedConnections::UserFilePath());

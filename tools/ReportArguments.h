@@ -1,7 +1,7 @@
 #pragma once
 // What the commands that take a report share: the report file and its data
 // options (--db, --dataset, --max-rows, --query-timeout, --connection,
-// --demo-data), their
+// --demo-data) and report variables (--var), their
 // checks and messages, reading the report and opening its data sets, and the
 // exit code each kind of failure gives.
 
@@ -41,6 +41,8 @@ struct TReportArguments {
     bool demoData = false;
     TfrxQueryLimits limits;
     QList<TfrxConnectionOption> connections;
+    // --var NAME=VALUE, in order (a later value of a name wins).
+    QList<std::pair<QString, QString>> variables;
 };
 
 // A command's own option: called with each argument before the shared ones
@@ -58,6 +60,10 @@ void RequireReport(const TReportArguments& arguments);
 // Reads the report file into Report; a missing, unreadable or broken file,
 // or one without pages, is ECommandFailure with exit code 3.
 void LoadReportArgument(TfrxReport& report, const QString& path);
+
+// Sets the report variables of --var on Report, adding those it lacks; a
+// name another object of the report has is a usage error.
+void SetReportVariables(TfrxReport& report, const TReportArguments& arguments);
 
 // The data sets of --db, --dataset and --demo-data, the user's own first (so
 // their names win), with the row and time limits set and the connections of

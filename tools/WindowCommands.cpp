@@ -43,6 +43,7 @@ void OpenReport(const TReportArguments& arguments, TOpenedReport& opened, bool m
         LoadReportArgument(opened.report, path);
     else
         TReportDesigner::AddDefaultPage(opened.report);
+    SetReportVariables(opened.report, arguments);
     opened.dataSets = OpenReportDataSets(arguments);
     for (const auto& ds : opened.dataSets)
         opened.report.AddDataSet(ds.get());

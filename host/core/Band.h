@@ -4,15 +4,23 @@
 // objects on it are its children, positioned relative to it.
 
 #include "host/core/Component.h"
+#include "host/core/PrintEvents.h"
 
 class TfrxDataSet;
 class TfrxView;
 
-class TfrxBand : public TfrxComponent {
+// OnBeforePrint and OnAfterPrint: PrintEvents.h.
+class TfrxBand : public TfrxComponent, public TfrxPrintEventHandlers {
     Q_OBJECT
     Q_PROPERTY(bool Stretched READ Stretched WRITE SetStretched)
     Q_PROPERTY(bool AllowSplit READ AllowSplit WRITE SetAllowSplit)
-    Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,Stretched,AllowSplit")
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(QString OnBeforePrint READ OnBeforePrint WRITE SetOnBeforePrint)
+    Q_PROPERTY(QString OnAfterPrint READ OnAfterPrint WRITE SetOnAfterPrint)
+    Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,Stretched,AllowSplit,Visible,OnBeforePrint,"
+                             "OnAfterPrint")
+    Q_CLASSINFO("EventType:OnBeforePrint", "TfrxNotifyEvent")
+    Q_CLASSINFO("EventType:OnAfterPrint", "TfrxNotifyEvent")
 public:
     explicit TfrxBand(TfrxComponent* owner = nullptr);
 
@@ -22,12 +30,17 @@ public:
     // Objects on a band that may split continue on the next page.
     bool AllowSplit() const { return m_allowSplit; }
     void SetAllowSplit(bool value) { m_allowSplit = value; }
+    // A hidden band is left out when the report is prepared (its
+    // OnBeforePrint still runs and may show it for one print).
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool value) { m_visible = value; }
 
     QList<TfrxView*> Views() const;
 
 private:
     bool m_stretched = false;
     bool m_allowSplit = false;
+    bool m_visible = true;
 };
 
 class TfrxReportTitle : public TfrxBand {
@@ -74,8 +87,8 @@ class TfrxDataBand : public TfrxBand {
     Q_PROPERTY(TfrxDataSet* DataSet READ DataSet WRITE SetDataSet STORED false)
     Q_PROPERTY(QString DataSetName READ DataSetName WRITE SetDataSetName)
     Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
-    Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,Stretched,AllowSplit,DataSet,"
-                             "DataSetName,RowCount")
+    Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,Stretched,AllowSplit,Visible,OnBeforePrint,"
+                             "OnAfterPrint,DataSet,DataSetName,RowCount")
 public:
     explicit TfrxDataBand(TfrxComponent* owner = nullptr);
 

@@ -44,8 +44,8 @@ QString TfrxMemoView::ExpandExpressions(const QString& text) const
         }
         const QString expression = text.mid(i + 1, j - i - 1);
         QVariant value;
-        if (report && report->Engine())
-            value = report->Engine()->SystemVariable(expression.trimmed());
+        if (report)
+            value = report->SystemVariable(expression.trimmed());
         if (!value.isValid() && report)
             value = report->Calc(expression);
         result.append(value.toString());

@@ -14,8 +14,8 @@ class TfrxMemoView : public TfrxStretcheable, public IFieldDropTarget {
     Q_PROPERTY(bool AllowExpressions READ AllowExpressions WRITE SetAllowExpressions)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,BrushStyle,Color,Font,Frame,"
-                             "ParentFont,DataSet,DataSetName,DataField,Visible,StretchMode,"
-                             "HAlign,VAlign,WordWrap,AllowExpressions,Text")
+                             "ParentFont,DataSet,DataSetName,DataField,Visible,OnBeforePrint,OnAfterPrint,"
+                             "StretchMode,HAlign,VAlign,WordWrap,AllowExpressions,Text")
 public:
     // Space between the frame and the text, in report units.
     static constexpr double kGapX = 2;
@@ -40,8 +40,8 @@ public:
     void ClearDisplayText() { m_hasDisplayText = false; }
 
     // Text with every [expression] replaced by its value.  Engine variables
-    // (Page#, TotalPages#, ...) come from the engine, the rest from the
-    // report's Calc; a bracket without its closing bracket stays as written.
+    // (Page#, TotalPages#, ...) come from the engine and the report's
+    // variables by their names ([Region]), the rest from the report's Calc; a bracket without its closing bracket stays as written.
     QString ExpandExpressions(const QString& text) const;
 
     // A field dropped on the memo in the designer replaces its text with

@@ -11,7 +11,7 @@ class TfrxPictureView : public TfrxView {
     Q_PROPERTY(bool KeepAspectRatio READ KeepAspectRatio WRITE SetKeepAspectRatio)
     Q_PROPERTY(QByteArray Picture READ PictureData WRITE SetPictureData)
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,BrushStyle,Color,Frame,DataSet,"
-                             "DataSetName,DataField,Visible,Center,Stretched,KeepAspectRatio,"
+                             "DataSetName,DataField,Visible,OnBeforePrint,OnAfterPrint,Center,Stretched,KeepAspectRatio,"
                              "Picture")
 public:
     explicit TfrxPictureView(TfrxComponent* owner = nullptr);

@@ -5,6 +5,7 @@
 #include "host/core/Page.h"
 #include "host/core/Picture.h"
 #include "host/core/Report.h"
+#include "host/core/ReportVariable.h"
 #include <QXmlStreamReader>
 #include <map>
 
@@ -37,6 +38,7 @@ std::map<QString, ClassEntry>& Classes()
         Add<TfrxMasterData>(m);
         Add<TfrxMemoView>(m);
         Add<TfrxPictureView>(m);
+        Add<TfrxReportVariable>(m);
         return m;
     }();
     return map;

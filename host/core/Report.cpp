@@ -2,6 +2,7 @@
 #include "host/core/DataSet.h"
 #include "host/core/Page.h"
 #include "host/core/PropertyInfo.h"
+#include "host/core/ReportVariable.h"
 
 TfrxReport::TfrxReport(TfrxComponent* owner) : TfrxComponent(owner) {}
 
@@ -22,6 +23,39 @@ QList<TfrxReportPage*> TfrxReport::Pages() const
         if (auto* page = qobject_cast<TfrxReportPage*>(c))
             result.append(page);
     return result;
+}
+
+QList<TfrxReportVariable*> TfrxReport::Variables() const
+{
+    QList<TfrxReportVariable*> result;
+    for (auto* c : Objects())
+        if (auto* variable = qobject_cast<TfrxReportVariable*>(c))
+            result.append(variable);
+    return result;
+}
+
+TfrxReportVariable* TfrxReport::FindVariable(const QString& name) const
+{
+    for (auto* variable : Variables())
+        if (variable->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return variable;
+    return nullptr;
+}
+
+TfrxReportVariable* TfrxReport::SetVariable(const QString& name, const QString& value)
+{
+    TfrxReportVariable* variable = FindVariable(name);
+    if (!variable) {
+        if (const TfrxComponent* other = FindObject(name); other || name.isEmpty())
+            throw Exception(QStringLiteral("\"%1\" cannot be a variable of the report: %2")
+                                .arg(name, name.isEmpty() ? QStringLiteral("a variable needs a name")
+                                                          : QStringLiteral("an object of the report has that name")));
+        variable = new TfrxReportVariable(this);
+        variable->SetName(name);
+        variable->SetDesigning(IsDesigning());
+    }
+    variable->SetValue(value);
+    return variable;
 }
 
 void TfrxReport::Clear()
@@ -157,5 +191,17 @@ QVariant TfrxReport::FieldValue(const QString& dataSetName, const QString& field
 
 QVariant TfrxReport::SystemVariable(const QString& name) const
 {
-    return m_engine ? m_engine->SystemVariable(name) : QVariant();
+    if (m_engine)
+        if (QVariant value = m_engine->SystemVariable(name); value.isValid())
+            return value;
+    if (const TfrxReportVariable* variable = FindVariable(name))
+        return variable->Value();
+    return {};
+}
+
+std::optional<QVariant> TfrxReport::ParameterValue(const QString& name) const
+{
+    if (const TfrxReportVariable* variable = FindVariable(name))
+        return QVariant(variable->Value());
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 // script events, expressions, the engine's state and the designer's repaint.
 
 #include "host/core/Component.h"
+#include "host/core/QueryContext.h"
 #include "host/core/ScriptInterface.h"
 #include <QPointer>
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 class TfrxDataSet;
 class TfrxReportPage;
+class TfrxReportVariable;
 
 // What the engine that is preparing the report tells its objects.
 class IReportEngine {
@@ -41,7 +43,7 @@ struct TfrxMissingHandler {
     QString procedure;   // "DataTableOnGetCellText"
 };
 
-class TfrxReport : public TfrxComponent, public IScriptContext {
+class TfrxReport : public TfrxComponent, public IScriptContext, public IQueryParameterSource {
     Q_OBJECT
     Q_PROPERTY(QString ScriptLanguage READ ScriptLanguage WRITE SetScriptLanguage)
     Q_PROPERTY(QString ScriptText READ ScriptText WRITE SetScriptText)
@@ -59,6 +61,14 @@ public:
     void SetReportTitle(const QString& value) { m_reportTitle = value; }
 
     QList<TfrxReportPage*> Pages() const;
+
+    // The report's variables (ReportVariable.h), in order.
+    QList<TfrxReportVariable*> Variables() const;
+    // By name, compared without regard to case; nullptr when there is none.
+    TfrxReportVariable* FindVariable(const QString& name) const;
+    // Sets the variable's value, adding the variable when the report has
+    // none of that name.  Throws Exception when another object has the name.
+    TfrxReportVariable* SetVariable(const QString& name, const QString& value);
 
     // Removes every page and object and resets the report's own settings.
     void Clear();
@@ -98,7 +108,11 @@ public:
     // IScriptContext
     QObject* FindScriptObject(const QString& name) const override;
     QVariant FieldValue(const QString& dataSetName, const QString& fieldName) const override;
+    // The engine's variables (Page#, ...), then the report's own.
     QVariant SystemVariable(const QString& name) const override;
+
+    // IQueryParameterSource: a query's :Name is the variable Name.
+    std::optional<QVariant> ParameterValue(const QString& name) const override;
 
 private:
     IReportScript& Script();

@@ -8,10 +8,12 @@
 #include "host/canvas/Canvas.h"
 #include "host/core/Component.h"
 #include "host/core/Frame.h"
+#include "host/core/PrintEvents.h"
 
 class TfrxDataSet;
 
-class TfrxView : public TfrxComponent {
+// OnBeforePrint and OnAfterPrint: PrintEvents.h.
+class TfrxView : public TfrxComponent, public TfrxPrintEventHandlers {
     Q_OBJECT
     Q_MOC_INCLUDE("host/core/DataSet.h")
     Q_PROPERTY(TabellaEnums::TBrushStyle BrushStyle READ BrushStyle WRITE SetBrushStyle)
@@ -23,8 +25,12 @@ class TfrxView : public TfrxComponent {
     Q_PROPERTY(QString DataSetName READ DataSetName WRITE SetDataSetName)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(QString OnBeforePrint READ OnBeforePrint WRITE SetOnBeforePrint)
+    Q_PROPERTY(QString OnAfterPrint READ OnAfterPrint WRITE SetOnAfterPrint)
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,BrushStyle,Color,Font,Frame,"
-                             "ParentFont,DataSet,DataSetName,DataField,Visible")
+                             "ParentFont,DataSet,DataSetName,DataField,Visible,OnBeforePrint,OnAfterPrint")
+    Q_CLASSINFO("EventType:OnBeforePrint", "TfrxNotifyEvent")
+    Q_CLASSINFO("EventType:OnAfterPrint", "TfrxNotifyEvent")
 public:
     explicit TfrxView(TfrxComponent* owner = nullptr);
     ~TfrxView() override;
@@ -111,7 +117,8 @@ class TfrxStretcheable : public TfrxView {
     Q_OBJECT
     Q_PROPERTY(TabellaEnums::TfrxStretchMode StretchMode READ StretchMode WRITE SetStretchMode)
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,BrushStyle,Color,Font,Frame,"
-                             "ParentFont,DataSet,DataSetName,DataField,Visible,StretchMode")
+                             "ParentFont,DataSet,DataSetName,DataField,Visible,OnBeforePrint,OnAfterPrint,"
+                             "StretchMode")
 public:
     explicit TfrxStretcheable(TfrxComponent* owner = nullptr);
 

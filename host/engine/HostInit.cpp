@@ -3,6 +3,7 @@
 #include "host/core/ScriptInterface.h"
 #include "host/engine/PreparedReport.h"
 #ifdef TABELLA_HAVE_SCRIPT
+#include "host/engine/HostScriptClasses.h"
 #include "host/script/PascalScript.h"
 #endif
 #ifdef TABELLA_HAVE_DATA
@@ -17,10 +18,13 @@ void InitializeHost()
     done = true;
 #ifdef TABELLA_HAVE_SCRIPT
     SetReportScriptFactory([](IScriptContext& context) { return CreatePascalScript(context); });
+    RegisterHostScriptClasses();
 #endif
 #ifdef TABELLA_HAVE_DATA
     RegisterDataClasses();
 #endif
+    // A handler of the objects' print events gets the object as Sender.
+    TfrxResources::Add(QStringLiteral("TfrxNotifyEvent"), QStringLiteral("PascalScript=(Sender: TfrxComponent);"));
     if (!TfrxClassRegistry::IsRegistered(QStringLiteral("TfrxPreparedPage")))
         TfrxClassRegistry::Register<TfrxPreparedPage>();
 }

@@ -3,11 +3,13 @@
 #include "host/core/DataSet.h"
 #include "host/core/Memo.h"
 #include "host/core/Page.h"
+#include "host/core/PrintEvents.h"
 #include "host/core/View.h"
 #include "host/engine/EngineErrors.h"
 #include "host/engine/PreparationCopy.h"
 #include "host/engine/PreparedReport.h"
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,16 +75,20 @@ struct TfrxReportEngine::MeasuredBand {
     TfrxBand* band;
     double height;
     std::vector<PlacedObject> objects;
+    bool hidden = false;  // by its OnBeforePrint or its Visible: not placed
 };
 
 // The engine sets objects' heights while it places them; the design objects
-// get their geometry back once the band is done.
+// get their geometry back once the band is done, and everything the band's
+// print event handlers changed.
 class TfrxReportEngine::BandStateGuard {
 public:
-    explicit BandStateGuard(const TfrxBand& band)
+    explicit BandStateGuard(TfrxBand& band)
     {
         for (TfrxView* view : band.Views())
             m_saved.push_back({view, view->Top(), view->Height()});
+        if (HasPrintEventHandlers(band))
+            m_printState.emplace(band);
     }
     ~BandStateGuard()
     {
@@ -90,12 +96,15 @@ public:
             s.view->SetTop(s.top);
             s.view->SetHeight(s.height);
         }
+        if (m_printState)
+            m_printState->Restore();
     }
     BandStateGuard(const BandStateGuard&) = delete;
     BandStateGuard& operator=(const BandStateGuard&) = delete;
 
 private:
     std::vector<PlacedObject> m_saved;
+    std::optional<TfrxPrintStateSnapshot> m_printState;
 };
 
 TfrxReportEngine::TfrxReportEngine(TfrxReport& report, TfrxPrepareOptions options)
@@ -145,9 +154,10 @@ void TfrxReportEngine::Prepare(TfrxPreparedReport& prepared)
         }
     } restore{*this};
 
-    // Data set queries opened while preparing get the parameter values and
-    // stop, on the server too, when the preparation is cancelled.
-    const TfrxQueryContextScope queries({m_options.parameters, [this] { CheckCancel(); }});
+    // Data set queries opened while preparing take their parameters from the
+    // report's variables and stop, on the server too, when the preparation
+    // is cancelled.
+    const TfrxQueryContextScope queries({m_report, [this] { CheckCancel(); }});
     try {
         CheckDataNames();
         // Reading the report file ran no query; data sets stored as open open now.
@@ -410,8 +420,11 @@ void TfrxReportEngine::EndPage()
     for (auto it = m_pageFooters.rbegin(); it != m_pageFooters.rend(); ++it) {
         const BandStateGuard guard(**it);
         const MeasuredBand measured = Measure(**it);
+        if (measured.hidden)
+            continue;
         bottom -= measured.height;
         Place(measured, bottom);
+        AfterPrint(measured);
     }
     if (m_options.progress)
         m_options.progress(m_target->PageCount());
@@ -431,9 +444,14 @@ void TfrxReportEngine::CheckCancel() const
 
 TfrxReportEngine::MeasuredBand TfrxReportEngine::Measure(TfrxBand& band)
 {
+    Guarded(band, [&] { RaisePrintEvent(band, band.OnBeforePrint()); });
     MeasuredBand result{&band, band.Height(), {}};
-    std::vector<double> needed;
+    if (!band.Visible()) {
+        result.hidden = true;
+        return result;
+    }
     for (TfrxView* view : band.Views()) {
+        Guarded(*view, [&] { RaisePrintEvent(*view, view->OnBeforePrint()); });
         if (!view->Visible())
             continue;
         const double calculated = Guarded(*view, [&] {
@@ -472,10 +490,21 @@ void TfrxReportEngine::Place(const MeasuredBand& band, double top)
     m_y = std::max(m_y, top + band.height);
 }
 
+void TfrxReportEngine::AfterPrint(const MeasuredBand& band)
+{
+    for (const PlacedObject& object : band.objects)
+        Guarded(*object.view, [&] { RaisePrintEvent(*object.view, object.view->OnAfterPrint()); });
+    Guarded(*band.band, [&] { RaisePrintEvent(*band.band, band.band->OnAfterPrint()); });
+}
+
 void TfrxReportEngine::PlaceAt(TfrxBand& band, double top)
 {
     const BandStateGuard guard(band);
-    Place(Measure(band), top);
+    const MeasuredBand measured = Measure(band);
+    if (measured.hidden)
+        return;
+    Place(measured, top);
+    AfterPrint(measured);
 }
 
 void TfrxReportEngine::ShowBand(TfrxBand& band)
@@ -483,19 +512,20 @@ void TfrxReportEngine::ShowBand(TfrxBand& band)
     CheckCancel();
     const BandStateGuard guard(band);
     MeasuredBand measured = Measure(band);
+    if (measured.hidden)
+        return;
     if (m_y + measured.height <= m_bottom) {
         Place(measured, m_y);
-        return;
-    }
-    if (band.AllowSplit()) {
+    } else if (band.AllowSplit()) {
         Split(measured);
-        return;
+    } else {
+        // A band taller than a whole page is placed on its own page and runs
+        // past the bottom; moving it on would never end.
+        if (m_y > m_bodyTop)
+            NewPage();
+        Place(measured, m_y);
     }
-    // A band taller than a whole page is placed on its own page and runs past
-    // the bottom; moving it on would never end.
-    if (m_y > m_bodyTop)
-        NewPage();
-    Place(measured, m_y);
+    AfterPrint(measured);
 }
 
 void TfrxReportEngine::Split(MeasuredBand& band)

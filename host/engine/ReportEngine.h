@@ -2,6 +2,11 @@
 // The report engine: runs a report's pages band by band and records every
 // placed object as a copy on the pages of a prepared report.
 //
+// A band raises OnBeforePrint before its objects are measured and each
+// object before its hooks; a band or object hidden then is left out.  Once
+// the band is placed its objects raise OnAfterPrint, then the band; what the
+// handlers changed is undone after the band (TfrxPrintStateSnapshot).
+//
 // For one printed object the hooks run in the order PrepareForPrint,
 // FetchData, CalcHeight and, when the object crosses the bottom of the page
 // on a band that may split, SplitPart once per page boundary (with Height set
@@ -30,9 +35,9 @@ struct TfrxPrepareOptions {
     // The most pages one preparation may make: a small report file must not
     // be able to keep the program busy for hours (a band printed 2^31 times).
     int maxPages = 100000;
-    // The values of data set query parameters (":Region"), by name; queries
-    // also ask cancelRequested while they wait for and read their rows.
-    const IQueryParameterSource* parameters = nullptr;
+    // Data set queries take their named parameters (":Region") from the
+    // report's variables of the same names, and ask cancelRequested while
+    // they wait for and read their rows.
 };
 
 class TfrxReportEngine : public IReportEngine {
@@ -78,6 +83,8 @@ private:
     // A page header or footer: placed at Top whatever room is left.
     void PlaceAt(TfrxBand& band, double top);
     void Split(MeasuredBand& band);
+    // The OnAfterPrint events of a placed band's objects, then the band's.
+    void AfterPrint(const MeasuredBand& band);
     void StoreCopy(TfrxView& view, double left, double top);
 
     void CheckCancel() const;

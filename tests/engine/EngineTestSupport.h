@@ -38,6 +38,8 @@ public:
     int RecordCount() const override { return int(m_rows.size()); }
     int RecNo() const override { return m_recNo; }
     QStringList FieldNames() const override { return m_fields; }
+    // The records, to change between preparations.
+    QList<QVariantList>& Rows() { return m_rows; }
     QVariant Value(const QString& field) const override
     {
         const qsizetype column = m_fields.indexOf(field);

@@ -8,6 +8,7 @@
 #include "host/engine/EngineErrors.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
+#include "host/core/ReportVariable.h"
 #include "host/engine/ReportEngine.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -144,15 +145,14 @@ QStringList MemoTexts(const TfrxPreparedReport& prepared)
     return texts;
 }
 
-TEST_F(StoredDataSet, QueryParametersTakeThePreparationsValues)
+TEST_F(StoredDataSet, QueryParametersTakeTheReportVariablesOfTheirNames)
 {
     const auto report = QueryReport(database, QStringLiteral("SELECT Name FROM Items WHERE Id >= :FirstId"));
-    TfrxNamedValues values;
-    values.Set(QStringLiteral("FirstId"), QStringLiteral("2"));
-    TfrxPrepareOptions options;
-    options.parameters = &values;
-    EXPECT_EQ(MemoTexts(*PrepareReport(*report, options)), QStringList{QStringLiteral("Pear")});
+    // Names are matched without regard to case.
+    report->SetVariable(QStringLiteral("firstid"), QStringLiteral("2"));
+    EXPECT_EQ(MemoTexts(*PrepareReport(*report)), QStringList{QStringLiteral("Pear")});
     // Without a value the preparation fails, naming the data set and the parameter.
+    delete report->FindVariable(QStringLiteral("FirstId"));
     report->FindDataSet(QStringLiteral("Items"))->Close();
     try {
         PrepareReport(*report);

@@ -5,6 +5,7 @@
 #include "../support/TestDatabase.h"
 #include "../support/WriteFailures.h"
 #include "host/core/ReportFile.h"
+#include "host/core/ReportVariable.h"
 #include "host/data/DBDataset.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -456,6 +457,54 @@ TEST_F(CommandLineTest, NoReportOrQueryWritesAFile)
     QFile dump(Path(QStringLiteral("reading.txt")));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     EXPECT_TRUE(dump.readAll().contains("\"Fish number 3\""));
+}
+
+// --var sets a report variable for the run: a memo prints it and the query
+// parameter of its name is bound to it, never pasted into the SQL.
+TEST_F(CommandLineTest, VariablesFromTheCommandLineReachMemosAndQueryParameters)
+{
+    RegisterDataClasses();
+    const QString database = MakeDatabase(3);
+    TfrxReport report;
+    // The report's own data set runs its query as the report is prepared.
+    LoadReportFromFile(report, SaveReportWithStoredDataSet(QStringLiteral("from.tbr"), database,
+                                                           QStringLiteral("SELECT Name FROM Fish WHERE Id >= :FirstId ORDER BY Id")));
+    report.SetVariable(QStringLiteral("FirstId"), QStringLiteral("1"));
+    auto* title = new TfrxReportTitle(report.Pages().first());
+    title->SetName(QStringLiteral("Title"));
+    title->SetBounds(0, 0, 500, 20);
+    TestReport::AddMemo(title, QStringLiteral("TitleMemo"), QStringLiteral("from [FirstId]"));
+    const QString path = Path(QStringLiteral("from.tbr"));
+    SaveReportToFile(report, path);
+    const QStringList data;
+    const struct {
+        QStringList variables;
+        const char* title;
+        int fish;  // the first fish printed; 0 for none
+    } cases[] = {
+        {{}, "from 1", 1},  // the value stored with the report
+        {{"--var", "FirstId=3"}, "from 3", 3},
+        {{"--var", "firstid=2"}, "from 2", 2},
+        {{"--var", "FirstId=1", "--var", "FirstId=2"}, "from 2", 2},
+        // Text compares above every number in SQLite: spliced in, it would list every fish.
+        {{"--var", "FirstId=1 OR 1=1"}, "from 1 OR 1=1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variables.join(u' ').toStdString());
+        const TabellaRun run = Tabella(QStringList{"render", path, "-o", Path("from.txt")} + data + c.variables);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QFile dump(Path(QStringLiteral("from.txt")));
+        ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(dump.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.title)))) << text.toStdString();
+        for (int fish = 1; fish <= 3; ++fish)
+            EXPECT_EQ(text.contains(QStringLiteral("\"Fish number %1\"").arg(fish)), c.fish > 0 && fish >= c.fish)
+                << fish;
+    }
+    // A name another object of the report has is refused.
+    const TabellaRun clash = Tabella(QStringList{"render", path, "-o", Path("from.txt"), "--var", "TitleMemo=1"} + data);
+    EXPECT_EQ(clash.exitCode, 2);
+    EXPECT_TRUE(clash.err.contains(QStringLiteral("an object of the report has that name"))) << clash.err.toStdString();
 }
 
 // --db offers every table and view under its own name, however it is spelt;

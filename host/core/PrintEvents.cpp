@@ -1,0 +1,63 @@
+#include "host/core/PrintEvents.h"
+#include "host/core/Band.h"
+#include "host/core/PropertyInfo.h"
+#include "host/core/Report.h"
+#include "host/core/View.h"
+
+namespace {
+// Font and Frame hold no settings of their own below one more level.
+constexpr int kMaxNesting = 4;
+} // namespace
+
+void RaisePrintEvent(TfrxComponent& sender, const QString& handler)
+{
+    if (handler.isEmpty())
+        return;
+    if (TfrxReport* report = sender.Report()) {
+        QVariantList params{QVariant::fromValue<QObject*>(&sender)};
+        report->CallScriptEvent(handler, params, false);
+    }
+}
+
+bool HasPrintEventHandlers(const TfrxBand& band)
+{
+    if (band.NamesPrintEventHandlers())
+        return true;
+    for (const TfrxView* view : band.Views())
+        if (view->NamesPrintEventHandlers())
+            return true;
+    return false;
+}
+
+TfrxPrintStateSnapshot::TfrxPrintStateSnapshot(TfrxComponent& root)
+{
+    Save(root, 0);
+    for (TfrxComponent* object : root.AllObjects())
+        Save(*object, 0);
+}
+
+void TfrxPrintStateSnapshot::Save(QObject& object, int depth)
+{
+    for (const QMetaProperty& p : PublishedProperties(object.metaObject())) {
+        switch (KindOf(p)) {
+        case PropertyKind::Persistent:
+            if (depth < kMaxNesting)
+                if (QObject* nested = NestedObject(&object, p))
+                    Save(*nested, depth + 1);
+            break;
+        case PropertyKind::ComponentRef:
+        case PropertyKind::Other:
+            break;
+        default:
+            if (IsStoredProperty(p) && qstrcmp(p.name(), "Name") != 0)
+                m_saved.push_back({&object, p, p.read(&object)});
+        }
+    }
+}
+
+void TfrxPrintStateSnapshot::Restore() const
+{
+    for (const Saved& saved : m_saved)
+        if (saved.object && saved.property.read(saved.object) != saved.value)
+            saved.property.write(saved.object, saved.value);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The print events of bands and objects: OnBeforePrint and OnAfterPrint,
+// raised by the engine each time it prints one, with the band or object as
+// Sender.  What the handlers change (a memo's text, font or colour, an
+// object or band hidden) holds for that one print: the engine takes a
+// TfrxPrintStateSnapshot of a band and its objects before the events and
+// restores it once the band is placed.
+
+#include <QMetaProperty>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class QObject;
+class TfrxBand;
+class TfrxComponent;
+
+// The two event properties, held by bands and views alike: procedures of
+// the report's script called with the band or object as Sender each time
+// it is printed, before it is measured (the handler may change or hide it
+// for this print) and after it is placed.
+class TfrxPrintEventHandlers {
+public:
+    QString OnBeforePrint() const { return m_onBeforePrint; }
+    void SetOnBeforePrint(const QString& value) { m_onBeforePrint = value; }
+    QString OnAfterPrint() const { return m_onAfterPrint; }
+    void SetOnAfterPrint(const QString& value) { m_onAfterPrint = value; }
+    bool NamesPrintEventHandlers() const { return !m_onBeforePrint.isEmpty() || !m_onAfterPrint.isEmpty(); }
+
+private:
+    QString m_onBeforePrint;
+    QString m_onAfterPrint;
+};
+
+// Calls the report's script procedure Handler with Sender as its parameter
+// while the report's engine runs; an empty name does nothing.
+void RaisePrintEvent(TfrxComponent& sender, const QString& handler);
+
+// True when the band or one of the objects on it names a print event
+// handler.
+bool HasPrintEventHandlers(const TfrxBand& band);
+
+class TfrxPrintStateSnapshot {
+public:
+    // The published values of Root and every object it owns, nested settings
+    // (Font, Frame) included.
+    explicit TfrxPrintStateSnapshot(TfrxComponent& root);
+    // Writes back each value that differs from the one saved.
+    void Restore() const;
+
+private:
+    struct Saved {
+        QPointer<QObject> object;
+        QMetaProperty property;
+        QVariant value;
+    };
+    void Save(QObject& object, int depth);
+
+    std::vector<Saved> m_saved;
+};
