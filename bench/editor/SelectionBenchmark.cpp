@@ -2,7 +2,8 @@
 // segment (Ctrl+A, Ctrl+Shift+A), a Shift-click over the whole table, and
 // one repaint with everything selected.  The reference appends the same
 // cells to a plain list and sets their flags: the least any selection
-// must do.
+// must do.  Also the snapshots an undo step takes, beside writing the
+// model's stored form.
 
 #include "editor/frxRichTableViewControl.h"
 
@@ -85,6 +86,35 @@ void RepaintWithEverythingSelected(benchmark::State& state)
     }
 }
 
+// What an undo step keeps: a snapshot of the model, and putting it back,
+// beside writing the stored form of the same model.
+void TakeSnapshot(benchmark::State& state)
+{
+    auto control = Control(int(state.range(0)));
+    for (auto _ : state) {
+        const TGridSnapshot snapshot = control->TakeSnapshot();
+        benchmark::DoNotOptimize(snapshot.IsEmpty());
+    }
+}
+
+void RestoreSnapshot(benchmark::State& state)
+{
+    auto control = Control(int(state.range(0)));
+    const TGridSnapshot snapshot = control->TakeSnapshot();
+    for (auto _ : state)
+        control->RestoreSnapshot(snapshot);
+}
+
+void WriteStoredForm(benchmark::State& state)
+{
+    auto control = Control(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(control->StoredForm().size());
+}
+
+BENCHMARK(TakeSnapshot)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(RestoreSnapshot)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteStoredForm)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainListOfAllCells)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectAllCells)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectAllCellsAndSegments)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include "host/base/Errors.h"
 #include "host/core/ComponentStream.h"
+#include "host/ui/UiErrors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -114,6 +115,20 @@ TEST(ControlPress, GetCellOfAPositionNoCellCoversIsAnError)
     }
     EXPECT_EQ(control.CellAt(0, 0), nullptr) << "an empty grid has no cell under any point";
     EXPECT_EQ(control.BorderAt(0, 0), nullptr);
+}
+
+TEST(ControlPress, AnErrorOfAPressIsShownAndStaysOutOfTheEventLoop)
+{
+    auto control = MakeControl();
+    // A model changed behind the manager's back: no cell covers 1,1.
+    control->CellManager().Cells().DeleteCell(control->GetCell(1, 1));
+    QStringList shown;
+    SetErrorMessageHook([&](QWidget*, const QString& message) { shown.append(message); });
+    Click(*control, 60, 30);
+    Click(*control, 20, 10, Qt::ControlModifier);
+    SetErrorMessageHook({});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Ячейка не найдена")});
+    EXPECT_EQ(Text(SelectedCellNames(*control)), "0,0") << "the next press works";
 }
 
 // ---------------------------------------------------------------- shift state
