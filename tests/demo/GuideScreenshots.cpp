@@ -1,8 +1,8 @@
 // The pictures of docs/user-guide.md (not a test): guide_screenshots DIR
 // builds the guide's report step by step in the real designer over a small
-// SQLite file of its own (DIR/books.db), saving a picture of each step, the
-// preview of the result and the repeated formatted table, and leaves the
-// report and the database in DIR.  scripts/guide-screenshots runs it under
+// SQLite file of its own (DIR/books/books.db), saving a picture of each
+// step, the preview of the result with its PNG export and the repeated
+// formatted table, and leaves the report beside the database.  scripts/guide-screenshots runs it under
 // a virtual display and puts the pictures into docs/images.
 
 #include "host/core/Band.h"
@@ -19,12 +19,14 @@
 #include "host/ui/ObjectInspector.h"
 #include "host/ui/PreviewWindow.h"
 #include "host/ui/ReportDesigner.h"
+#include "host/ui/QtTranslations.h"
 #include "host/ui/ReportTree.h"
 #include "host/ui/ScriptEditor.h"
 #include "host/ui/SizeListDialog.h"
 #include "integration/TableRegistration.h"
 #include "rich/RichTableView.h"
 #include "table/TableView.h"
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +39,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <cstdio>
 #include <stdexcept>
 
@@ -149,7 +152,25 @@ begin
 end.
 )";
 
-void ShowPreview(TfrxReport& report, const char* shot)
+// Accepts the dialog that opens next, after its picture; then the next
+// step, if any, the same way.
+void AcceptDialogs(QWidget& window, QList<const char*> shots)
+{
+    if (shots.isEmpty())
+        return;
+    QTimer::singleShot(800, [&window, shots]() mutable {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog == &window)
+            return;
+        Shot(window, shots.takeFirst());
+        AcceptDialogs(window, shots);
+        if (auto* d = qobject_cast<QDialog*>(dialog))
+            d->accept();
+    });
+}
+
+// The preview; with ReportFile, also its PNG export as a user goes through it.
+void ShowPreview(TfrxReport& report, const char* shot, const QString& reportFile = {})
 {
     const auto prepared = PrepareReport(report);
     TPreviewWindow preview(*prepared);
@@ -157,6 +178,14 @@ void ShowPreview(TfrxReport& report, const char* shot)
     preview.show();
     preview.SetZoomMode(TPreviewWindow::ZoomMode::Percent, 100);
     Shot(preview, shot);
+    if (reportFile.isEmpty())
+        return;
+    preview.SetReportFile(reportFile);
+    AcceptDialogs(preview, {"guide-12-export-file.png", "guide-13-png-resolution.png"});
+    for (QAction* action : preview.ToolBar()->actions())
+        if (action->text() == QStringLiteral("PNG…"))
+            action->trigger();
+    Shot(preview, "guide-14-exported.png");
 }
 
 // From a new report to a printed table: the data band and its data set,
@@ -171,7 +200,7 @@ void GuideReport(const QString& database)
         report.AddDataSet(ds.get());
 
     TReportDesigner designer(report);
-    designer.SetFileName(g_dir + QStringLiteral("/books.tbr"));
+    designer.SetFileName(g_dir + QStringLiteral("/books/books.tbr"));
     designer.resize(1180, 780);
     designer.show();
     Pause(200);
@@ -246,8 +275,8 @@ void GuideReport(const QString& database)
     RaiseDock(designer.ReportTree());
     Shot(designer, "guide-07-table.png");
     report.SetScriptText(QString::fromUtf8(kScript));
-    ShowPreview(report, "guide-08-preview.png");
     SaveReportToFile(report, designer.FileName());
+    ShowPreview(report, "guide-08-preview.png", designer.FileName());
     designer.SetModified(false);
     for (const auto& ds : dataSets)
         report.RemoveDataSet(ds.get());
@@ -296,7 +325,7 @@ void RepeatedTable(const QString& database)
         ws->DropField(ws->ToWidget(QPointF(table->AbsLeft() + 150, table->AbsTop() + 24 * row + 12)),
                       QStringLiteral("Books"), QString::fromUtf8(fields[row]));
     ws->SetSelection({table});
-    designer.Inspector()->SelectProperty(QStringLiteral("RepeatMode"));
+    designer.Inspector()->SelectProperty(QStringLiteral("RepeatMode.TableColumnCount"));
     Shot(designer, "guide-09-repeat-design.png");
     ShowPreview(report, "guide-10-repeat-preview.png");
     designer.SetModified(false);
@@ -314,10 +343,14 @@ int main(int argc, char* argv[])
     // The designer's defaults, whatever the user chose.
     QTemporaryDir settings;
     DesignerSettings::UseFile(settings.filePath(QStringLiteral("designer.conf")));
+    // Qt's own dialogs in Russian, as tabella design and preview show them.
+    LoadQtTranslations();
     InitializeHost();
     InitializeTableObjects();
     try {
-        const QString database = g_dir + QStringLiteral("/books.db");
+        // The reader's folder: the report and its data, apart from the pictures.
+        QDir(g_dir).mkpath(QStringLiteral("books"));
+        const QString database = g_dir + QStringLiteral("/books/books.db");
         WriteDatabase(database);
         GuideReport(database);
         RepeatedTable(database);

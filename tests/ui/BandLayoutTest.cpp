@@ -54,6 +54,14 @@ TEST_F(BandLayoutFixture, AnObjectThatDoesNotFitGrowsItsBandAndTheBandsBelowMove
     EXPECT_DOUBLE_EQ(data->Height(), inserted->Top() + inserted->Height());
     EXPECT_DOUBLE_EQ(inserted->Height(), 60);
 
+    // A field dropped near the band's bottom: its memo reaches below it.
+    const double bottom = data->Top() + data->Height();
+    TfrxComponent* memo = ws->DropField(At(200, bottom - 2), QStringLiteral("Fish"), QStringLiteral("Species_Name"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Parent(), data);
+    EXPECT_GT(memo->Top() + memo->Height(), bottom - data->Top());
+    EXPECT_DOUBLE_EQ(data->Height(), memo->Top() + memo->Height());
+
     // Typed in the inspector.
     ws->SetSelection({plain});
     designer->Inspector()->WriteProperty(QStringLiteral("Height"), 260.0);
