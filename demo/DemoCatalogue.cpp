@@ -27,6 +27,12 @@ const QStringList& DemoReportNames()
     return names;
 }
 
+const QStringList& FurtherDemoReportNames()
+{
+    static const QStringList names = {QStringLiteral("RichTableGroupedListReport")};
+    return names;
+}
+
 QString DemoReportResource(const QString& reportName)
 {
     return QStringLiteral(":/demo/reports/%1.tbr").arg(reportName);

@@ -11,6 +11,9 @@ class TfrxReport;
 
 // The ten stored reports in the order of the window's buttons.
 const QStringList& DemoReportNames();
+// The stored reports beside them, without a button (the grouped listing of
+// the formatted table); they are rendered with the others.
+const QStringList& FurtherDemoReportNames();
 QString DemoReportResource(const QString& reportName);
 bool DemoReportExists(const QString& reportName);
 // The message a button shows when its report has not been added yet.

@@ -17,7 +17,7 @@ TDemoRenderResult RenderAllDemoReports(const QString& directory, const QString& 
     // The reports find their data sets by user name among all that exist.
     const auto dataSets = CreateDemoDataSets(databaseFile);
     TDemoRenderResult result;
-    for (const QString& name : DemoReportNames()) {
+    for (const QString& name : DemoReportNames() + FurtherDemoReportNames()) {
         if (!DemoReportExists(name)) {
             result.missing.append(name);
             continue;

@@ -1,6 +1,7 @@
 #include "integration/TableRegistration.h"
 #include "host/base/Errors.h"
 #include "host/core/Registry.h"
+#include "integration/GroupedListingHints.h"
 #include "integration/PropertyHints.h"
 #include "integration/TableScriptBinding.h"
 #include "rich/RichTableView.h"
@@ -79,6 +80,7 @@ void InitializeTableObjects()
     RegisterEventSignatures();
     RegisterTableScriptModule();
     LoadPropertyHints();
+    LoadGroupedListingHints();
     Initialized() = true;
 }
 

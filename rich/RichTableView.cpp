@@ -58,6 +58,8 @@ void TfrxRichTableView::Assign(const TPersistent* source)
 {
     TfrxCustomTableView::Assign(source);
     if (const auto* table = qobject_cast<const TfrxRichTableView*>(source)) {
+        m_groupedListing = table->m_groupedListing;
+        m_repeatGroupValue = table->m_repeatGroupValue;
         Model().CopyFrom(table->Model());
         ModelChanged();
     }
@@ -264,6 +266,10 @@ void TfrxRichTableView::CellDisplayText(TRichTableViewCellManager*, TRichTableVi
         text = cell->Text;
         return;
     }
+    if (m_drawingRuns && cell->AutoMerge) {
+        text.clear();
+        return;
+    }
     GetCellText(TableIndex(), cell->Column, cell->Row, text);
 }
 
@@ -288,7 +294,20 @@ void TfrxRichTableView::DrawTableAt(int left, int top, int right, int bottom)
     }
     TRichTableViewCellManager& model = Model();
     model.SetDefaultFont(&m_drawingFont);
-    model.PaintTable(*Canvas(), left, top, right, bottom, ScaleX(), ScaleY());
+    if (!DrawsMergedRuns()) {
+        model.PaintTable(*Canvas(), left, top, right, bottom, ScaleX(), ScaleY());
+        return;
+    }
+    CloseEndedRuns();
+    m_drawingRuns = true;
+    try {
+        model.PaintTable(*Canvas(), left, top, right, bottom, ScaleX(), ScaleY());
+    } catch (...) {
+        m_drawingRuns = false;
+        throw;
+    }
+    m_drawingRuns = false;
+    ExtendRuns();
 }
 
 void RegisterRichTableViewClasses()

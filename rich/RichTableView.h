@@ -26,6 +26,7 @@
 #include "host/core/ExportGrid.h"
 #include "host/core/FieldDrop.h"
 #include "host/canvas/Font.h"
+#include "rich/MergedRun.h"
 #include "rich/RichTableViewCellManager.h"
 #include "table/CustomTableView.h"
 
@@ -40,11 +41,13 @@ class TfrxRichTableView : public TfrxCustomTableView, public IExportGridSource, 
     // The counts follow from the stored size lists; they are never stored.
     Q_PROPERTY(int ColumnCount READ ColumnCount WRITE SetColumnCount STORED false)
     Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount STORED false)
+    Q_PROPERTY(bool GroupedListing READ GroupedListing WRITE SetGroupedListing)
+    Q_PROPERTY(bool RepeatGroupValue READ RepeatGroupValue WRITE SetRepeatGroupValue)
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,"
                              "InnerBorders,OuterBorders,StretchMode,BrushStyle,Color,Font,Frame,"
                              "ParentFont,DataSet,DataSetName,ColumnCount,RowCount,DefaultColumnWidth,"
                              "DefaultRowHeight,Options,RowSample,ColumnSample,RepeatMode,"
-                             "OnDrawCell,OnDrawTable,OnGetCellText,OnGetCellData,"
+                             "GroupedListing,RepeatGroupValue,OnDrawCell,OnDrawTable,OnGetCellText,OnGetCellData,"
                              "OnGetPageLayout,OnGetPageColumnCount,OnGetPageRowCount")
 public:
     explicit TfrxRichTableView(TfrxComponent* owner = nullptr);
@@ -68,6 +71,23 @@ public:
     const TCellSizeList& SavedRows() const { return *m_savedRows; }
     // The number of groups the last automatic merge found.
     int GroupCount() const { return m_groupCount; }
+
+    // A grouped listing (GroupedListing.cpp): each repeated copy as high as
+    // its expandable cells need with its own values, and each run of equal
+    // values of an AutoMerge cell drawn as one cell over the run's copies on
+    // the page.  It takes effect only for copies in one page column
+    // (GroupedListingApplies).
+    bool GroupedListing() const { return m_groupedListing; }
+    void SetGroupedListing(bool value) { m_groupedListing = value; }
+    // In a grouped listing, the run's value is shown again in its first
+    // copy after a page break (instead of leaving it empty).
+    bool RepeatGroupValue() const { return m_repeatGroupValue; }
+    void SetRepeatGroupValue(bool value) { m_repeatGroupValue = value; }
+    // GroupedListing is set, repeat mode is on, the copies run down one page
+    // column (vertical, one table column, the page rows not fixed) and no
+    // OnGetPageRowCount or OnGetPageLayout handler places them.
+    bool GroupedListingApplies() const;
+    bool CopiesHaveOwnHeights() const override { return GroupedListingApplies(); }
 
     QString Description() const override;
     // The base copy, then from another formatted table its cell model (counts,
@@ -151,9 +171,25 @@ protected:
     void GeometryChanged() override;
     void DrawTableAt(int left, int top, int right, int bottom) override;
     void AdjustRowHeights() override;
+    // Each row of copy TableIndex as RowNeededHeight measures it from the
+    // saved design heights.
+    void MeasureCopyRows(std::vector<double>& rows) override;
+    void DrawContent() override;
 
 private:
     struct SharedModel;
+    // The merged runs of a grouped listing while a part is drawn.
+    bool DrawsMergedRuns() const;
+    // Before a copy: the runs its cells do not continue are finished.
+    void CloseEndedRuns();
+    // After a copy: its AutoMerge cells start runs or lengthen them.
+    void ExtendRuns();
+    // Draws the text of every open run over its area and closes it.
+    void FinishRuns();
+    void FinishRun(TMergedRun& run);
+    // The value shown in a run that starts at the copy being drawn.
+    QString RunValue(const TRichTableViewCell& cell);
+    bool ContinuesRun(int copy, const TRichTableViewCell& cell) const;
     void RecordTableAt(int left, int top, int right, int bottom);
     // The cell model, brought up to date first: a model adopted from the
     // snapshot is copied in, a geometry step left for later is done.
@@ -174,6 +210,10 @@ private:
     mutable bool m_geometryPending = false;
     std::unique_ptr<TCellSizeList> m_savedRows;
     int m_groupCount = 0;
+    bool m_groupedListing = false;
+    bool m_repeatGroupValue = false;
+    std::vector<TMergedRun> m_runs;
+    bool m_drawingRuns = false; // AutoMerge texts wait for their run
     // The table's font as the current drawing began: the font of cells
     // without one of their own (OnDrawCell may change the table's font
     // while the cells are drawn).

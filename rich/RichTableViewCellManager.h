@@ -137,6 +137,9 @@ public:
     THorizontalBorderGeometry HorizontalBorderGeometry(const TRichTableViewBorder& border,
                                                        const TPixelRect& span, bool atEnd) const;
 
+    // A cell's text rectangle in the drawing frame of the last PaintTable.
+    TPixelRect TextPixels(const TRichTableViewCell& cell) const { return CellPixels(cell).text; }
+
     // The drawing frame of the last PaintTable.
     int OriginX() const { return m_originX; }
     int OriginY() const { return m_originY; }

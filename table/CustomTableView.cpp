@@ -110,6 +110,7 @@ void TfrxCustomTableView::DefineProperties(TFiler& filer)
         filer.DefineProperty(
             QStringLiteral("FontSize"), [this](TReader& r) { m_fontSize = r.ReadInteger(); },
             [this](TWriter& w) { w.WriteInteger(m_fontSize); }, true);
+        DefineCopyRange(filer);
     }
     // The parts of a repeated table share the captured sets (SharePrintState)
     // instead of each streaming them into its prepared copy; files always
@@ -135,6 +136,7 @@ namespace {
 // The captured sets a table hands to its prepared copies.
 struct SharedCellValues : TSharedPrintState {
     TCellValuesList values;
+    std::shared_ptr<const TCopyHeights> heights; // when the copies have their own
 };
 } // namespace
 
@@ -152,6 +154,7 @@ std::shared_ptr<TSharedPrintState> TfrxCustomTableView::SharePrintState() const
         return nullptr;
     auto state = std::make_shared<SharedCellValues>();
     m_cellValues.ShareWith(state->values);
+    state->heights = m_copyHeights;
     return state;
 }
 
@@ -159,8 +162,10 @@ void TfrxCustomTableView::AdoptPrintState(const std::shared_ptr<TSharedPrintStat
 {
     // What the stream copy would have carried: sets read by an object
     // outside the designer.
-    if (const auto* values = dynamic_cast<const SharedCellValues*>(state.get()); values && !IsDesigning())
+    if (const auto* values = dynamic_cast<const SharedCellValues*>(state.get()); values && !IsDesigning()) {
         values->values.ShareWith(m_cellValues);
+        m_copyHeights = values->heights;
+    }
 }
 
 bool TfrxCustomTableView::RaiseEvent(const QString& name, QVariantList& params, bool always)
@@ -238,6 +243,7 @@ void TfrxCustomTableView::PrepareForPrint()
     m_currentPart = -1;
     m_originalHeight = Height();
     m_cellValues.Clear();
+    ForgetCopyRange();
 }
 
 void TfrxCustomTableView::CaptureValues()
@@ -249,6 +255,7 @@ void TfrxCustomTableView::FetchData()
 {
     TfrxBaseTableView::FetchData();
     m_cellValues.Clear();
+    m_copyHeights.reset();
     if (!m_repeatMode->Enabled()) {
         CaptureValues();
         return;
@@ -276,7 +283,7 @@ void TfrxCustomTableView::FetchData()
 double TfrxCustomTableView::CalcHeight()
 {
     if (m_repeatMode->Enabled())
-        return PartsHeight(PartRowCount());
+        return CopiesHaveOwnHeights() ? OwnHeightsCalcHeight() : PartsHeight(PartRowCount());
     if (StretchMode() == smDontStretch)
         return m_originalHeight;
     AdjustRowHeights();
@@ -285,6 +292,8 @@ double TfrxCustomTableView::CalcHeight()
 
 double TfrxCustomTableView::SplitPart()
 {
+    if (m_repeatMode->Enabled() && CopiesHaveOwnHeights())
+        return OwnHeightsSplitPart();
     ++m_currentPart;
     return Height() - PartsHeight(PageRowsHeld());
 }
@@ -422,6 +431,10 @@ void TfrxCustomTableView::DrawContent()
 
 void TfrxCustomTableView::DrawPart()
 {
+    if (CopiesHaveOwnHeights()) {
+        DrawOwnHeightPart();
+        return;
+    }
     const int part = PartIndex();
     const int start = SumCounts(part);
     m_tableIndex = start;

@@ -7,6 +7,7 @@
 
 #include "cells/CellValues.h"
 #include "table/BaseTableView.h"
+#include "table/CopyHeights.h"
 #include "table/TableDrawStates.h"
 #include "table/TableRepeatMode.h"
 #include <QVariantList>
@@ -135,7 +136,19 @@ public:
     void DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
                   double offsetY) override;
 
+    // Copies of their own heights (OwnHeightCopies.cpp): when a concrete
+    // table says so, each copy of a repeated table is as high as its rows
+    // measure with its own values, one copy below the other; a split part
+    // holds the copies FirstCopy .. FirstCopy + CopyCount - 1 that fit whole.
+    virtual bool CopiesHaveOwnHeights() const { return false; }
+    int FirstCopy() const { return m_firstCopy; }
+    int CopyCount() const { return m_copyCount; }
+    // The heights measured for the height asked for; none before that.
+    const TCopyHeights* CopyHeights() const { return m_copyHeights.get(); }
+
 protected:
+    // The row heights copy TableIndex needs; by default the rows as they are.
+    virtual void MeasureCopyRows(std::vector<double>& rows);
     // Draws one copy into the pixel rectangle; Right and Bottom are one past
     // the last pixel.
     virtual void DrawTableAt(int left, int top, int right, int bottom) = 0;
@@ -166,6 +179,17 @@ protected:
 private:
     void CaptureValues();
     void ReadCurrentPart(TReader& reader);
+    // Measures every captured copy unless that is done.
+    const TCopyHeights& MeasureCopyHeights();
+    // The measured row heights of a copy, or measured now.
+    void CopyRows(int copy, std::vector<double>& rows);
+    double OwnHeightsCalcHeight();
+    double OwnHeightsSplitPart();
+    void DrawOwnHeightPart();
+    // The page being filled has nothing above Room on it.
+    bool RoomIsWholePage(double room) const;
+    void DefineCopyRange(TFiler& filer);
+    void ForgetCopyRange();
     bool StoresPrintState() const;
     bool SharesValuesWithCopies() const;
 
@@ -187,4 +211,8 @@ private:
     int m_originalReport = 0;
     QString m_onDrawTable;
     QString m_onGetCellData;
+    int m_firstCopy = 0;
+    int m_copyCount = 0;
+    bool m_lastSplitEmpty = false; // the split before held no copy
+    std::shared_ptr<const TCopyHeights> m_copyHeights;
 };

@@ -24,6 +24,9 @@ public:
     virtual double PageWidth() const = 0;
     // Engine variables such as "Page#" and "TotalPages#"; invalid when unknown.
     virtual QVariant SystemVariable(const QString& name) const = 0;
+    // The height of the page being made between its headers and footers,
+    // in report units; 0 when not known.
+    virtual double PageBodyHeight() const { return 0; }
 };
 
 // What an open designer offers the objects it edits.

@@ -56,6 +56,7 @@ public:
     bool Running() const override { return m_running; }
     // The printable width of the page being made.
     double PageWidth() const override;
+    double PageBodyHeight() const override { return m_bottom - m_bodyTop; }
     // "Page#" (the page being made, from 1), "TotalPages#" (the number of
     // pages, known because reports that use it are prepared twice) and
     // "Line#" (the record number within the data band being printed, from 1).

@@ -20,11 +20,12 @@ TEST(DemoRender, WritesOnePdfPerStoredReport)
     const TDemoRenderResult result =
         RenderAllDemoReports(out, QStringLiteral(TABELLA_BINARY_DIR "/demo/demo.db"));
     EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(result.written.size() + result.missing.size(), DemoReportNames().size());
-    // All ten are there.
+    // The ten of the window's buttons and the further ones.
+    const QStringList names = DemoReportNames() + FurtherDemoReportNames();
+    EXPECT_EQ(result.written.size() + result.missing.size(), names.size());
     EXPECT_TRUE(result.missing.isEmpty()) << result.missing.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(result.written.size(), DemoReportNames().size());
-    for (const QString& name : DemoReportNames()) {
+    EXPECT_EQ(result.written.size(), names.size());
+    for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString path = out + QStringLiteral("/") + name + QStringLiteral(".pdf");
         EXPECT_EQ(result.written.contains(path), DemoReportExists(name));

@@ -76,7 +76,7 @@ TEST(richTableView, PublishesItsPropertiesInTheirOrderAndNeverStoresItsCounts)
               QStringLiteral("Name,Left,Top,Width,Height,InnerBorders,OuterBorders,StretchMode,BrushStyle,"
                              "Color,Font,Frame,ParentFont,DataSet,DataSetName,ColumnCount,RowCount,"
                              "DefaultColumnWidth,DefaultRowHeight,Options,RowSample,ColumnSample,RepeatMode,"
-                             "OnDrawCell,OnDrawTable,OnGetCellText,OnGetCellData,OnGetPageLayout,"
+                             "GroupedListing,RepeatGroupValue,OnDrawCell,OnDrawTable,OnGetCellText,OnGetCellData,OnGetPageLayout,"
                              "OnGetPageColumnCount,OnGetPageRowCount"));
     for (const char* absent : {"HAlign", "VAlign", "WordWrap", "OnDrawCellText"})
         EXPECT_FALSE(IsPublished(meta, absent)) << absent;

@@ -633,6 +633,60 @@ std::unique_ptr<TfrxReport> BuildRichTableRepeatModeReport()
     return report;
 }
 
+std::unique_ptr<TfrxReport> BuildRichTableGroupedListReport()
+{
+    auto report = NewReport("RichTableGroupedListReport", kEmptyMainBlock);
+    TfrxReportPage* page = NewPage(*report);
+    // 27, 40, 48 and 75 mm: the printable width of A4.
+    const std::vector<double> columns{102.05, 151.18, 181.42, 283.46};
+
+    auto* title = NewBand<TfrxReportTitle>(page, "ReportTitle1", 18.90, 45.35);
+    NewCaption(title, "Memo2", 0, kBandWidth, 37.80, "Рыбы по категориям", TColor(15790320));
+
+    // The column captions on every page.
+    auto* header = NewBand<TfrxPageHeader>(page, "PageHeader1", 86.93, 30);
+    TfrxRichTableView* captions = NewRichTable(header, "RichTable2", 0, 0, 718.11, 30, columns, {30});
+    const char* texts[] = {"Category", "Common name", "Species name", "Notes"};
+    for (int column = 0; column < 4; ++column)
+        Format(captions->GetCell(column, 0), {.text = texts[column], .color = TColor(15000804), .font = "Tahoma",
+                                              .size = 10, .styles = fsBold, .hAlign = haCenter,
+                                              .vAlign = vaCenter});
+
+    // One copy per fish, down the page: each as high as its notes need, the
+    // category once over each run of equal ones, and again at the top of a
+    // page the run goes on to.
+    auto* data = NewBand<TfrxMasterData>(page, "MasterData1", 139.61, 24);
+    data->SetRowCount(1);
+    data->SetStretched(true);
+    data->SetAllowSplit(true);
+    TfrxRichTableView* fish = NewRichTable(data, "RichTable1", 0, 0, 718.11, 24, columns, {24});
+    fish->RepeatMode()->SetEnabled(true);
+    fish->RepeatMode()->SetTableColumnCount(1);
+    fish->SetDataSetName(QStringLiteral("Biolife query"));
+    fish->SetGroupedListing(true);
+    fish->SetRepeatGroupValue(true);
+    Format(fish->GetCell(0, 0), {.text = "<Biolife query.\"Category\">", .expression = true, .font = "Tahoma",
+                                 .size = 10, .styles = fsBold, .hAlign = haCenter, .vAlign = vaCenter,
+                                 .wordWrap = true, .autoMerge = true});
+    Format(fish->GetCell(1, 0), {.text = "<Biolife query.\"Common_Name\">", .expression = true, .font = "Tahoma",
+                                 .size = 9, .vAlign = vaCenter, .wordWrap = true, .leftMargin = 3});
+    Format(fish->GetCell(2, 0), {.text = "<Biolife query.\"Species Name\">", .expression = true,
+                                 .font = "Tahoma", .size = 9, .styles = fsItalic, .vAlign = vaCenter,
+                                 .wordWrap = true, .leftMargin = 3});
+    Format(fish->GetCell(3, 0), {.text = "<Biolife query.\"Notes\">", .expression = true, .font = "Tahoma",
+                                 .size = 8, .wordWrap = true, .leftMargin = 3, .expandable = true});
+    AddPageFooter(page, 1020.47);
+    return report;
+}
+
+const QList<DemoReport>& FurtherDemoReports()
+{
+    static const QList<DemoReport> reports = {
+        {"RichTableGroupedListReport", &BuildRichTableGroupedListReport},
+    };
+    return reports;
+}
+
 const QList<DemoReport>& DemoReports()
 {
     static const QList<DemoReport> reports = {

@@ -23,8 +23,13 @@ std::unique_ptr<TfrxReport> BuildRichTableDBReport();
 std::unique_ptr<TfrxReport> BuildEventsReport();
 std::unique_ptr<TfrxReport> BuildRichTableRepeatModeReport();
 
+std::unique_ptr<TfrxReport> BuildRichTableGroupedListReport();
+
 // All ten, in catalogue order.
 const QList<DemoReport>& DemoReports();
+// The stored reports beside the ten, which the demo window has no button
+// for: the grouped listing of the formatted table.
+const QList<DemoReport>& FurtherDemoReports();
 
 // The committed file of a demo report.
 QString DemoReportPath(const char* name);

@@ -10,10 +10,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     try {
-        for (const DemoReport& demo : DemoReports()) {
-            SaveReportToFile(*demo.build(), DemoReportPath(demo.name));
-            std::printf("%s\n", qPrintable(DemoReportPath(demo.name)));
-        }
+        for (const QList<DemoReport>* list : {&DemoReports(), &FurtherDemoReports()})
+            for (const DemoReport& demo : *list) {
+                SaveReportToFile(*demo.build(), DemoReportPath(demo.name));
+                std::printf("%s\n", qPrintable(DemoReportPath(demo.name)));
+            }
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
         return 1;
