@@ -17,6 +17,7 @@
 #include "table/CustomTableView.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 // Heights are sums of report units; a copy that fits to within this fits.
@@ -135,7 +136,10 @@ void TfrxCustomTableView::DrawOwnHeightPart()
 {
     const bool split = m_currentPart >= 0;
     const int first = split ? m_firstCopy : 0;
-    const int count = std::min(split ? m_copyCount : m_cellValues.Count(), m_cellValues.Count() - first);
+    // Only captured copies have heights; a part draws no more cells than
+    // the largest table has.
+    const int count = std::min({split ? m_copyCount : m_cellValues.Count(), m_cellValues.Count() - first,
+                                MaxCopiesPerPart()});
     // Each copy is drawn on its own row heights; the table's come back.
     const TCellSizeList designRows = Rows();
     const int left = PixelLeft();
@@ -177,11 +181,18 @@ void TfrxCustomTableView::DefineCopyRange(TFiler& filer)
 {
     // Only a split part of such a table has a range to keep.
     const bool stored = CopiesHaveOwnHeights() && m_currentPart >= 0;
+    const auto readCount = [](TReader& reader, const char* what) {
+        const qsizetype offset = reader.Position();
+        const int value = reader.ReadInteger();
+        if (value < 0)
+            reader.RaiseAt(offset, QStringLiteral("the %1 of a table part cannot be %2").arg(QLatin1String(what)).arg(value));
+        return value;
+    };
     filer.DefineProperty(
-        QStringLiteral("FirstCopy"), [this](TReader& r) { m_firstCopy = r.ReadInteger(); },
+        QStringLiteral("FirstCopy"), [this, readCount](TReader& r) { m_firstCopy = readCount(r, "first copy"); },
         [this](TWriter& w) { w.WriteInteger(m_firstCopy); }, stored);
     filer.DefineProperty(
-        QStringLiteral("CopyCount"), [this](TReader& r) { m_copyCount = r.ReadInteger(); },
+        QStringLiteral("CopyCount"), [this, readCount](TReader& r) { m_copyCount = readCount(r, "copy count"); },
         [this](TWriter& w) { w.WriteInteger(m_copyCount); }, stored);
 }
 
