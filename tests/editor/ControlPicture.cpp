@@ -1,9 +1,12 @@
 // A picture of the grid control for looking at it (not a test):
-// editor_control_picture FILE.png opens the demo report RichTableDemoReport,
-// copies its formatted table into a grid control as the editor window does
-// (sizes scaled to the control, cells and segments copied), selects two
-// cells by Ctrl-click and a segment by a press on its line, and saves what
-// the control paints.
+// editor_control_picture FILE.png [alt] opens the demo report
+// RichTableDemoReport, copies its formatted table into a grid control as the
+// editor window does (sizes scaled to the control, cells and segments
+// copied), selects two cells by Ctrl-click and a segment by a press on its
+// line, and saves what the control paints.  With "alt" it instead
+// Alt-clicks the merged cell in the bottom-right corner (the cell and its
+// sides, whose markers at the control's edges move inwards) after making
+// the bottom line double.
 
 #include "editor/frxRichTableViewControl.h"
 #include "host/core/Report.h"
@@ -38,8 +41,9 @@ QPoint Centre(const TfrxRichTableViewControl& control, int column, int row)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: editor_control_picture FILE.png\n");
+    const bool alt = argc == 3 && QByteArray(argv[2]) == "alt";
+    if (argc != 2 && !alt) {
+        std::fprintf(stderr, "usage: editor_control_picture FILE.png [alt]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -63,12 +67,19 @@ int main(int argc, char** argv)
         grid.AssignCellsAndBorders(view->CellManager());
         control.show();
 
-        const QPoint first = Centre(control, 0, 1);
-        const QPoint second = Centre(control, 1, 2);
-        Press(control, first.x(), first.y(), Qt::NoModifier);
-        Press(control, second.x(), second.y(), Qt::ControlModifier);
-        // The vertical line right of column 1, halfway down row 1.
-        Press(control, int(grid.Columns().SumSizes(2)) + 1, Centre(control, 1, 1).y(), Qt::ControlModifier);
+        if (alt) {
+            for (int column = 0; column < control.ColumnCount(); ++column)
+                grid.FindBorder(column, control.RowCount(), false)->SetDouble(true);
+            const QPoint corner = Centre(control, control.ColumnCount() - 1, control.RowCount() - 1);
+            Press(control, corner.x(), corner.y(), Qt::AltModifier);
+        } else {
+            const QPoint first = Centre(control, 0, 1);
+            const QPoint second = Centre(control, 1, 2);
+            Press(control, first.x(), first.y(), Qt::NoModifier);
+            Press(control, second.x(), second.y(), Qt::ControlModifier);
+            // The vertical line right of column 1, halfway down row 1.
+            Press(control, int(grid.Columns().SumSizes(2)) + 1, Centre(control, 1, 1).y(), Qt::ControlModifier);
+        }
         std::printf("%d x %d grid, %d cells and %d segments selected\n", control.ColumnCount(),
                     control.RowCount(), control.SelectedCells().Count(), control.SelectedBorders().Count());
         if (!control.grab().save(QString::fromLocal8Bit(argv[1])))
