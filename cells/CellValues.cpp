@@ -104,7 +104,12 @@ quint64 TCellValues::Position(int column, int row)
 
 int TCellValues::Find(int column, int row) const
 {
-    return m_entries.value(Position(column, row), -1);
+    const quint64 position = Position(column, row);
+    if (m_entries.isEmpty()) {
+        const auto found = std::find(m_positions.begin(), m_positions.end(), position);
+        return found == m_positions.end() ? -1 : int(found - m_positions.begin());
+    }
+    return m_entries.value(position, -1);
 }
 
 const std::vector<int>& TCellValues::Ranked() const
@@ -133,15 +138,24 @@ void TCellValues::AddValue(int column, int row, const QString& text)
 {
     const int entry = Count();
     const quint64 position = Position(column, row);
-    if (!TryInsert(m_entries, position, entry))
+    if (Find(column, row) >= 0)
         throw EListError(QStringLiteral("String list does not allow duplicates (\"%1\")").arg(ValueKey(column, row)));
     try {
+        if (std::size_t(entry) >= kScannedEntries) {
+            if (m_entries.isEmpty())
+                for (std::size_t i = 0; i < m_positions.size(); ++i)
+                    m_entries.insert(m_positions[i], int(i));
+            m_entries.insert(position, entry);
+        }
         m_texts.append(text);
         m_marks.push_back(0);
         m_positions.push_back(position);
     } catch (...) {
         // Out of memory: the set stays as it was.
-        m_entries.remove(position);
+        if (std::size_t(entry) > kScannedEntries)
+            m_entries.remove(position);
+        else
+            m_entries.clear();
         m_texts.resize(entry);
         m_marks.resize(std::size_t(entry));
         throw;
@@ -267,7 +281,8 @@ void TCellValues::ReadValues(TReader& reader)
     TCellValues read;
     read.m_texts = std::move(texts);
     read.m_positions = std::move(positions);
-    read.m_entries = std::move(entries);
+    if (read.m_positions.size() > kScannedEntries)
+        read.m_entries = std::move(entries);
     // Keys stored out of order are put in order, as the sorted list they
     // were always read into did; each mark belongs to the key of its rank in
     // that order.

@@ -70,7 +70,12 @@ private:
     QStringList m_texts;
     std::vector<qint32> m_marks;
     std::vector<quint64> m_positions;
-    QHash<quint64, int> m_entries;     // position -> entry number
+    // Position -> entry number, only in sets of more than kScannedEntries
+    // positions: a copy of a formatted table holds a few cells, and a scan
+    // of them is quicker than a hash, which would take more memory than the
+    // whole set (a repeated table keeps a set per record).
+    static constexpr std::size_t kScannedEntries = 16;
+    QHash<quint64, int> m_entries;
     mutable std::vector<int> m_ranked; // empty while it needs sorting
 };
 

@@ -158,6 +158,36 @@ TEST(cellsValues, ManyPositionsKeepTextsMarksAndTheSortedStoredOrder)
     EXPECT_EQ(Written([&](TWriter& w) { read.WriteValues(w); }), bytes);
 }
 
+TEST(cellsValues, PositionsAreFoundAndRefusedTwiceWhateverTheSizeOfTheSet)
+{
+    // Sets of every size from a few positions to many, grown one position
+    // at a time and read back from their stored form.
+    TCellValues values;
+    const auto column = [](int i) { return (i * 7) % 11 - 3; };
+    const auto row = [](int i) { return i / 11; };
+    for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        values.AddValue(column(n - 1), row(n - 1), QString::number(n - 1));
+        values.SetData(column(n - 1), row(n - 1), n);
+        EXPECT_THROW(values.AddValue(column((n - 1) / 2), row((n - 1) / 2), QString()), EListError);
+        TCellValues read;
+        const QByteArray bytes = Written([&](TWriter& w) { values.WriteValues(w); });
+        TReader reader(bytes);
+        read.ReadValues(reader);
+        for (const TCellValues* set : {&values, &read}) {
+            EXPECT_EQ(set->Count(), n);
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(set->GetText(column(i), row(i)), QString::number(i)) << i;
+                EXPECT_EQ(set->GetData(column(i), row(i)), i + 1) << i;
+            }
+            EXPECT_EQ(set->GetText(column(n), row(n)), QString()) << "not added yet";
+            EXPECT_EQ(set->GetData(column(n), row(n)), 0);
+        }
+        EXPECT_THROW(read.AddValue(column(0), row(0), QString()), EListError);
+        EXPECT_EQ(read.Count(), n);
+    }
+}
+
 // One set written by hand, with its keys in the given order and Marks in
 // the order of the stored keys.
 void WriteSet(TWriter& w, const QStringList& texts, const QList<int>& marks,
