@@ -686,3 +686,35 @@ TEST(ControlPainting, ShowsTheTableInEditorModeWithItsSelection)
 }
 
 } // namespace
+
+namespace {
+
+// Dark pixels inside cell 0,0 (40 x 20 at the top-left).
+int InkInFirstCell(TfrxRichTableViewControl& control)
+{
+    const QImage image = control.grab().toImage();
+    int ink = 0;
+    for (int x = 2; x < 39; ++x)
+        for (int y = 2; y < 19; ++y)
+            ink += image.pixelColor(x, y).lightness() < 128;
+    return ink;
+}
+
+TEST(ControlPainting, CellsWithoutAFontOfTheirOwnAreDrawnInTheControlsFont)
+{
+    auto control = MakeControl();
+    control->GetCell(0, 0)->Text = QStringLiteral("ЖЖЖЖ");
+    control->setFont(QFont(QStringLiteral("Arial"), 6));
+    const int small = InkInFirstCell(*control);
+    control->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    const int large = InkInFirstCell(*control);
+    EXPECT_GT(small, 10);
+    EXPECT_GT(large, small * 2);
+    // A cell with a font of its own keeps it whatever the control's font.
+    TRichTableViewCell* cell = control->GetCell(0, 0);
+    cell->FontName = QStringLiteral("Arial");
+    cell->FontSize = 6;
+    EXPECT_EQ(InkInFirstCell(*control), small);
+}
+
+} // namespace
