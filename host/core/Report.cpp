@@ -2,6 +2,7 @@
 #include "host/core/DataSet.h"
 #include "host/core/Page.h"
 #include "host/core/PropertyInfo.h"
+#include "host/core/Registry.h"
 #include "host/core/ReportVariable.h"
 
 TfrxReport::TfrxReport(TfrxComponent* owner) : TfrxComponent(owner) {}
@@ -145,23 +146,52 @@ void TfrxReport::RunScriptMain()
     Script().RunMain();
 }
 
+void TfrxReport::ForEachEventHandler(
+    const std::function<void(const TfrxComponent&, const QMetaProperty&, const QString&)>& visit) const
+{
+    QList<TfrxComponent*> objects{const_cast<TfrxReport*>(this)};
+    objects += AllObjects();
+    for (const TfrxComponent* object : objects)
+        for (const QMetaProperty& p : PublishedProperties(object->metaObject()))
+            if (IsEventProperty(p.name(), p.metaType().id()))
+                if (const QString procedure = p.read(object).toString(); !procedure.isEmpty())
+                    visit(*object, p, procedure);
+}
+
 QList<TfrxMissingHandler> TfrxReport::MissingEventHandlers()
 {
     if (!m_compiled)
         CompileScript();
     IReportScript& script = Script();
     QList<TfrxMissingHandler> missing;
-    QList<TfrxComponent*> objects{this};
-    objects += AllObjects();
-    for (const TfrxComponent* object : objects)
-        for (const QMetaProperty& p : PublishedProperties(object->metaObject())) {
-            if (!IsEventProperty(p.name(), p.metaType().id()))
-                continue;
-            const QString procedure = p.read(object).toString();
-            if (!procedure.isEmpty() && !script.HasProcedure(procedure))
-                missing.append({object->Name(), QLatin1String(p.name()), procedure});
-        }
+    ForEachEventHandler([&](const TfrxComponent& object, const QMetaProperty& p, const QString& procedure) {
+        if (!script.HasProcedure(procedure))
+            missing.append({object.Name(), QLatin1String(p.name()), procedure});
+    });
     return missing;
+}
+
+QList<TfrxScriptFinding> TfrxReport::CheckScript()
+{
+    IReportScript& script = Script();
+    bool compiled = true;
+    try {
+        if (!m_compiled)
+            CompileScript();
+    } catch (const EScriptError&) {
+        compiled = false;  // the check reports it
+    }
+    QList<TfrxEventHandlerUse> handlers;
+    ForEachEventHandler([&](const TfrxComponent& object, const QMetaProperty& p, const QString& procedure) {
+        if (!compiled || !script.HasProcedure(procedure))
+            return;
+        const QByteArray key = QByteArray("EventType:") + p.name();
+        const int info = object.metaObject()->indexOfClassInfo(key.constData());
+        const QString type = info < 0 ? QString() : QString::fromLatin1(object.metaObject()->classInfo(info).value());
+        handlers.append({object.Name(), QLatin1String(p.name()), procedure,
+                         type.isEmpty() ? QString() : TfrxResources::Get(type)});
+    });
+    return script.CheckScript(m_scriptText, handlers);
 }
 
 double TfrxReport::EnginePageWidth() const

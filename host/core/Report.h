@@ -99,6 +99,12 @@ public:
     // what the designer's script check and the command line point out.
     // Compiles the script first: EScriptError when it does not compile.
     QList<TfrxMissingHandler> MissingEventHandlers();
+    // The script check: every error and warning of the script, without
+    // running it, and each event property whose procedure the script has
+    // compared with its event's signature (the class info
+    // "EventType:OnName" names the event's type, whose signature is the
+    // resource of that name); a handler that does not agree is a warning.
+    QList<TfrxScriptFinding> CheckScript();
 
     // Engine and designer services.
     void SetEngine(IReportEngine* engine) { m_engine = engine; }
@@ -119,6 +125,10 @@ public:
 
 private:
     IReportScript& Script();
+    // Visit(object, property, procedure) for every event property of the
+    // report and its objects that names a procedure.
+    void ForEachEventHandler(
+        const std::function<void(const TfrxComponent&, const QMetaProperty&, const QString&)>& visit) const;
 
     QString m_scriptLanguage = QStringLiteral("PascalScript");
     QString m_scriptText = QStringLiteral("begin\n\nend.");

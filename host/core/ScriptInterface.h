@@ -4,6 +4,7 @@
 // host/script implements IReportScript and installs its factory.
 
 #include "host/base/Errors.h"
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -47,6 +48,25 @@ public:
     }
 };
 
+// An event property of a report object that names a procedure, and what the
+// event passes (its signature text, "PascalScript=(Sender: TfrxComponent);";
+// empty when the event's type is not known).
+struct TfrxEventHandlerUse {
+    QString objectName;
+    QString eventName;
+    QString procedure;
+    QString signature;
+};
+
+// One finding of the script check: an error stops a preparation, a warning
+// does not.  Text carries the place ("Строка 3, столбец 7: ...").
+struct TfrxScriptFinding {
+    bool error = false;
+    int line = 0;
+    int column = 0;
+    QString text;
+};
+
 class IReportScript {
 public:
     virtual ~IReportScript() = default;
@@ -61,6 +81,16 @@ public:
     // Evaluates an expression in the program's context (variables, functions,
     // data fields).
     virtual QVariant Evaluate(const QString& expression) = 0;
+    // Reads Source whole without running it and returns every error and
+    // warning, the handlers compared with their events' signatures.  An
+    // engine without a check finds nothing.
+    virtual QList<TfrxScriptFinding> CheckScript(const QString& source,
+                                                 const QList<TfrxEventHandlerUse>& handlers) const
+    {
+        (void)source;
+        (void)handlers;
+        return {};
+    }
 };
 
 using ReportScriptFactory = std::function<std::unique_ptr<IReportScript>(IScriptContext&)>;

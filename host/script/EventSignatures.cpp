@@ -75,6 +75,8 @@ void CheckEventHandlers(const CompiledProgram& program, const std::vector<Expect
                     .arg(handler.handler, handler.eventName, handler.objectName)});
             continue;
         }
+        if (handler.signature.trimmed().isEmpty())
+            continue; // an event of no known type: any procedure will do
         QString signature = handler.signature.trimmed();
         const auto equals = signature.indexOf(u'=');
         if (equals >= 0 && equals < signature.indexOf(u'('))

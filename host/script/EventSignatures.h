@@ -17,7 +17,7 @@ struct ExpectedHandler {
     QString objectName; // for the message: "frxTableView1"
     QString eventName;  // "OnGetCellText"
     QString handler;    // the procedure the event property names
-    QString signature;  // "(Sender: ...; var S: String);", with or without "PascalScript="
+    QString signature;  // "(Sender: ...; var S: String);", with or without "PascalScript="; empty: not compared
 };
 
 void CheckEventHandlers(const CompiledProgram& program, const std::vector<ExpectedHandler>& handlers,

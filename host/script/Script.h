@@ -26,6 +26,8 @@ public:
     bool HasProcedure(const QString& name) const override;
     void Call(const QString& name, QVariantList& params) override;
     QVariant Evaluate(const QString& expression) override;
+    QList<TfrxScriptFinding> CheckScript(const QString& source,
+                                         const QList<TfrxEventHandlerUse>& handlers) const override;
 
     // Registration, for modules.  Enumeration values are numbered from 0 in
     // the order given ("a, b, c").

@@ -2,11 +2,13 @@
 #include "host/core/DataSet.h"
 #include "host/core/FieldDrop.h"
 #include "host/core/Report.h"
+#include "host/core/ReportVariable.h"
 #include "host/data/DBDataset.h"
 #include "host/data/NamedConnections.h"
 #include "host/data/ServerCatalog.h"
 #include "host/ui/UiErrors.h"
 #include <QContextMenuEvent>
+#include <QInputDialog>
 #include <QDataStream>
 #include <QIODevice>
 #include <QMenu>
@@ -21,7 +23,8 @@ constexpr int kFieldsPendingRole = Qt::UserRole + 1;
 constexpr int kKindRole = Qt::UserRole + 2;
 constexpr int kConnectionRole = Qt::UserRole + 3;
 constexpr int kTableRole = Qt::UserRole + 4;
-enum ItemKind { kDataSetItem = 0, kConnectionItem, kTableItem };
+constexpr int kVariableRole = Qt::UserRole + 5;
+enum ItemKind { kDataSetItem = 0, kConnectionItem, kTableItem, kVariablesItem, kVariableItem };
 
 QString Owner(const QString& connection)
 {
@@ -78,6 +81,10 @@ TDataTree::TDataTree(QWidget* parent) : QTreeWidget(parent)
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     connect(this, &QTreeWidget::itemExpanded, this, &TDataTree::FetchFields);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (VariableAt(item))
+            EditVariableValue(item);
+    });
 }
 
 QMimeData* TDataTree::FieldMimeData(const QString& dataSet, const QString& field)
@@ -182,6 +189,137 @@ void TDataTree::Refresh()
         }
     }
     AddConnections();
+    AddVariables();
+}
+
+void TDataTree::AddVariables()
+{
+    if (!m_report)
+        return;
+    auto* list = new QTreeWidgetItem(this);
+    list->setText(0, tr("Переменные"));
+    list->setData(0, kKindRole, kVariablesItem);
+    list->setToolTip(0, tr("Переменные отчёта: <Имя> в сценарии и выражениях, параметр запроса :Имя"));
+    for (const TfrxReportVariable* variable : m_report->Variables()) {
+        auto* item = new QTreeWidgetItem(list);
+        item->setText(0, variable->Description());
+        item->setData(0, kKindRole, kVariableItem);
+        item->setData(0, kVariableRole, variable->Name());
+    }
+    list->setExpanded(true);
+}
+
+QTreeWidgetItem* TDataTree::VariablesItem() const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->data(0, kKindRole).toInt() == kVariablesItem)
+            return topLevelItem(i);
+    return nullptr;
+}
+
+TfrxReportVariable* TDataTree::VariableAt(const QTreeWidgetItem* item) const
+{
+    if (!m_report || !item || item->data(0, kKindRole).toInt() != kVariableItem)
+        return nullptr;
+    return m_report->FindVariable(item->data(0, kVariableRole).toString());
+}
+
+namespace {
+void RequirePlainName(const TfrxReport& report, const QString& name, const TfrxComponent* renamed = nullptr)
+{
+    if (!IsValidTableName(name) || name.contains(QLatin1Char(' ')))
+        throw Exception(QObject::tr("«%1» не годится в имена переменных: нужны буквы, цифры и _").arg(name));
+    const TfrxComponent* other = report.FindObject(name);
+    if (other && other != renamed)
+        throw Exception(QObject::tr("Имя «%1» уже занято объектом отчёта").arg(name));
+}
+} // namespace
+
+TfrxReportVariable* TDataTree::AddVariable(const QString& name, const QString& value)
+{
+    if (!m_report)
+        return nullptr;
+    RequirePlainName(*m_report, name);
+    TfrxReportVariable* variable = m_report->SetVariable(name, value);
+    VariableChanged();
+    return variable;
+}
+
+void TDataTree::SetVariableValue(const QString& name, const QString& value)
+{
+    if (TfrxReportVariable* variable = m_report ? m_report->FindVariable(name) : nullptr) {
+        variable->SetValue(value);
+        VariableChanged();
+    }
+}
+
+void TDataTree::RenameVariable(const QString& name, const QString& newName)
+{
+    TfrxReportVariable* variable = m_report ? m_report->FindVariable(name) : nullptr;
+    if (!variable)
+        return;
+    RequirePlainName(*m_report, newName, variable);
+    variable->SetName(newName);
+    VariableChanged();
+}
+
+void TDataTree::RemoveVariable(const QString& name)
+{
+    if (TfrxReportVariable* variable = m_report ? m_report->FindVariable(name) : nullptr) {
+        delete variable;
+        VariableChanged();
+    }
+}
+
+void TDataTree::VariableChanged()
+{
+    // The designer records the edit (undo) and marks the report modified.
+    if (m_report && m_report->Designer())
+        m_report->Designer()->SetModified(true);
+    Refresh();
+}
+
+void TDataTree::EditVariableValue(QTreeWidgetItem* item)
+{
+    TfrxReportVariable* variable = VariableAt(item);
+    if (!variable)
+        return;
+    bool ok = false;
+    const QString name = variable->Name();
+    const QString value = QInputDialog::getText(this, tr("Значение переменной"), tr("%1 =").arg(name),
+                                                QLineEdit::Normal, variable->Value(), &ok);
+    if (ok)
+        GuardedCall(this, [&] { SetVariableValue(name, value); });
+}
+
+void TDataTree::VariableMenu(QTreeWidgetItem* item, const QPoint& at)
+{
+    TfrxReportVariable* variable = VariableAt(item);
+    QMenu menu(this);
+    QAction* add = menu.addAction(tr("Добавить переменную…"));
+    QAction* edit = variable ? menu.addAction(tr("Изменить значение…")) : nullptr;
+    QAction* rename = variable ? menu.addAction(tr("Переименовать…")) : nullptr;
+    QAction* remove = variable ? menu.addAction(tr("Удалить переменную")) : nullptr;
+    QAction* chosen = menu.exec(at);
+    if (!chosen)
+        return;
+    const QString name = variable ? variable->Name() : QString();
+    bool ok = false;
+    if (chosen == add) {
+        const QString newName = QInputDialog::getText(this, tr("Новая переменная"), tr("Имя:"), QLineEdit::Normal,
+                                                      QString(), &ok);
+        if (ok)
+            GuardedCall(this, [&] { AddVariable(newName.trimmed(), QString()); });
+    } else if (chosen == edit) {
+        EditVariableValue(item);
+    } else if (chosen == rename) {
+        const QString newName = QInputDialog::getText(this, tr("Переименовать переменную"), tr("Имя:"),
+                                                      QLineEdit::Normal, name, &ok);
+        if (ok)
+            GuardedCall(this, [&] { RenameVariable(name, newName.trimmed()); });
+    } else if (chosen == remove) {
+        GuardedCall(this, [&] { RemoveVariable(name); });
+    }
 }
 
 void TDataTree::FetchFields(QTreeWidgetItem* item)
@@ -276,6 +414,10 @@ void TDataTree::contextMenuEvent(QContextMenuEvent* event)
 {
     QTreeWidgetItem* item = itemAt(event->pos());
     const int kind = item ? item->data(0, kKindRole).toInt() : -1;
+    if (kind == kVariablesItem || kind == kVariableItem) {
+        VariableMenu(item, event->globalPos());
+        return;
+    }
     const bool testable = item && !item->parent()
                        && (kind == kConnectionItem
                            || qobject_cast<TfrxDBDataset*>(m_dataSets.value(indexOfTopLevelItem(item)).data()));

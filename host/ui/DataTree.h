@@ -6,6 +6,9 @@
 // Below them come the user's named connections (--connection, the
 // connection file): expanded, one lists its tables and views, and a table
 // its fields.  A data set's or a connection's context menu tests it.
+// Last come the report's variables ("Переменные", each "Name = Value"),
+// which the context menu adds, changes, renames and deletes and a double
+// click edits.
 // A data set's field can be dragged onto the workspace (TDesignWorkspace
 // takes it).
 
@@ -14,6 +17,7 @@
 
 class TfrxReport;
 class TfrxDataSet;
+class TfrxReportVariable;
 class QMimeData;
 
 class TDataTree : public QTreeWidget {
@@ -43,6 +47,19 @@ public:
     // false for other items.
     bool FieldAt(const QTreeWidgetItem* item, QString& dataSet, QString& field) const;
 
+    // Edits of the report's variables, as the context menu makes them: each
+    // refreshes the tree and tells the report's designer the report
+    // changed.  They throw Exception for a name that is empty, not a plain
+    // name or already taken.
+    TfrxReportVariable* AddVariable(const QString& name, const QString& value);
+    void SetVariableValue(const QString& name, const QString& value);
+    void RenameVariable(const QString& name, const QString& newName);
+    void RemoveVariable(const QString& name);
+    // The variable shown at an item; nullptr for other items.
+    TfrxReportVariable* VariableAt(const QTreeWidgetItem* item) const;
+    // The item of the variables' list.
+    QTreeWidgetItem* VariablesItem() const;
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
@@ -52,6 +69,10 @@ private:
     void FetchFields(QTreeWidgetItem* item);
     void FetchConnection(QTreeWidgetItem* item);
     void AddConnections();
+    void AddVariables();
+    void VariableChanged();
+    void VariableMenu(QTreeWidgetItem* item, const QPoint& at);
+    void EditVariableValue(QTreeWidgetItem* item);
     void ShowError(QTreeWidgetItem* item, const QString& error);
 
     TfrxReport* m_report = nullptr;

@@ -98,6 +98,22 @@ QString SignatureParameters(const QString& signature, const QString& language)
     return {};
 }
 
+namespace {
+QString HandlerParameters(const QMetaObject* meta, const QString& eventName, const QString& language)
+{
+    const QString typeName = EventTypeName(meta, eventName);
+    QString parameters;
+    if (!typeName.isEmpty())
+        parameters = SignatureParameters(TfrxResources::Get(typeName), language);
+    return parameters.isEmpty() ? QStringLiteral("Sender: TObject") : parameters;
+}
+} // namespace
+
+QString EventSignatureText(const QMetaObject* meta, const QString& eventName, const QString& language)
+{
+    return QStringLiteral("%1(%2)").arg(eventName, HandlerParameters(meta, eventName, language));
+}
+
 QString EventHandlerName(const QString& objectName, const QString& eventName)
 {
     QString bare = eventName;
@@ -148,12 +164,7 @@ EventHandlerInsertion InsertEventHandler(const QString& script, const QString& p
 int CreateEventHandler(QObject& object, const QString& eventName, QString& script,
                        const QString& language)
 {
-    const QString typeName = EventTypeName(object.metaObject(), eventName);
-    QString parameters;
-    if (!typeName.isEmpty())
-        parameters = SignatureParameters(TfrxResources::Get(typeName), language);
-    if (parameters.isEmpty())
-        parameters = QStringLiteral("Sender: TObject");
+    const QString parameters = HandlerParameters(object.metaObject(), eventName, language);
     const QString procedure = EventHandlerName(object.property("Name").toString(), eventName);
     const EventHandlerInsertion insertion = InsertEventHandler(script, procedure, parameters);
     script = insertion.script;

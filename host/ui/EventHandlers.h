@@ -35,6 +35,11 @@ QString EventTypeName(const QMetaObject* meta, const QString& eventName);
 // text; empty when the text has no line for the language.
 QString SignatureParameters(const QString& signature, const QString& language);
 
+// What the events tab shows beside an event of Meta: its parameters in
+// Language, "OnGetCellText(Sender: TfrxTableView; ...)"; "Sender: TObject"
+// for an event of no known type.
+QString EventSignatureText(const QMetaObject* meta, const QString& eventName, const QString& language);
+
 // "Table1" + "OnGetCellText" -> "Table1GetCellText".
 QString EventHandlerName(const QString& objectName, const QString& eventName);
 

@@ -372,6 +372,9 @@ void TObjectInspector::AddProperties(QTreeWidget* tree, QTreeWidgetItem* parent,
         if (!target)
             target = IsEventProperty(p.name(), p.metaType().id()) ? m_events : m_properties;
         AddRow(target, parent, targets, prefix + QLatin1String(p.name()), depth);
+        if (target == m_events)
+            m_rows.back().item->setToolTip(
+                0, EventSignatureText(owners.first()->metaObject(), QLatin1String(p.name()), QStringLiteral("PascalScript")));
     }
 }
 

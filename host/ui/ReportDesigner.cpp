@@ -903,17 +903,30 @@ bool TReportDesigner::CheckScript()
         return false;
     }
     m_status->setText(tr("Сценарий не содержит ошибок"));
+    QStringList notes;
     // Events naming a procedure the script lacks do nothing when printed:
     // no error, but the author should know (a typo prints empty cells).
     const QList<TfrxMissingHandler> missing = m_report.MissingEventHandlers();
     if (!missing.isEmpty()) {
-        QStringList notes{tr("Сценарий не содержит ошибок, но для этих событий в нём нет процедур "
-                             "(при печати они ничего не делают):")};
+        notes.append(tr("Сценарий не содержит ошибок, но для этих событий в нём нет процедур "
+                        "(при печати они ничего не делают):"));
         for (const TfrxMissingHandler& m : missing)
             notes.append(tr("  %1.%2: процедура %3 не найдена").arg(m.objectName, m.eventName, m.procedure));
+        m_status->setText(tr("Событий без процедур: %1").arg(missing.size()));
+    }
+    // Warnings (a function that never sets its result, a handler that does
+    // not fit its event) leave the report printable.
+    int warnings = 0;
+    for (const TfrxScriptFinding& finding : m_report.CheckScript())
+        if (!finding.error) {
+            notes.append(finding.text);
+            ++warnings;
+        }
+    if (warnings > 0 && missing.isEmpty())
+        m_status->setText(tr("Предупреждений в сценарии: %1").arg(warnings));
+    if (!notes.isEmpty()) {
         ShowScript();
         m_script->ShowNotes(notes);
-        m_status->setText(tr("Событий без процедур: %1").arg(missing.size()));
     }
     return true;
 }

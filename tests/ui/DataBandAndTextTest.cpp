@@ -5,6 +5,8 @@
 #include "../engine/EngineTestSupport.h"
 #include "UiTestSupport.h"
 #include "host/core/Memo.h"
+#include "host/core/ReportFile.h"
+#include "host/core/ReportVariable.h"
 #include "host/ui/DataTree.h"
 #include "host/ui/ExpressionEditor.h"
 #include <QListWidget>
@@ -67,6 +69,49 @@ TEST_F(DataFixture, ANewDataBandAsksForItsDataSet)
     // Other bands ask nothing.
     designer->InsertBand(&TfrxPageHeader::staticMetaObject);
     EXPECT_EQ(designer->dataSetQuestions, 3);
+}
+
+// The report's variables are listed under the data sets and edited there;
+// every edit is one step of the designer's undo and is saved with the report.
+TEST_F(DataFixture, ReportVariablesAreEditedInTheDataTree)
+{
+    TDataTree* tree = designer->DataTree();
+    auto texts = [tree] {
+        QStringList result;
+        QTreeWidgetItem* list = tree->VariablesItem();
+        for (int i = 0; list && i < list->childCount(); ++i)
+            result.append(list->child(i)->text(0));
+        return result;
+    };
+    ASSERT_NE(tree->VariablesItem(), nullptr);
+    EXPECT_EQ(tree->VariablesItem()->text(0), QStringLiteral("Переменные"));
+    EXPECT_TRUE(texts().isEmpty());
+
+    tree->AddVariable(QStringLiteral("Region"), QStringLiteral("Север"));
+    tree->AddVariable(QStringLiteral("Year"), QStringLiteral("2024"));
+    EXPECT_EQ(texts(), QStringList({"Region = Север", "Year = 2024"}));
+    EXPECT_TRUE(designer->Modified());
+    tree->SetVariableValue(QStringLiteral("region"), QStringLiteral("Юг"));
+    tree->RenameVariable(QStringLiteral("Year"), QStringLiteral("FirstYear"));
+    EXPECT_EQ(texts(), QStringList({"Region = Юг", "FirstYear = 2024"}));
+    EXPECT_EQ(tree->VariableAt(tree->VariablesItem()->child(1)), report->FindVariable(QStringLiteral("FirstYear")));
+
+    // Names a variable cannot have, each refused without a change.
+    for (const char* name : {"", "Two words", "Plain1", "Region", "1=1"})
+        EXPECT_THROW(tree->AddVariable(QString::fromUtf8(name), QString()), Exception) << name;
+    EXPECT_THROW(tree->RenameVariable(QStringLiteral("Region"), QStringLiteral("Container1")), Exception);
+    EXPECT_EQ(texts(), QStringList({"Region = Юг", "FirstYear = 2024"}));
+
+    // Stored with the report.
+    TfrxReport loaded;
+    LoadReportFromXml(loaded, SaveReportToXml(*report));
+    ASSERT_NE(loaded.FindVariable(QStringLiteral("Region")), nullptr);
+    EXPECT_EQ(loaded.FindVariable(QStringLiteral("Region"))->Value(), QStringLiteral("Юг"));
+
+    tree->RemoveVariable(QStringLiteral("FirstYear"));
+    EXPECT_EQ(texts(), QStringList({"Region = Юг"}));
+    designer->Undo();
+    EXPECT_EQ(texts(), QStringList({"Region = Юг", "FirstYear = 2024"}));
 }
 
 TEST(ExpressionEditor, FieldsAndVariablesGoInBracketsAtTheCursor)

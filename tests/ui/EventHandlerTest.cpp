@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "host/core/Registry.h"
 #include "host/engine/HostInit.h"
+#include "host/core/Memo.h"
 #include "host/ui/EventHandlers.h"
 #include "host/ui/ObjectInspector.h"
 #include "host/ui/PascalHighlighter.h"
@@ -156,6 +157,66 @@ TEST_F(DesignerFixture, TheScriptCheckListsEventsWithoutTheirProcedures)
     designer->RecordEdit();
     EXPECT_TRUE(designer->CheckScript());
     EXPECT_FALSE(designer->ScriptPage()->MessageText().contains(QStringLiteral("не найдена")));
+}
+
+// Bands and memos list their print events with what the events pass; a
+// double click writes a handler of that signature, which the check accepts,
+// and the check's warnings (a handler that does not fit, a function without
+// its result) are listed while the script still counts as correct.
+TEST_F(DesignerFixture, PrintEventsAreListedWithTheirSignaturesAndCheckedAgainstThem)
+{
+    InitializeHost();
+    auto* memo = new TfrxMemoView(band);
+    memo->SetName(QStringLiteral("Memo1"));
+    memo->SetBounds(20, 100, 100, 20);
+    ws->SetSelection({band});
+    TObjectInspector* inspector = designer->Inspector();
+    for (const char* event : {"OnBeforePrint", "OnAfterPrint"}) {
+        QTreeWidgetItem* item = inspector->FindItem(QLatin1String(event));
+        ASSERT_NE(item, nullptr) << event;
+        EXPECT_EQ(item->treeWidget(), inspector->EventTree());
+        EXPECT_EQ(item->toolTip(0), QLatin1String(event) + QStringLiteral("(Sender: TfrxComponent)"));
+    }
+    Q_EMIT inspector->EventTree()->itemDoubleClicked(inspector->FindItem(QStringLiteral("OnBeforePrint")), 0);
+    EXPECT_EQ(band->OnBeforePrint(), QStringLiteral("ReportTitle1BeforePrint"));
+    EXPECT_TRUE(report->ScriptText().contains(QStringLiteral("procedure ReportTitle1BeforePrint(Sender: TfrxComponent);")));
+    EXPECT_TRUE(designer->CheckScript());
+    EXPECT_FALSE(designer->ScriptPage()->MessageText().contains(QStringLiteral("редупреждение")))
+        << designer->ScriptPage()->MessageText().toStdString();
+
+    const struct {
+        const char* what;
+        const char* handler;  // Memo1.OnAfterPrint's procedure, then the main block
+        const char* warning;  // a part of the one warning, or nothing
+    } cases[] = {
+        {"a derived Sender, another name", "procedure M(Item: TfrxMemoView);\nbegin end;\n", ""},
+        {"the base class itself", "procedure M(Sender: TfrxComponent);\nbegin end;\n", ""},
+        // Any component may be the Sender as far as the event says.
+        {"another derived class", "procedure M(Sender: TfrxBand);\nbegin end;\n", ""},
+        {"a parameter too many", "procedure M(Sender: TfrxComponent; X: Integer);\nbegin end;\n",
+         "Строка 1, столбец 11: предупреждение: процедура 'M' не подходит к событию OnAfterPrint объекта Memo1"},
+        {"a var Sender", "procedure M(var Sender: TfrxComponent);\nbegin end;\n", "параметр 1 (Sender) не должен быть var"},
+        {"a class not derived from the event's", "procedure M(Sender: TStringList);\nbegin end;\n",
+         "событие передаёт TfrxComponent, процедура ждёт TStringList"},
+        {"a number for the object", "procedure M(Sender: Integer);\nbegin end;\n",
+         "событие передаёт TfrxComponent, процедура ждёт Integer"},
+        {"a function without its result",
+         "procedure M(Sender: TfrxComponent);\nbegin end;\nfunction F: Integer;\nbegin end;\n",
+         "Строка 3, столбец 10: предупреждение:"},
+    };
+    memo->SetOnAfterPrint(QStringLiteral("M"));
+    band->SetOnBeforePrint({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        designer->ScriptPage()->SetText(QString::fromUtf8(c.handler) + QStringLiteral("begin\nend."));
+        designer->RecordEdit();
+        EXPECT_TRUE(designer->CheckScript());
+        const QString notes = designer->ScriptPage()->MessageText();
+        EXPECT_EQ(notes.count(QStringLiteral("предупреждение")), *c.warning ? 1 : 0) << notes.toStdString();
+        EXPECT_TRUE(notes.contains(QString::fromUtf8(c.warning))) << notes.toStdString();
+        // A warning never stops the report from being prepared.
+        EXPECT_NO_THROW(report->CompileScript());
+    }
 }
 
 TEST(ScriptHighlighting, KeywordsCommentsStringsAndNumbersGetTheirFormats)
