@@ -1,7 +1,7 @@
 // Printing formatted tables to PDF, timed, in a process of its own so that
 // its memory is its own:
 //
-//   bench_rich_print band|repeat|raw-band|raw-repeat RECORDS [OUT.pdf]
+//   bench_rich_print band|repeat|grouped|raw-band|raw-repeat|raw-grouped RECORDS [OUT.pdf]
 //
 // The records are made on demand: a category in runs of 1 to 30 equal
 // values, two short names and a note of 20 to 80 words.
@@ -14,9 +14,14 @@
 //               copy per record in two page columns, the copy's group number
 //               and the category merged automatically over equal values,
 //               under a caption table repeated over the page columns.
+//   grouped     a grouped listing: one repeat-mode copy per record down the
+//               page (columns of 27, 40, 48 and 75 mm, text padding 3 units,
+//               about 2 pt), each copy as high as its wrapped note, the
+//               category drawn once over each run of equal ones and again
+//               after a page break.
 //   raw-band,   the same page content drawn straight onto QPdfWriter with
-//   raw-repeat  QPainter (rows measured and placed by arithmetic, no report
-//               objects), the yardstick.
+//   raw-repeat, QPainter (rows measured and placed by arithmetic, no report
+//   raw-grouped objects), the yardstick.
 //
 // Prints the pages, the preparation and the export time (the raw program:
 // drawing), their sum per record, and the process's peak resident memory.
@@ -226,6 +231,43 @@ std::unique_ptr<TfrxReport> RepeatReport()
     return report;
 }
 
+constexpr double kGroupedColumns[] = {102.05, 151.18, 181.42, 283.46}; // 27, 40, 48, 75 mm
+constexpr int kGroupedPadding = 3;                                      // about 2 pt
+constexpr double kGroupedRow = 20;
+
+std::unique_ptr<TfrxReport> GroupedReport()
+{
+    auto report = std::make_unique<TfrxReport>();
+    TfrxReportPage* page = NewPage(*report);
+    auto* data = new TfrxMasterData(page);
+    data->SetName(QStringLiteral("MasterData1"));
+    data->SetBounds(0, 0, page->PrintableWidth(), kGroupedRow);
+    data->SetRowCount(1);
+    data->SetStretched(true);
+    data->SetAllowSplit(true);
+    TfrxRichTableView* records =
+        NewTable(data, "Records", 0, 0, 718.11, kGroupedRow, std::vector<double>(std::begin(kGroupedColumns),
+                                                                                 std::end(kGroupedColumns)),
+                 kGroupedRow);
+    records->RepeatMode()->SetEnabled(true);
+    records->RepeatMode()->SetTableColumnCount(1);
+    records->SetDataSetName(QStringLiteral("Fish"));
+    records->SetGroupedListing(true);
+    records->SetRepeatGroupValue(true);
+    const char* fields[] = {"Category", "Name", "Species", "Notes"};
+    for (int c = 0; c < 4; ++c) {
+        TRichTableViewCell* cell = records->GetCell(c, 0);
+        SetCell(cell, QStringLiteral("<Fish.\"%1\">").arg(QLatin1String(fields[c])), "Arial", 9,
+                c == 0 ? haCenter : haLeft, c == 0 ? vaCenter : vaTop);
+        TTextMargins& margins = *cell->TextMargins();
+        margins.Left = margins.Top = margins.Right = margins.Bottom = kGroupedPadding;
+    }
+    records->GetCell(0, 0)->AutoMerge = true;
+    records->GetCell(3, 0)->WordWrap = true;
+    records->GetCell(3, 0)->Expandable = true;
+    return report;
+}
+
 // ---------------------------------------------------------------- the yardstick
 
 // The printable area of A4 with 10 mm margins, in report units (96 per inch).
@@ -348,6 +390,59 @@ void RawRepeat(TRawPdf& pdf, const TGeneratedFish& fish, int records)
     pdf.Footer();
 }
 
+void RawGrouped(TRawPdf& pdf, const TGeneratedFish& fish, int records)
+{
+    QPainter& p = pdf.painter;
+    p.setFont(QFont(QStringLiteral("Arial"), 9));
+    const double pad = kGroupedPadding;
+    const double left = kPrintable.left();
+    const double bottom = kPrintable.bottom() - kFooter;
+    double x[5] = {left};
+    for (int c = 0; c < 4; ++c)
+        x[c + 1] = x[c] + kGroupedColumns[c];
+    // The category of the run on this page: drawn once over its copies when
+    // the run or the page ends.
+    double runTop = kPrintable.top();
+    QString run;
+    const auto endRun = [&](double runBottom) {
+        const QRectF area(x[0], runTop, x[1] - x[0], runBottom - runTop);
+        p.drawLine(area.topLeft(), area.topRight());
+        p.drawLine(area.bottomLeft(), area.bottomRight());
+        p.drawText(area.adjusted(pad, pad, -pad, -pad), Qt::AlignCenter, run);
+    };
+    double y = kPrintable.top();
+    for (int i = 0; i < records; ++i) {
+        const QString note = fish.Text(i, 3);
+        const double noteHeight =
+            p.boundingRect(QRectF(0, 0, kGroupedColumns[3] - 2 * pad, 1e6), Qt::TextWordWrap, note).height();
+        const double height = std::max(kGroupedRow, noteHeight + 2 * pad);
+        const QString category = fish.Text(i, 0);
+        if (y + height > bottom) {
+            endRun(y);
+            pdf.NewPage();
+            p.setFont(QFont(QStringLiteral("Arial"), 9));
+            y = runTop = kPrintable.top();
+        } else if (i > 0 && category != run) {
+            endRun(y);
+            runTop = y;
+        }
+        run = category;
+        for (int c = 0; c <= 4; ++c)
+            p.drawLine(QPointF(x[c], y), QPointF(x[c], y + height));
+        p.drawLine(QPointF(x[1], y), QPointF(x[4], y));
+        p.drawLine(QPointF(x[1], y + height), QPointF(x[4], y + height));
+        p.drawText(QRectF(x[1], y, kGroupedColumns[1], height).adjusted(pad, pad, -pad, -pad), Qt::AlignLeft,
+                   fish.Text(i, 1));
+        p.drawText(QRectF(x[2], y, kGroupedColumns[2], height).adjusted(pad, pad, -pad, -pad), Qt::AlignLeft,
+                   fish.Text(i, 2));
+        p.drawText(QRectF(x[3], y, kGroupedColumns[3], height).adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap,
+                   note);
+        y += height;
+    }
+    endRun(y);
+    pdf.Footer();
+}
+
 double PeakMegabytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -367,7 +462,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: bench_rich_print band|repeat|raw-band|raw-repeat RECORDS [OUT.pdf]\n");
+        std::fprintf(stderr,
+                     "usage: bench_rich_print band|repeat|grouped|raw-band|raw-repeat|raw-grouped RECORDS [OUT.pdf]\n");
         return 2;
     }
     const QString mode = QString::fromLatin1(argv[1]);
@@ -384,12 +480,16 @@ int main(int argc, char** argv)
             TRawPdf pdf(path);
             if (mode == QLatin1String("raw-band"))
                 RawBand(pdf, fish, records);
+            else if (mode == QLatin1String("raw-grouped"))
+                RawGrouped(pdf, fish, records);
             else
                 RawRepeat(pdf, fish, records);
             pages = pdf.pages;
         } else {
             InitializeHost();
-            const auto report = mode == QLatin1String("band") ? BandReport() : RepeatReport();
+            const auto report = mode == QLatin1String("band")      ? BandReport()
+                                 : mode == QLatin1String("grouped") ? GroupedReport()
+                                                                    : RepeatReport();
             report->AddDataSet(&fish);
             const auto prepared = PrepareReport(*report);
             prepareSeconds = clock.nsecsElapsed() / 1e9;
