@@ -117,6 +117,8 @@ TEST_F(RichTableInDesigner, TheInspectorShowsTheTablesOwnHints)
         {table, "RowCount", "Количество строк в таблице"},
         {table, "ColumnCount", "Количество столбцов в таблице"},
         {table, "RepeatMode.Enabled", "Указывает включен ли режим повторения таблиц при печати"},
+        {table, "RepeatGroupValue", "Повторять значение группы в первой копии после разрыва страницы, а не "
+                                    "оставлять ячейку пустой; действует только вместе с GroupedListing"},
         {text, "OuterBorders.Color", "Цвет границ таблицы"},
     };
     for (const auto& c : cases) {
@@ -125,6 +127,11 @@ TEST_F(RichTableInDesigner, TheInspectorShowsTheTablesOwnHints)
         designer.Inspector()->SelectProperty(QLatin1String(c.path));
         EXPECT_EQ(designer.Inspector()->HintText(), QString::fromUtf8(c.hint));
     }
+    // The grouped listing's hint says when the setting is ignored.
+    designer.Inspector()->SetObject(table, &report);
+    designer.Inspector()->SelectProperty(QStringLiteral("GroupedListing"));
+    EXPECT_TRUE(designer.Inspector()->HintText().contains(QStringLiteral("иначе не учитывается")));
+    EXPECT_TRUE(designer.Inspector()->HintText().contains(QStringLiteral("TableColumnCount = 1")));
     // Keyed by the formatted table's own classes.
     EXPECT_EQ(PropertyHint(table, QStringLiteral("RowCount")),
               TfrxResources::Get(QStringLiteral("propRowCount.TfrxRichTableView")));
