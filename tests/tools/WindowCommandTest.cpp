@@ -10,6 +10,7 @@
 #include "host/core/ReportFile.h"
 #include "host/engine/HostInit.h"
 #include "host/ui/DataTree.h"
+#include "host/ui/DesignerSettings.h"
 #include "host/ui/PreviewWindow.h"
 #include "host/ui/ReportDesigner.h"
 #include "host/ui/UiErrors.h"
@@ -29,6 +30,7 @@ struct WindowCloser {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* preview = qobject_cast<TPreviewWindow*>(modal)) {
                 previewPages = preview->PageCount();
+                suggestedExport = preview->SuggestedExportPath(QStringLiteral("xlsx"));
                 preview->accept();
             } else if (auto* designer = qobject_cast<TReportDesigner*>(modal)) {
                 ++designers;
@@ -42,6 +44,7 @@ struct WindowCloser {
     }
     QTimer timer;
     int previewPages = -1;
+    QString suggestedExport;
     int designers = 0;
     QString fileName;
     QStringList dataSets;
@@ -54,8 +57,14 @@ protected:
         ASSERT_TRUE(dir.isValid());
         InitializeHost();
         SetErrorMessageHook([this](QWidget*, const QString& m) { messages.append(m); });
+        // The windows read the designer's settings; never the user's.
+        DesignerSettings::UseFile(Path(QStringLiteral("designer.conf")));
     }
-    void TearDown() override { SetErrorMessageHook({}); }
+    void TearDown() override
+    {
+        SetErrorMessageHook({});
+        DesignerSettings::UseFile(QString());
+    }
     QString Path(const QString& name) const { return dir.filePath(name); }
 
     QString SaveReport(const QString& name, TfrxReport& report) const
@@ -143,6 +152,8 @@ TEST_F(WindowCommands, APreviewThatFailsShowsItsErrorOpensNoWindowAndExitsOne)
     const QString good = SaveListReport(QStringLiteral("good.tbr"));
     EXPECT_EQ(RunPreview({good}), kExitOk);
     EXPECT_EQ(closer.previewPages, 1);
+    // Its exports are suggested beside the report.
+    EXPECT_EQ(closer.suggestedExport, Path(QStringLiteral("good.xlsx")));
 }
 
 TEST_F(WindowCommands, DesignOffersTheDataOfTheOptions)

@@ -4,6 +4,7 @@
 
 #include "../support/TestDatabase.h"
 #include "UiTestSupport.h"
+#include "host/ui/PreviewWindow.h"
 #include "../support/WriteFailures.h"
 #include "host/core/DataSet.h"
 #include "host/core/Memo.h"
@@ -599,18 +600,24 @@ TEST_F(DesignerFixture, APreviewLeavesTheWorkspaceShowingTheDesign)
     memo->SetBounds(20, 120, 200, 20);
     memo->SetText(QStringLiteral("Length: [2 * 150] cm"));
     memo->SetDesigning(true);
+    designer->SetFileName(QStringLiteral("/srv/reports/fish.tbr"));
     const QByteArray before = SaveReportToXml(*report);
     bool previewed = false;
+    QString suggested;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (QWidget* preview = QApplication::activeModalWidget(); preview && preview != designer.get()) {
             previewed = true;
+            if (auto* window = qobject_cast<TPreviewWindow*>(preview))
+                suggested = window->SuggestedExportPath(QStringLiteral("pdf"));
             preview->close();
         }
     });
     closer.start(20);
     designer->Preview();
     ASSERT_TRUE(previewed);
+    // Its exports start beside the report being designed.
+    EXPECT_EQ(suggested, QStringLiteral("/srv/reports/fish.pdf"));
     EXPECT_EQ(memo->DisplayText(), QStringLiteral("Length: [2 * 150] cm"));
     EXPECT_EQ(QString::fromUtf8(SaveReportToXml(*report)), QString::fromUtf8(before));
     EXPECT_TRUE(report->IsDesigning());

@@ -67,6 +67,7 @@ struct PreviewCloser {
             if (auto* preview = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget())) {
                 pages = preview->PageCount();
                 title = preview->windowTitle();
+                suggestedPdf = preview->SuggestedExportPath(QStringLiteral("pdf"));
                 preview->accept();
             }
         });
@@ -76,6 +77,7 @@ struct PreviewCloser {
     bool cancel = false;  // also press the progress display's cancel button
     int pages = -1;
     QString title;
+    QString suggestedPdf;
 };
 
 class PreviewFixture : public ::testing::Test {
@@ -385,11 +387,16 @@ TEST(ShowReport, PreparationErrorsAreShownAndTheReportOpensInThePreviewOtherwise
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_FALSE(recorder.messages.first().isEmpty());
 
-    // A good report opens the preview; the timer closes it.
+    // A good report opens the preview; the timer closes it.  Its exports
+    // are suggested beside the report's file.
     auto good = LongReport(2);
     PreviewCloser closer;
-    ShowReport(*good);
+    QTemporaryDir settings;
+    DesignerSettings::UseFile(settings.filePath(QStringLiteral("designer.conf")));
+    ShowReport(*good, nullptr, QStringLiteral("/srv/reports/long.tbr"));
+    DesignerSettings::UseFile(QString());
     EXPECT_EQ(closer.pages, 1);
+    EXPECT_EQ(closer.suggestedPdf, QStringLiteral("/srv/reports/long.pdf"));
     EXPECT_EQ(recorder.messages.size(), 1);
     EXPECT_FALSE(good->IsDesigning());
 }
