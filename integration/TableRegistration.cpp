@@ -3,6 +3,7 @@
 #include "host/core/Registry.h"
 #include "integration/GroupedListingHints.h"
 #include "integration/PropertyHints.h"
+#include "integration/RichTableViewComponentEditor.h"
 #include "integration/TableScriptBinding.h"
 #include "rich/RichTableView.h"
 #include "table/TableView.h"
@@ -59,6 +60,7 @@ void RegisterTableObjects()
     TfrxObjectRegistry::RegisterObject<TfrxTableView>(bitmaps->table, QString());
     bitmaps->richTable = LoadBitmap("TfrxRichTableView");
     TfrxObjectRegistry::RegisterObject<TfrxRichTableView>(bitmaps->richTable, QString());
+    RegisterRichTableViewEditor();
     TfrxClassRegistry::Register<TfrxTableView>();
 }
 

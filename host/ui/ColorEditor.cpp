@@ -1,9 +1,7 @@
 #include "host/ui/ColorEditor.h"
-#include <QColorDialog>
+#include "host/ui/ColorSelector.h"
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 TColorEditor::TColorEditor(QWidget* parent)
@@ -29,25 +27,12 @@ TColorEditor::TColorEditor(QWidget* parent)
 
 QIcon TColorEditor::Swatch(TColor color)
 {
-    QPixmap pixmap(16, 12);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
-    p.setPen(Qt::black);
-    if (color == clNone) {
-        p.drawLine(0, 11, 15, 0);
-    } else {
-        p.fillRect(0, 0, 16, 12, ToQColor(color));
-    }
-    p.drawRect(0, 0, 15, 11);
-    return QIcon(pixmap);
+    return ColorSwatch(color);
 }
 
 QString TColorEditor::Text(TColor color)
 {
-    const QString name = ColorName(color);
-    if (!name.isEmpty())
-        return name;
-    return QLatin1Char('$') + QStringLiteral("%1").arg(quint32(color), 8, 16, QLatin1Char('0')).toUpper();
+    return ColorText(color);
 }
 
 void TColorEditor::SetValue(TColor value)
@@ -64,10 +49,9 @@ void TColorEditor::SetValue(TColor value)
 
 void TColorEditor::PickColor()
 {
-    const QColor chosen = QColorDialog::getColor(m_value == clNone ? QColor(Qt::white) : ToQColor(m_value),
-                                                 this, tr("Цвет"));
-    if (!chosen.isValid())
+    const auto chosen = PickColorInDialog(this, m_value);
+    if (!chosen)
         return;
-    SetValue(FromQColor(chosen));
+    SetValue(*chosen);
     Q_EMIT ColorChosen(m_value);
 }

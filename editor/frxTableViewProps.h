@@ -1,0 +1,4 @@
+#pragma once
+// The table size dialog.
+
+#include "editor/TableViewProperties.h"

@@ -1,0 +1,31 @@
+#pragma once
+// Combo boxes for a font's name and size on a toolbar.  Both take typed
+// text as well as a choice from the list; ValueEdited is raised when the
+// user chooses an entry or confirms typed text (Enter, or leaving the box
+// after typing), not while typing, and never when the text is set by code.
+
+#include <QComboBox>
+
+class TFontNameComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    // The font families of the system, twelve shown when dropped down.
+    explicit TFontNameComboBox(QWidget* parent = nullptr);
+    // Shows Name (also one the system does not have) without ValueEdited.
+    void SetFontName(const QString& name);
+
+Q_SIGNALS:
+    void ValueEdited();
+};
+
+class TFontSizeComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    // The usual sizes in points, 5 to 72.
+    explicit TFontSizeComboBox(QWidget* parent = nullptr);
+    // Shows Text without ValueEdited.
+    void SetSizeText(const QString& text);
+
+Q_SIGNALS:
+    void ValueEdited();
+};
