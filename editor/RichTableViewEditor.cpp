@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -130,6 +131,13 @@ TfmRichTableViewEditor::TfmRichTableViewEditor(QWidget* parent)
     BuildActions();
     BuildLayout();
     ConnectProperties();
+    // The colour buttons show the colour they gave last under their picture.
+    FontColorB->setIcon(EditorColorIcon(TEditorIcon::FontColor, clBlack));
+    FillColorB->setIcon(EditorColorIcon(TEditorIcon::FillColor, clWhite));
+    LineColorB->setIcon(EditorColorIcon(TEditorIcon::LineColor, clBlack));
+    // The font boxes start empty, the number fields at "1".
+    FontNameCB->SetFontName(QString());
+    FontSizeCB->SetSizeText(QString());
     resize(966, 562);
     ActionListUpdate();
 }
@@ -237,7 +245,11 @@ void TfmRichTableViewEditor::BuildLayout()
     cells->addActions({SetAutomergeAction, SetExpandableAction});
     menus->addMenu(tr("Границы"));
 
-    // First row of the control bar: the table, the borders and the cells.
+    // First row of the control bar: the table, the borders and the cells,
+    // compact so that the three fit beside each other.
+    m_frame->setIconSize(QSize(16, 16));
+    m_frame->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } "
+                                          "QToolBar QToolButton { padding: 1px; }"));
     QToolBar* tableBar = m_frame->addToolBar(tr("Таблица"));
     tableBar->setObjectName(QStringLiteral("TableToolBar"));
     tableBar->addActions({ClearTableAction, SaveAction, CancelAction});
@@ -359,6 +371,7 @@ void TfmRichTableViewEditor::BuildLayout()
     marginField(tr("В:"), QStringLiteral("TopMargin"), edTopMargin, udTopMargin);
     marginField(tr("П:"), QStringLiteral("RightMargin"), edRightMargin, udRightMargin);
     marginField(tr("Н:"), QStringLiteral("BottomMargin"), edBottomMargin, udBottomMargin);
+    marginLayout->addStretch();
     marginBar->addWidget(margins);
 
     // Centre: the grid in its scroll box; bottom: the cell text.
@@ -557,11 +570,7 @@ void TfmRichTableViewEditor::TableViewSelectionChanged()
 
 void TfmRichTableViewEditor::ShowCellProperties(TRichTableViewCell* cell)
 {
-    m_updating = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_updating};
+    const QScopedValueRollback<bool> updating(m_updating, true);
     mmCellText->setPlainText(cell ? cell->Text : QString());
     FontNameCB->SetFontName(cell ? cell->FontName : QString());
     FontSizeCB->SetSizeText(cell ? QString::number(cell->FontSize) : QString());
@@ -606,11 +615,7 @@ void TfmRichTableViewEditor::ShowCellProperties(TRichTableViewCell* cell)
 
 void TfmRichTableViewEditor::ShowBorderProperties(TRichTableViewBorder* border)
 {
-    m_updating = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_updating};
+    const QScopedValueRollback<bool> updating(m_updating, true);
     udLineWidth->SetPosition(border ? border->Width() : 0);
     edLineWidth->setModified(false);
     SetDown(DoubleLineB, border && border->Double());
@@ -711,6 +716,11 @@ void TfmRichTableViewEditor::CreateColorSelector(QToolButton* sender)
 
 void TfmRichTableViewEditor::ColorChanged(TColor color)
 {
+    if (m_colorButton)
+        m_colorButton->setIcon(EditorColorIcon(m_colorButton == FillColorB   ? TEditorIcon::FillColor
+                                               : m_colorButton == FontColorB ? TEditorIcon::FontColor
+                                                                             : TEditorIcon::LineColor,
+                                               color));
     Step(kNoMerge, [&] {
         for (TRichTableViewCell* cell : TableView->SelectedCells().List()) {
             if (m_colorButton == FillColorB)

@@ -51,10 +51,8 @@ std::optional<TColor> PickColorInDialog(QWidget* parent, TColor initial)
     return FromQColor(chosen);
 }
 
-TColorSelector::TColorSelector(QWidget* owner) : QFrame(owner, Qt::Popup), m_owner(owner)
+TColorSelector::TColorSelector(QWidget* owner) : TPopupPanel(owner)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(3);
@@ -96,13 +94,6 @@ QAbstractButton* TColorSelector::SwatchButton(TColor color) const
     return nullptr;
 }
 
-void TColorSelector::Popup()
-{
-    adjustSize();
-    move(m_owner ? m_owner->mapToGlobal(QPoint(0, m_owner->height())) : pos());
-    show();
-}
-
 void TColorSelector::Choose(TColor color)
 {
     SetColor(color);
@@ -114,7 +105,7 @@ void TColorSelector::ChooseOther()
 {
     const TColor initial = m_color;
     hide();
-    if (const auto chosen = PickColorInDialog(m_owner, initial)) {
+    if (const auto chosen = PickColorInDialog(Owner(), initial)) {
         Choose(*chosen);
         return;
     }

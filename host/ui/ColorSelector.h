@@ -5,7 +5,7 @@
 // colour editor shows the same swatches and opens the same dialog.
 
 #include "host/base/Color.h"
-#include <QFrame>
+#include "host/ui/PopupPanel.h"
 #include <QIcon>
 #include <optional>
 
@@ -20,7 +20,7 @@ QString ColorText(TColor color);
 // cancelled.
 std::optional<TColor> PickColorInDialog(QWidget* parent, TColor initial);
 
-class TColorSelector : public QFrame {
+class TColorSelector : public TPopupPanel {
     Q_OBJECT
 public:
     // A popup owned by (and shown below) Owner; it frees itself when closed.
@@ -29,8 +29,6 @@ public:
     TColor Color() const { return m_color; }
     // Marks Value's swatch; no ColorChanged.
     void SetColor(TColor value);
-    // Shows the popup just below its owner.
-    void Popup();
     // The swatch button of a standard colour (nullptr for another colour).
     QAbstractButton* SwatchButton(TColor color) const;
 
@@ -43,5 +41,4 @@ private:
     void ChooseOther();
 
     TColor m_color = clWhite;
-    QWidget* m_owner;
 };

@@ -36,10 +36,8 @@ QIcon TLineStyleSelector::StyleIcon(int index, QSize size)
     return QIcon(pixmap);
 }
 
-TLineStyleSelector::TLineStyleSelector(QWidget* owner) : QFrame(owner, Qt::Popup), m_owner(owner)
+TLineStyleSelector::TLineStyleSelector(QWidget* owner) : TPopupPanel(owner)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
@@ -62,11 +60,4 @@ TLineStyleSelector::TLineStyleSelector(QWidget* owner) : QFrame(owner, Qt::Popup
 QAbstractButton* TLineStyleSelector::Entry(int index) const
 {
     return findChild<QToolButton*>(QStringLiteral("LineStyle%1").arg(index));
-}
-
-void TLineStyleSelector::Popup()
-{
-    adjustSize();
-    move(m_owner ? m_owner->mapToGlobal(QPoint(0, m_owner->height())) : pos());
-    show();
 }

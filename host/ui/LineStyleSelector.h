@@ -3,11 +3,11 @@
 // six entries drawn as the line they give, numbered 0 to 5 from the top:
 // solid, dash, dot, dash-dot, dash-dot-dot and no line.
 
-#include <QFrame>
+#include "host/ui/PopupPanel.h"
 
 class QAbstractButton;
 
-class TLineStyleSelector : public QFrame {
+class TLineStyleSelector : public TPopupPanel {
     Q_OBJECT
 public:
     static constexpr int kStyleCount = 6;
@@ -17,7 +17,6 @@ public:
 
     // The entry the user chose last, -1 before that.
     int Style() const { return m_style; }
-    void Popup();
     QAbstractButton* Entry(int index) const;
     // The picture of entry Index (also the tool button's image).
     static QIcon StyleIcon(int index, QSize size = QSize(60, 12));
@@ -27,6 +26,5 @@ Q_SIGNALS:
     void StyleChanged(int index);
 
 private:
-    QWidget* m_owner;
     int m_style = -1;
 };
