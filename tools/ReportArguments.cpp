@@ -161,6 +161,10 @@ void WarnAboutMissingEventHandlers(TfrxReport& report, const QString& name)
         PrintError(QStringLiteral("tabella %1: warning: %2.%3 names the procedure %4, which the script does not "
                                   "contain; the event does nothing\n")
                        .arg(name, m.objectName, m.eventName, m.procedure));
+    // The script compiled, so the check finds warnings only.
+    for (const TfrxScriptFinding& finding : report.CheckScript())
+        if (!finding.error)
+            PrintError(QStringLiteral("tabella %1: warning: script: %2\n").arg(name, finding.text));
 }
 
 int RunReportCommand(const QString& name, const std::function<int(QString& report)>& body)

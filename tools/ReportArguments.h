@@ -73,7 +73,9 @@ std::vector<std::unique_ptr<TfrxDBDataset>> OpenReportDataSets(const TReportArgu
 
 // Says on standard error, for each event property of Report that names a
 // procedure its script does not contain, that the event does nothing
-// ("tabella NAME: warning: ..."); the exit code is not changed.  A script
+// ("tabella NAME: warning: ..."), then the script check's warnings (a
+// function without its result, a handler that does not fit its event); the
+// exit code is not changed.  A script
 // that does not compile says nothing here: the preparation reports it.
 void WarnAboutMissingEventHandlers(TfrxReport& report, const QString& name);
 

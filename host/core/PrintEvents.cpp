@@ -1,8 +1,6 @@
 #include "host/core/PrintEvents.h"
-#include "host/core/Band.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/Report.h"
-#include "host/core/View.h"
 
 namespace {
 // Font and Frame hold no settings of their own below one more level.
@@ -17,16 +15,6 @@ void RaisePrintEvent(TfrxComponent& sender, const QString& handler)
         QVariantList params{QVariant::fromValue<QObject*>(&sender)};
         report->CallScriptEvent(handler, params, false);
     }
-}
-
-bool HasPrintEventHandlers(const TfrxBand& band)
-{
-    if (band.NamesPrintEventHandlers())
-        return true;
-    for (const TfrxView* view : band.Views())
-        if (view->NamesPrintEventHandlers())
-            return true;
-    return false;
 }
 
 TfrxPrintStateSnapshot::TfrxPrintStateSnapshot(TfrxComponent& root)

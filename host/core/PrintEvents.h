@@ -13,7 +13,6 @@
 #include <vector>
 
 class QObject;
-class TfrxBand;
 class TfrxComponent;
 
 // The two event properties, held by bands and views alike: procedures of
@@ -36,10 +35,6 @@ private:
 // Calls the report's script procedure Handler with Sender as its parameter
 // while the report's engine runs; an empty name does nothing.
 void RaisePrintEvent(TfrxComponent& sender, const QString& handler);
-
-// True when the band or one of the objects on it names a print event
-// handler.
-bool HasPrintEventHandlers(const TfrxBand& band);
 
 class TfrxPrintStateSnapshot {
 public:

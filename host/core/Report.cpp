@@ -37,9 +37,11 @@ QList<TfrxReportVariable*> TfrxReport::Variables() const
 
 TfrxReportVariable* TfrxReport::FindVariable(const QString& name) const
 {
-    for (auto* variable : Variables())
-        if (variable->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return variable;
+    // Asked for every bracket of every printed memo: no lists are made.
+    for (QObject* child : children())
+        if (auto* variable = qobject_cast<TfrxReportVariable*>(child))
+            if (variable->Name().compare(name, Qt::CaseInsensitive) == 0)
+                return variable;
     return nullptr;
 }
 

@@ -85,9 +85,12 @@ class TfrxReportEngine::BandStateGuard {
 public:
     explicit BandStateGuard(TfrxBand& band)
     {
-        for (TfrxView* view : band.Views())
+        bool handlers = band.NamesPrintEventHandlers();
+        for (TfrxView* view : band.Views()) {
             m_saved.push_back({view, view->Top(), view->Height()});
-        if (HasPrintEventHandlers(band))
+            handlers = handlers || view->NamesPrintEventHandlers();
+        }
+        if (handlers)
             m_printState.emplace(band);
     }
     ~BandStateGuard()

@@ -677,6 +677,30 @@ TEST_F(CommandLineTest, AnEventWithoutItsProcedureIsAWarningOnly)
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("fish.txt"))));
 }
 
+// The script check's warnings are said on standard error; the report prints.
+TEST_F(CommandLineTest, ScriptWarningsDoNotStopTheReport)
+{
+    TestReport t;
+    auto* title = t.AddBand<TfrxReportTitle>(QStringLiteral("Title"), 0, 20);
+    TfrxMemoView* memo = TestReport::AddMemo(title, QStringLiteral("TitleMemo"), QStringLiteral("[Twice(2)]"));
+    memo->SetOnBeforePrint(QStringLiteral("Shade"));
+    t.report->SetScriptText(QStringLiteral("function Twice(N: Integer): Integer;\nbegin\nend;\n"
+                                           "procedure Shade(var Sender: TfrxMemoView);\nbegin\nend;\n"
+                                           "begin\nend."));
+    const QString path = Path(QStringLiteral("warned.tbr"));
+    SaveReportToFile(*t.report, path);
+    const TabellaRun run = Tabella({"render", path, "-o", Path("warned.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("tabella render: warning: script: Строка ")), 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Строка 1, столбец 10: предупреждение: функция 'Twice' не задаёт значение Result")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("процедура 'Shade' не подходит к событию OnBeforePrint объекта TitleMemo")))
+        << run.err.toStdString();
+    QFile dump(Path(QStringLiteral("warned.txt")));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dump.readAll().contains("\"0\""));
+}
+
 TEST_F(CommandLineTest, RendersAStoredTableReport)
 {
     const QString report = QStringLiteral(TABELLA_SOURCE_DIR "/demo/reports/CustomTextDemoReport.tbr");
