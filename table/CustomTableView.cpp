@@ -360,7 +360,7 @@ int TfrxCustomTableView::SumCounts(int part) const
 int TfrxCustomTableView::MaxCopiesPerPart() const
 {
     const qint64 cells = qint64(ColumnCount()) * RowCount();
-    return int(std::max<qint64>(1, std::min<qint64>(kMaxCopies, kMaxCells / cells)));
+    return int(std::max<qint64>(1, std::min<qint64>(kMaxPartCopies, kMaxCells / cells)));
 }
 
 void TfrxCustomTableView::StoreCount(int part, int count) const
@@ -483,8 +483,8 @@ void TfrxCustomTableView::LayOutCopies(TTableRepeatDirection direction, int line
     const CopyEdges origin{double(PixelLeft()), double(PixelTop()), double(PixelRight()),
                            ScaleY() * m_originalHeight + PixelTop()};
     // Layouts and their events may ask for any number of copies; a part
-    // draws no more cells than the largest table has, in no more lines
-    // than copies.
+    // draws a bounded number, with no more cells than the largest table
+    // has, in no more lines than copies.
     const int maxCopies = MaxCopiesPerPart();
     int drawn = 0;
     for (int i = 0; i < lines && i < maxCopies && drawn < maxCopies; ++i) {

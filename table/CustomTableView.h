@@ -40,6 +40,10 @@ public:
     // The most parts a table is split into (a part per page at most); a
     // stored part number beyond it is refused.
     static constexpr int kMaxParts = 1000000;
+    // The most copies one part draws: a page holds a hundred by a hundred
+    // copies at most in any layout worth printing, and a layout (or its
+    // events) asking for more would keep drawing for minutes.
+    static constexpr int kMaxPartCopies = 10000;
 
     explicit TfrxCustomTableView(TfrxComponent* owner = nullptr);
     ~TfrxCustomTableView() override;
@@ -119,8 +123,8 @@ public:
     TTableViewDrawState& DrawState() const;
     // Copies drawn by the parts before Part, as far as they were drawn.
     int SumCounts(int part) const;
-    // The most copies one part draws: as many as keep their cells within
-    // kMaxCells, one at least.
+    // The most copies one part draws: kMaxPartCopies, or fewer so that
+    // their cells stay within kMaxCells, one at least.
     int MaxCopiesPerPart() const;
     void StoreCount(int part, int count) const;
     // True when a data set is named and every captured value set is drawn.

@@ -347,13 +347,14 @@ TEST_F(tableRepeat, ATableNeverPreparedDrawsItsGridOnce)
     }
 }
 
-TEST_F(tableRepeat, APartDrawsNoMoreCellsThanTheLargestTable)
+TEST_F(tableRepeat, APartDrawsABoundedNumberOfCopies)
 {
     table->SetOnDrawCell(QString());
     table->SetOnGetCellData(QString());
     struct Case { int columns, rows, tableColumns, tableRows, drawn; };
     const Case cases[] = {
         {100, 100, 30, 10, 100},  // 10^4 cells a copy: 100 copies
+        {1, 1, 200, 100, TfrxCustomTableView::kMaxPartCopies},
         {10, 10, 3, 4, 12},       // within the bound: all of the layout
     };
     for (const Case& c : cases) {

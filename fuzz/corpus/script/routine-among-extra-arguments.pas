@@ -1,0 +1,1 @@
+procedure e;begin DaysInMonth(Y,e,t)end;begin end.
