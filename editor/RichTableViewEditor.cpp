@@ -845,16 +845,26 @@ void TfmRichTableViewEditor::InsertRowActionExecute()
         TableView->InsertRows(anchor->Row, 1, kInsertedSize);
 }
 
+// A table keeps one column and one row at least: a grid without any could
+// not be saved into the report object.
 void TfmRichTableViewEditor::DeleteColumnActionExecute()
 {
-    if (TRichTableViewCell* anchor = TableView->SelectedCell())
-        TableView->DeleteColumns(anchor->Column, 1);
+    TRichTableViewCell* anchor = TableView->SelectedCell();
+    if (!anchor)
+        return;
+    if (TableView->ColumnCount() <= 1)
+        throw Exception(QStringLiteral("Нельзя удалить единственный столбец таблицы"));
+    TableView->DeleteColumns(anchor->Column, 1);
 }
 
 void TfmRichTableViewEditor::DeleteRowActionExecute()
 {
-    if (TRichTableViewCell* anchor = TableView->SelectedCell())
-        TableView->DeleteRows(anchor->Row, 1);
+    TRichTableViewCell* anchor = TableView->SelectedCell();
+    if (!anchor)
+        return;
+    if (TableView->RowCount() <= 1)
+        throw Exception(QStringLiteral("Нельзя удалить единственную строку таблицы"));
+    TableView->DeleteRows(anchor->Row, 1);
 }
 
 void TfmRichTableViewEditor::ClearTableActionExecute()

@@ -131,6 +131,14 @@ TEST_F(EditorWindow, TheSixthLineStyleClearsTheLinesAndAColourGoesToTheSegments)
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->Color(), clWhite);
     fill->close();
+    // No segment selected: the line colour starts from white.
+    QApplication::processEvents();
+    grid->ClearSelection();
+    QTest::mouseClick(editor->LineColorB, Qt::LeftButton);
+    auto* line = editor->LineColorB->findChild<TColorSelector*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Color(), clWhite);
+    line->close();
 
     editor->SaveToView(table);
     EXPECT_EQ(table.CellManager().FindBorder(1, 0, true)->Style(), psClear);
@@ -319,4 +327,35 @@ TEST_F(EditorWindow, TheFontDialogStartsFromTheAnchorsFontAndGoesToEveryCell)
         EXPECT_TRUE(cell->FontStyles.testFlag(fsItalic));
     }
     EXPECT_EQ(editor->History()->count(), 1);
+}
+
+TEST_F(EditorWindow, TheLastColumnOrRowIsNotDeletedAndTheRefusalIsShown)
+{
+    MessageRecorder recorder;
+    Click(*grid, CellCentre(*grid, 1, 1));
+    Key(Qt::Key_Delete, Qt::ShiftModifier);
+    Click(*grid, CellCentre(*grid, 1, 1));
+    Key(Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_EQ(grid->ColumnCount(), 1);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    const QByteArray oneColumn = grid->StoredForm();
+    Click(*grid, CellCentre(*grid, 0, 2));
+    Key(Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0], QStringLiteral("Нельзя удалить единственный столбец таблицы"));
+    EXPECT_EQ(grid->StoredForm(), oneColumn);
+    Key(Qt::Key_Delete, Qt::AltModifier);
+    Click(*grid, CellCentre(*grid, 0, 0));
+    Key(Qt::Key_Delete, Qt::AltModifier);
+    Click(*grid, CellCentre(*grid, 0, 0));
+    Key(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(grid->RowCount(), 1);
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages[1], QStringLiteral("Нельзя удалить единственную строку таблицы"));
+    EXPECT_TRUE(editor->isVisible());
+    // What is left saves as a table of one cell.
+    editor->SaveToView(table);
+    EXPECT_EQ(table.ColumnCount(), 1);
+    EXPECT_EQ(table.RowCount(), 1);
+    EXPECT_EQ(table.CellManager().Cells().Count(), 1);
 }
