@@ -5,6 +5,8 @@
 
 #include "editor/RichTableViewControl.h"
 #include "editor/RichTableViewEditor.h"
+#include "editor/TableViewProperties.h"
+#include "host/core/Registry.h"
 #include "host/core/Report.h"
 #include "host/core/ReportFile.h"
 #include "host/engine/HostInit.h"
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QTest>
 #include <QTimer>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <cstdio>
 #include <functional>
@@ -115,6 +119,38 @@ int main(int argc, char** argv)
     Pause(1500);
     if (popup)
         popup->close();
+    editor.hide();
+
+    // As the designer opens it: the component editor of the table, and of a
+    // new table of one cell, whose size is asked first.
+    const auto grabModal = [&](const char* name, std::function<void(QWidget&)> close) {
+        auto* timer = new QTimer;
+        timer->setInterval(50);
+        QObject::connect(timer, &QTimer::timeout, [=, &out, &shot] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isActiveWindow())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            Pause(400);
+            modal->grab().save(out.filePath(QStringLiteral("%1-%2.png").arg(++shot).arg(QLatin1String(name))));
+            close(*modal);
+        });
+        timer->start();
+    };
+    grabModal("component-editor", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier); });
+    TfrxComponentEditorRegistry::CreateEditor(table)->EditComponent();
+    TfrxRichTableView fresh(table->Parent());
+    fresh.SetName(QStringLiteral("RichTableNew"));
+    fresh.SetBounds(0, 0, 400, 120);
+    grabModal("size-dialog", [&](QWidget& w) {
+        auto& dialog = static_cast<TfmTableViewProperties&>(w);
+        dialog.edColumnCount->setValue(4);
+        dialog.edRowCount->setValue(3);
+        grabModal("new-table", [](QWidget& e) { QTest::keyClick(&e, Qt::Key_F2); });
+        QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+    });
+    TfrxComponentEditorRegistry::CreateEditor(&fresh)->EditComponent();
     FinalizeTableObjects();
     return 0;
 }
