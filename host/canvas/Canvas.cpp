@@ -18,6 +18,20 @@ QRect PixelSpan(QPoint a, QPoint b)
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
+// How far the glyphs of a line may reach out of its advance on the left
+// and on the right.  Left-to-right text (Latin, Greek, Cyrillic) reaches out
+// only by its first glyph's left bearing and its last glyph's right bearing;
+// for other text it is taken as the font's widest bearings.
+std::pair<int, int> Overhangs(const QString& line, const QFontMetrics& metrics)
+{
+    const bool simple = !line.isEmpty() && std::all_of(line.begin(), line.end(), [](QChar c) {
+        return c.unicode() < 0x590;
+    });
+    if (!simple)
+        return {-std::min(0, metrics.minLeftBearing()), -std::min(0, metrics.minRightBearing())};
+    return {-std::min(0, metrics.leftBearing(line.front())), -std::min(0, metrics.rightBearing(line.back()))};
+}
+
 // Pixels of a QRect for the platform rectangle (left, top, right, bottom).
 QRect PixelRect(int left, int top, int right, int bottom)
 {
@@ -109,8 +123,17 @@ const QList<TTextLine>& TCanvas::TextLines(const QString& text, int width, bool 
     const QFontMetrics& metrics = Metrics();
     if (!m_lastLines || m_lastLines->text != text || m_lastLines->width != width ||
         m_lastLines->wordBreak != wordBreak || m_lastLines->singleLine != singleLine)
+    {
+        // On a target the lines are shaped as they are measured and drawn
+        // from that shape: the text is not laid out a second time.
+        QPaintDevice* device = m_painter && DrawsMeasuredGlyphs() ? m_painter->device() : nullptr;
+        const TLineMeasure whole = [&](const QString& line) {
+            return device ? ShapeTextLine(line, m_qfont, device, metrics)
+                          : TTextLine{line, metrics.horizontalAdvance(line), nullptr};
+        };
         m_lastLines = LastLines{text, width, wordBreak, singleLine,
-                                BreakTextLines(text, metrics, width, wordBreak, singleLine)};
+                                BreakTextLines(text, metrics, width, wordBreak, singleLine, whole)};
+    }
     return m_lastLines->lines;
 }
 
@@ -323,20 +346,25 @@ void TCanvas::FillWithBrush(const QRect& rect)
     m_painter->fillRect(rect, HatchBrush(style, color, IsVector()));
 }
 
-void TCanvas::PaintTextLine(int x, int top, const QString& line, int width)
+void TCanvas::PaintTextLine(int x, int top, const TTextLine& line)
 {
     const QFontMetrics& metrics = Metrics();
     if (const std::optional<QColor> background = OpaqueBackground())
-        FillPixels(QRect(x, top, width, metrics.height()), *background);
+        FillPixels(QRect(x, top, line.width, metrics.height()), *background);
     m_painter->setPen(ToQColor(m_font->Color()));
-    m_painter->drawText(QPoint(x, top + metrics.ascent()), line);
+    if (!line.shaped) {
+        m_painter->drawText(QPoint(x, top + metrics.ascent()), line.text);
+        return;
+    }
+    // The same baseline as the text output's, which rounds the ascent.
+    line.shaped->layout.draw(m_painter, QPointF(x, top + metrics.ascent() - line.shaped->ascent));
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
     const int width = TextWidth(text);
     if (m_painter)
-        PaintTextLine(x, y, text, width);
+        PaintTextLine(x, y, TTextLine{text, width, nullptr});
     m_penPos = QPoint(x + width, y);
 }
 
@@ -397,9 +425,9 @@ int TCanvas::DrawText(const QString& text, QRect& rect, unsigned flags)
         else if (flags & DT_RIGHT)
             x = right - line.width;
         xs.append(x);
-        // Glyphs may overhang their advance by the font's bearings.
-        inside = inside && x + std::min(0, metrics.minLeftBearing()) >= left &&
-                 x + line.width - std::min(0, metrics.minRightBearing()) <= right;
+        // Glyphs may overhang their advance by their bearings.
+        const auto [leftOverhang, rightOverhang] = Overhangs(line.text, metrics);
+        inside = inside && x - leftOverhang >= left && x + line.width + rightOverhang <= right;
     }
     // Text well inside the rectangle needs no clip (PDF output stays lean).
     const bool clip = !(flags & DT_NOCLIP) && !inside;
@@ -408,7 +436,7 @@ int TCanvas::DrawText(const QString& text, QRect& rect, unsigned flags)
         m_painter->setClipRect(rect, Qt::IntersectClip);
     }
     for (qsizetype i = 0; i < lines.size(); ++i)
-        PaintTextLine(xs[i], y + int(i) * lineHeight, lines[i].text, lines[i].width);
+        PaintTextLine(xs[i], y + int(i) * lineHeight, lines[i]);
     if (clip)
         m_painter->restore();
     return y - top + textHeight;

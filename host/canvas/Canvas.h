@@ -89,6 +89,10 @@ public:
     // True for vector targets (PDF, printer), where pen modes other than a
     // plain copy draw as pmCopy.
     virtual bool IsVector() const = 0;
+    // True for targets that draw the glyphs a line was measured with instead
+    // of laying its text out again (targets that draw to be seen; a target
+    // that records the texts drawn needs them as text).
+    virtual bool DrawsMeasuredGlyphs() const { return false; }
     // Hatched brushes leave the background under their gaps when true (see
     // the note on the background above).
     void SetTransparentBackground(bool transparent) { m_transparentBackground = transparent; }
@@ -133,7 +137,7 @@ private:
     void StrokeRun(QPoint start, QPoint step, int length, int& phase);
     void DrawDiagonal(QPoint from, QPoint to);
     void DrawRectangleOutline(const QRect& pixels, const QRect& inner, int width);
-    void PaintTextLine(int x, int top, const QString& line, int width);
+    void PaintTextLine(int x, int top, const TTextLine& line);
 
     TBrush* m_brush;
     TPen* m_pen;

@@ -42,6 +42,7 @@ public:
 
     int PixelsPerInchY() const override;
     bool IsVector() const override { return true; }
+    bool DrawsMeasuredGlyphs() const override { return true; }
 
 private:
     void Begin(const QString& failure);

@@ -1,5 +1,6 @@
 #include "host/canvas/TextLayout.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -100,18 +101,50 @@ void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int wi
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine)
 {
+    return BreakTextLines(text, metrics, width, wordBreak, singleLine, [&](const QString& line) {
+        return TTextLine{line, metrics.horizontalAdvance(line), nullptr};
+    });
+}
+
+QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
+                                bool wordBreak, bool singleLine, const TLineMeasure& whole)
+{
     QList<TTextLine> lines;
     if (singleLine) {
         QString line = text;
         line.removeIf(IsLineBreak);
-        lines.append({line, metrics.horizontalAdvance(line)});
+        lines.append(whole(line));
         return lines;
     }
-    for (const QString& paragraph : SplitParagraphs(text)) {
+    // Text without a line break is one paragraph: no copy, no search.
+    const bool oneParagraph = std::none_of(text.begin(), text.end(), IsLineBreak);
+    if (!wordBreak && oneParagraph) {
+        lines.append(whole(text));
+        return lines;
+    }
+    for (const QString& paragraph : oneParagraph ? QStringList{text} : SplitParagraphs(text)) {
         if (wordBreak)
             WrapParagraph(paragraph, metrics, width, lines);
         else
-            lines.append({paragraph, metrics.horizontalAdvance(paragraph)});
+            lines.append(whole(paragraph));
     }
     return lines;
+}
+
+TTextLine ShapeTextLine(const QString& line, const QFont& font, QPaintDevice* device, const QFontMetrics& metrics)
+{
+    // U+009C separates the variants of a text the metrics measure the first of.
+    if (line.isEmpty() || font.underline() || font.strikeOut() || font.overline() || line.contains(QChar(0x9C)))
+        return {line, metrics.horizontalAdvance(line)};
+    auto shaped = std::make_shared<TShapedLine>(line, font, device);
+    // The glyphs stay with the layout for drawing.
+    shaped->layout.setCacheEnabled(true);
+    shaped->layout.beginLayout();
+    const QTextLine shapedLine = shaped->layout.createLine();
+    shaped->layout.endLayout();
+    if (shaped->layout.lineCount() != 1 || shapedLine.textLength() != line.size())
+        return {line, metrics.horizontalAdvance(line)};
+    shaped->ascent = shapedLine.ascent();
+    const int width = qRound(shapedLine.horizontalAdvance());
+    return {line, width, std::move(shaped)};
 }

@@ -9,13 +9,48 @@
 //  - single-line text drops its CR and LF characters.
 
 #include <QFontMetrics>
+#include <QTextLayout>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class QPaintDevice;
+
+// A line shaped once, to be drawn as it was measured: its layout, drawn
+// from the line's top-left corner with the baseline at Ascent.
+struct TShapedLine {
+    TShapedLine(const QString& text, const QFont& font, QPaintDevice* device) : layout(text, font, device) {}
+    QTextLayout layout;
+    double ascent = 0;
+};
 
 struct TTextLine {
+    TTextLine() = default;
+    TTextLine(QString lineText, int advance, std::shared_ptr<const TShapedLine> shape = nullptr)
+        : text(std::move(lineText)), width(advance), shaped(std::move(shape))
+    {
+    }
+
     QString text;
     int width = 0; // advance in pixels
+    std::shared_ptr<const TShapedLine> shaped; // none where the text is drawn as text
 };
+
+// Measures one whole line (text without line breaks).
+using TLineMeasure = std::function<TTextLine(const QString& line)>;
 
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine);
+// The same, lines that are not broken at words measured by Whole.
+QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
+                                bool wordBreak, bool singleLine, const TLineMeasure& whole);
+
+// Line measured by shaping it with Font on Device, the shape kept for
+// drawing.  Text the painter's own text output would draw otherwise (a line
+// separator inside it, underlined or struck-out fonts, whose lines the
+// layout draws once for the whole line) is measured with Metrics and drawn
+// as text.
+TTextLine ShapeTextLine(const QString& line, const QFont& font, QPaintDevice* device,
+                        const QFontMetrics& metrics);

@@ -22,6 +22,7 @@ public:
 
     int PixelsPerInchY() const override;
     bool IsVector() const override { return false; }
+    bool DrawsMeasuredGlyphs() const override { return true; }
 
 private:
     std::unique_ptr<QPainter> m_ownPainter;

@@ -4,6 +4,8 @@
 
 #include "CanvasTestSupport.h"
 #include "host/canvas/TextLayout.h"
+#include "host/canvas/WidgetCanvas.h"
+#include <QPainter>
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
@@ -296,8 +298,14 @@ INSTANTIATE_TEST_SUITE_P(canvas, VerticalCentreTest,
                              return "Height" + std::to_string(info.param.rectHeight);
                          });
 
+// Text that does not lie well inside its rectangle is clipped to it: text
+// narrower and lower than the text, and lines whose glyphs reach out of
+// their advance (a "j" at the left edge, an "ff" at the right one, by a
+// pixel at 16 pixels).
 struct ClipCase {
     const char* name;
+    QString text;
+    QRect bounds;
     unsigned flags;
     bool inkOutside;
 };
@@ -309,20 +317,90 @@ TEST_P(ClipTest, ClipsToTheRectangleUnlessNoClip)
     const ClipCase& c = GetParam();
     TImageCanvas canvas(200, 60);
     canvas.Brush()->SetStyle(bsClear);
-    const QRect bounds(10, 10, 30, 8); // narrower and lower than the text
-    QRect rect = bounds;
-    canvas.DrawText(QStringLiteral("Clipped text"), rect, c.flags);
+    canvas.Font()->SetHeight(-16);
+    QRect rect = c.bounds;
+    canvas.DrawText(c.text, rect, c.flags);
     const QRegion painted = PaintedRegion(canvas.Image(), clWhite);
     EXPECT_FALSE(painted.isEmpty());
-    EXPECT_EQ(!painted.subtracted(QRegion(bounds)).isEmpty(), c.inkOutside) << Describe(painted);
+    EXPECT_EQ(!painted.subtracted(QRegion(c.bounds)).isEmpty(), c.inkOutside) << Describe(painted);
 }
 
-INSTANTIATE_TEST_SUITE_P(canvas, ClipTest,
-                         testing::Values(ClipCase{"Clipped", DT_LEFT, false},
-                                         ClipCase{"ClippedWrapped", DT_WORDBREAK, false},
-                                         ClipCase{"NoClip", DT_NOCLIP, true},
-                                         ClipCase{"NoClipWrapped", DT_NOCLIP | DT_WORDBREAK, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const QString kClipped = QStringLiteral("Clipped text");
+const QRect kNarrow(10, 10, 30, 8); // narrower and lower than the text
+const QRect kWide(20, 10, 120, 30);
+
+INSTANTIATE_TEST_SUITE_P(
+    canvas, ClipTest,
+    testing::Values(ClipCase{"Clipped", kClipped, kNarrow, DT_LEFT, false},
+                    ClipCase{"ClippedWrapped", kClipped, kNarrow, DT_WORDBREAK, false},
+                    ClipCase{"NoClip", kClipped, kNarrow, DT_NOCLIP, true},
+                    ClipCase{"NoClipWrapped", kClipped, kNarrow, DT_NOCLIP | DT_WORDBREAK, true},
+                    ClipCase{"LeftBearing", QStringLiteral("jump"), kWide, DT_LEFT, false},
+                    ClipCase{"LeftBearingNoClip", QStringLiteral("jump"), kWide, DT_NOCLIP, true},
+                    ClipCase{"RightBearing", QStringLiteral("chaff"), kWide, DT_RIGHT, false},
+                    ClipCase{"RightBearingNoClip", QStringLiteral("chaff"), kWide, DT_RIGHT | DT_NOCLIP, true},
+                    ClipCase{"RightBearingWrapped", QStringLiteral("jump over the chaff"), kWide,
+                             DT_WORDBREAK | DT_RIGHT, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Targets that draw the glyphs a line was measured with (the screen, PDF)
+// paint what the painter's own text output paints, whatever the text: same
+// widths for the alignment, same baseline, same glyphs.
+struct MeasuredGlyphsCase {
+    const char* name;
+    QString text;
+    unsigned flags;
+    bool bold;
+    bool underline;
+};
+
+class MeasuredGlyphsTest : public testing::TestWithParam<MeasuredGlyphsCase> {};
+
+TEST_P(MeasuredGlyphsTest, DrawLikeTheTextOutput)
+{
+    const MeasuredGlyphsCase& c = GetParam();
+    TImageCanvas asText(260, 90);
+    QImage image = TImageCanvas::MakeImage(260, 90);
+    QPainter painter(&image);
+    TWidgetCanvas asGlyphs(&painter);
+    ASSERT_TRUE(asGlyphs.DrawsMeasuredGlyphs() && !asText.DrawsMeasuredGlyphs());
+    for (TCanvas* canvas : {static_cast<TCanvas*>(&asText), static_cast<TCanvas*>(&asGlyphs)}) {
+        canvas->Brush()->SetStyle(bsClear);
+        canvas->Font()->SetHeight(-15);
+        TFontStyles styles;
+        if (c.bold)
+            styles |= fsBold;
+        if (c.underline)
+            styles |= fsUnderline;
+        canvas->Font()->SetStyle(styles);
+        QRect rect(8, 6, 240, 76);
+        canvas->DrawText(c.text, rect, c.flags);
+    }
+    painter.end();
+    EXPECT_FALSE(PaintedRegion(image, clWhite).isEmpty());
+    EXPECT_TRUE(image == asText.Image()) << "glyphs: " << Describe(PaintedRegion(image, clWhite).boundingRect())
+                                         << "\ntext: " << Describe(PaintedRegion(asText.Image(), clWhite).boundingRect());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    canvas, MeasuredGlyphsTest,
+    testing::Values(
+        MeasuredGlyphsCase{"Plain", QStringLiteral("Record number 12345"), DT_LEFT, false, false},
+        MeasuredGlyphsCase{"BoldCentred", QStringLiteral("City 17"), DT_CENTER | DT_SINGLELINE | DT_VCENTER, true,
+                           false},
+        MeasuredGlyphsCase{"Right", QStringLiteral("Итого: 1 234,50"), DT_RIGHT, false, false},
+        MeasuredGlyphsCase{"Kerning", QStringLiteral("AVATAR To Wa"), DT_LEFT, false, false},
+        MeasuredGlyphsCase{"Tabs", QStringLiteral("a\tb\tc"), DT_LEFT, false, false},
+        MeasuredGlyphsCase{"RightToLeft", QStringLiteral("abc \u05E9\u05DC\u05D5\u05DD 12"), DT_RIGHT, false, false},
+        MeasuredGlyphsCase{"Marks", QStringLiteral("e\u0301 n\u0303"), DT_CENTER, false, false},
+        MeasuredGlyphsCase{"LineSeparator", QStringLiteral("one\u2028two"), DT_LEFT, false, false},
+        MeasuredGlyphsCase{"Paragraphs", QStringLiteral("first line\r\nsecond"), DT_RIGHT, false, false},
+        MeasuredGlyphsCase{"Wrapped", QStringLiteral("the quick brown fox jumps over the lazy dog again and again"),
+                           DT_WORDBREAK | DT_CENTER, false, false},
+        MeasuredGlyphsCase{"Underlined", QStringLiteral("a\tb under"), DT_LEFT, false, true},
+        MeasuredGlyphsCase{"Clipped", QStringLiteral("a text far wider than the rectangle it is drawn into, clipped"),
+                           DT_LEFT, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BackgroundCase {
     const char* name;
