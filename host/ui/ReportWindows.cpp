@@ -90,14 +90,13 @@ std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidge
     };
     std::unique_ptr<TfrxPreparedReport> prepared = PrepareReport(report, options);
     // The objects' drawing events run when a page is drawn: an error in one
-    // stops here, before a preview of half-drawn pages opens.  Nothing is
-    // painted on a canvas of one pixel, but every event runs.
-    // Cancelling now shows every page, unchecked.
-    for (int page = 0; page < prepared->PageCount() && !prepared->Cancelled(); ++page) {
-        if (options.cancelRequested())
-            break;
+    // on the first page stops here, before a preview of a half-drawn page
+    // opens.  Nothing is painted on a canvas of one pixel, but every event
+    // runs.  Later pages are drawn as they are shown (a page that fails shows
+    // its error), so a long report opens at once.
+    if (prepared->PageCount() > 0 && !prepared->Cancelled()) {
         TImageCanvas canvas(1, 1);
-        prepared->DrawPage(page, canvas, 1.0, 0, 0);
+        prepared->DrawPage(0, canvas, 1.0, 0, 0);
     }
     return prepared;
 }

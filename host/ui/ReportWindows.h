@@ -16,9 +16,10 @@ class TfrxPreparedReport;
 bool OpenDesigner(TfrxReport& report, QWidget* parent = nullptr, const QString& fileName = {});
 
 // Prepares Report for the preview: a progress display with a cancel button
-// shows when the preparation takes a while, and every page is drawn once
-// where nobody sees it, so that an error of an object's drawing event stops
-// here too.  Throws the preparation's or the drawing's error (EReportError
+// shows when the preparation takes a while, and the first page is drawn once
+// where nobody sees it, so that an error of an object's drawing event there
+// stops here too (later pages show their errors when they are shown, so a
+// long report opens at once).  Throws the preparation's or the drawing's error (EReportError
 // naming the object and the script line); a cancelled preparation returns
 // the pages made until then.
 std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "../support/WriteFailures.h"
 #include "host/core/Memo.h"
+#include "host/core/Registry.h"
 #include "host/core/ReportFile.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
@@ -401,6 +402,63 @@ TEST(ShowReport, PreparationErrorsAreShownAndTheReportOpensInThePreviewOtherwise
     EXPECT_FALSE(good->IsDesigning());
 }
 
+// A view that counts how often it is drawn and fails to draw from the
+// given drawing on, as an object whose drawing event fails on a later page.
+class TDrawCountingView : public TfrxView {
+    Q_OBJECT
+public:
+    explicit TDrawCountingView(TfrxComponent* owner = nullptr) : TfrxView(owner) {}
+    void DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) override
+    {
+        if (++draws >= failFrom && failFrom > 0)
+            throw Exception(QStringLiteral("drawing %1 failed").arg(draws));
+        TfrxView::DrawView(canvas, scaleX, scaleY, offsetX, offsetY);
+    }
+    static inline int draws = 0;
+    static inline int failFrom = 0;
+};
+
+// The preview opens at its first page without drawing every page first: a
+// report of many pages draws one page's objects before it shows, and an
+// object that fails on a later page shows its error on that page.
+TEST(ShowReport, OnlyTheFirstPageIsDrawnBeforeThePreviewOpens)
+{
+    InitializeHost();
+    TfrxClassRegistry::Register<TDrawCountingView>();
+    auto report = LongReport(60);
+    auto* band = report->FindObject(QStringLiteral("MasterData1"));
+    ASSERT_NE(band, nullptr);
+    auto* view = new TDrawCountingView(band);
+    view->SetName(QStringLiteral("Counted1"));
+    view->SetBounds(310, 0, 40, 40);
+    TDrawCountingView::draws = 0;
+    TDrawCountingView::failFrom = 0;
+    std::unique_ptr<TfrxPreparedReport> prepared = PrepareForPreview(*report);
+    ASSERT_GE(prepared->PageCount(), 6);
+    const int perPage = TDrawCountingView::draws;
+    EXPECT_GT(perPage, 0);
+    EXPECT_LT(perPage, 60 / 2) << "more than the first page drawn";
+
+    // Drawing fails past the first page: the preview opens, and a later
+    // page shows the error.
+    TDrawCountingView::draws = 0;
+    TDrawCountingView::failFrom = perPage + 1;
+    MessageRecorder recorder;
+    prepared = PrepareForPreview(*report);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    TPreviewWindow window(*prepared);
+    window.show();
+    window.SetPageIndex(2);
+    const QImage page = window.PageView()->grab().toImage();
+    TDrawCountingView::failFrom = 0;
+    bool red = false;
+    for (int y = 0; y < page.height() && !red; ++y)
+        for (int x = 0; x < page.width() && !red; ++x)
+            red = page.pixelColor(x, y).red() > 200 && page.pixelColor(x, y).green() < 80 &&
+                  page.pixelColor(x, y).blue() < 80;
+    EXPECT_TRUE(red) << "the error is written on the page";
+}
+
 TEST(ShowReport, CancellingThePreparationShowsThePagesMadeSoFar)
 {
     InitializeHost();
@@ -485,3 +543,5 @@ TEST_F(PreviewFixture, TheWheelTurnsThePageAtItsEndAndCtrlWheelZooms)
     WheelOver(*window, -120, Qt::ControlModifier);
     EXPECT_NEAR(window->Scale(), whole, 0.02);
 }
+
+#include "PreviewTest.moc"
