@@ -179,6 +179,7 @@ struct CellFormat {
     TfrxVAlign vAlign = vaTop;
     bool wordWrap = false;
     int leftMargin = 0;
+    int verticalMargins = 0; // top and bottom
     bool autoMerge = false;
     bool expandable = false;
 };
@@ -197,6 +198,8 @@ void Format(TRichTableViewCell* cell, const CellFormat& format)
     cell->VAlign = format.vAlign;
     cell->WordWrap = format.wordWrap;
     cell->TextMargins()->Left = format.leftMargin;
+    cell->TextMargins()->Top = format.verticalMargins;
+    cell->TextMargins()->Bottom = format.verticalMargins;
     cell->AutoMerge = format.autoMerge;
     cell->Expandable = format.expandable;
 }
@@ -674,7 +677,8 @@ std::unique_ptr<TfrxReport> BuildRichTableGroupedListReport()
                                  .font = "Tahoma", .size = 9, .styles = fsItalic, .vAlign = vaCenter,
                                  .wordWrap = true, .leftMargin = 3});
     Format(fish->GetCell(3, 0), {.text = "<Biolife query.\"Notes\">", .expression = true, .font = "Tahoma",
-                                 .size = 8, .wordWrap = true, .leftMargin = 3, .expandable = true});
+                                 .size = 8, .wordWrap = true, .leftMargin = 3, .verticalMargins = 2,
+                                 .expandable = true});
     AddPageFooter(page, 1020.47);
     return report;
 }
