@@ -7,7 +7,8 @@
 // the run ends, or the part does, its value is drawn once in the joined
 // text area, aligned as the cell says.  A run that goes on over a page
 // break starts again under a top line on the next page, empty, or with its
-// value again when RepeatGroupValue is set.
+// value again when RepeatGroupValue is set.  Only cells as high as the copy
+// join: the same cell of consecutive copies then meets.
 
 #include "rich/RichTableView.h"
 #include "table/TableRepeatMode.h"
@@ -30,6 +31,13 @@ void TfrxRichTableView::MeasureCopyRows(std::vector<double>& rows)
     rows.resize(std::size_t(RowCount()));
     for (int row = 0; row < RowCount(); ++row)
         rows[std::size_t(row)] = RowNeededHeight(row);
+}
+
+bool TfrxRichTableView::JoinsCopies(const TRichTableViewCell& cell) const
+{
+    // Only a cell from the copy's top to its bottom meets the same cell of
+    // the next copy; any other keeps its text in its own copy.
+    return cell.AutoMerge && !cell.Hidden && cell.Row == 0 && cell.Row + cell.NumberOfRows >= RowCount();
 }
 
 bool TfrxRichTableView::DrawsMergedRuns() const
@@ -88,7 +96,7 @@ void TfrxRichTableView::ExtendRuns()
     const TCellList& cells = model.Cells();
     for (int i = 0; i < cells.Count(); ++i) {
         const auto& cell = static_cast<const TRichTableViewCell&>(*cells.Items(i));
-        if (!cell.AutoMerge || cell.Hidden)
+        if (!JoinsCopies(cell))
             continue;
         auto run = std::find_if(m_runs.begin(), m_runs.end(), [&](const TMergedRun& r) {
             return r.Column == cell.Column && r.Row == cell.Row;

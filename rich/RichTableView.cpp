@@ -266,7 +266,7 @@ void TfrxRichTableView::CellDisplayText(TRichTableViewCellManager*, TRichTableVi
         text = cell->Text;
         return;
     }
-    if (m_drawingRuns && cell->AutoMerge) {
+    if (m_drawingRuns && JoinsCopies(*cell)) {
         text.clear();
         return;
     }

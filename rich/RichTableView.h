@@ -190,6 +190,7 @@ private:
     // The value shown in a run that starts at the copy being drawn.
     QString RunValue(const TRichTableViewCell& cell);
     bool ContinuesRun(int copy, const TRichTableViewCell& cell) const;
+    bool JoinsCopies(const TRichTableViewCell& cell) const;
     void RecordTableAt(int left, int top, int right, int bottom);
     // The cell model, brought up to date first: a model adopted from the
     // snapshot is copied in, a geometry step left for later is done.

@@ -363,3 +363,28 @@ TEST_F(richGroupedListing, TheSettingsAreStoredOnlyWhenSet)
     EXPECT_TRUE(read->GroupedListing());
     EXPECT_TRUE(read->RepeatGroupValue());
 }
+
+// A category cell below the copy's first row does not meet the same cell of
+// the next copy: its value stays in its own copy, as without the setting.
+TEST_F(richGroupedListing, AMergedCellLowerInTheCopyKeepsItsValueInItsOwnCopy)
+{
+    table->SetRowCount(2);
+    table->SetRowHeight(1, 20);
+    Cell(0, 1).Text = Cell(0, 0).Text;
+    Cell(0, 1).Expression = true;
+    Cell(0, 1).AutoMerge = true;
+    Cell(0, 1).VAlign = vaCenter;
+    Cell(0, 0).AutoMerge = false;
+    Cell(0, 0).Text = QStringLiteral("<Fish.\"Name\">");
+    List({{"Reef", 1}, {"Reef", 50}, {"Reef", 50}});
+    const auto prepared = PrepareReport(*report);
+    const TCopyHeights& heights = *Parts(*prepared, 0).first()->CopyHeights();
+    const auto pages = DrawnTexts(*prepared);
+    int shown = 0;
+    for (const TRecordedText& text : pages[0])
+        if (text.text == QLatin1String("Reef")) {
+            ++shown;
+            EXPECT_LT(text.position.y(), page->TopMargin() * kUnitsPerMm + heights.Height(0));
+        }
+    EXPECT_EQ(shown, 1);
+}
