@@ -55,14 +55,63 @@ int ToInteger(const QString& text)
     return value;
 }
 
-// One step of the window's history: the grid before and after it.
+} // namespace
+
+// The selection by grid positions, made again on a grid put back by undo or
+// redo (whose cells and segments are new objects).
+struct TSelectionPlaces {
+    struct Border {
+        int column;
+        int row;
+        bool vertical;
+    };
+    QList<QPoint> cells;
+    QList<Border> borders;
+
+    static TSelectionPlaces Of(const TfrxRichTableViewControl& grid)
+    {
+        TSelectionPlaces places;
+        for (const TRichTableViewCell* cell : grid.SelectedCells().List())
+            places.cells.append(QPoint(cell->Column, cell->Row));
+        for (const TRichTableViewBorder* border : grid.SelectedBorders().List())
+            places.borders.append({border->Column, border->Row, border->Vertical});
+        return places;
+    }
+
+    void SelectIn(TfrxRichTableViewControl& grid) const
+    {
+        for (const QPoint& at : cells) {
+            TCell* cell = nullptr;
+            if (grid.CellManager().Cells().FindCell(at.x(), at.y(), cell, cfVisible))
+                grid.SelectedCells().Select(static_cast<TRichTableViewCell*>(cell), true, false);
+        }
+        for (const Border& at : borders)
+            if (TRichTableViewBorder* border = grid.CellManager().FindBorder(at.column, at.row, at.vertical))
+                grid.SelectedBorders().Select(border, true, false);
+        if (!cells.isEmpty() || !borders.isEmpty()) {
+            grid.SelectionChanged();
+            grid.update();
+        }
+    }
+};
+
+namespace {
+
+// One step of the window's history: the grid and its selection before and
+// after it.
 class TGridStep : public QUndoCommand {
 public:
-    TGridStep(TfrxRichTableViewControl* grid, TGridSnapshot before, TGridSnapshot after, int key, int group)
-        : m_grid(grid), m_before(std::move(before)), m_after(std::move(after)), m_key(key), m_group(group)
+    TGridStep(TfrxRichTableViewControl* grid, TGridSnapshot before, TSelectionPlaces beforePlaces,
+              TGridSnapshot after, TSelectionPlaces afterPlaces, int key, int group)
+        : m_grid(grid), m_before(std::move(before)), m_beforePlaces(std::move(beforePlaces)),
+          m_after(std::move(after)), m_afterPlaces(std::move(afterPlaces)), m_key(key), m_group(group)
     {
     }
-    void undo() override { m_grid->RestoreSnapshot(m_before); }
+    void undo() override
+    {
+        m_grid->RestoreSnapshot(m_before);
+        m_beforePlaces.SelectIn(*m_grid);
+    }
     void redo() override
     {
         // Pushed after the change was made.
@@ -71,6 +120,7 @@ public:
             return;
         }
         m_grid->RestoreSnapshot(m_after);
+        m_afterPlaces.SelectIn(*m_grid);
     }
     int id() const override { return m_key == kNoMerge ? -1 : m_key; }
     bool mergeWith(const QUndoCommand* other) override
@@ -79,13 +129,16 @@ public:
         if (next->m_group != m_group)
             return false;
         m_after = next->m_after;
+        m_afterPlaces = next->m_afterPlaces;
         return true;
     }
 
 private:
     TfrxRichTableViewControl* m_grid;
     TGridSnapshot m_before;
+    TSelectionPlaces m_beforePlaces;
     TGridSnapshot m_after;
+    TSelectionPlaces m_afterPlaces;
     int m_key;
     int m_group;
     bool m_done = true;
@@ -112,6 +165,7 @@ void SetGroupDown(QButtonGroup* group, QToolButton* down)
 struct TfmRichTableViewEditor::Typing {
     TGridSnapshot before;
     QByteArray form;
+    TSelectionPlaces places;
 };
 
 TfmRichTableViewEditor::TfmRichTableViewEditor(QWidget* parent)
@@ -139,6 +193,8 @@ TfmRichTableViewEditor::TfmRichTableViewEditor(QWidget* parent)
     FontNameCB->SetFontName(QString());
     FontSizeCB->SetSizeText(QString());
     resize(966, 562);
+    // The window opens with the grid focused, not the first number field.
+    TableView->setFocus();
     ActionListUpdate();
 }
 
@@ -895,6 +951,7 @@ void TfmRichTableViewEditor::Step(int key, const std::function<void()>& change)
     CommitTyping();
     const TGridSnapshot before = TableView->TakeSnapshot();
     const QByteArray formBefore = TableView->StoredForm();
+    const TSelectionPlaces places = TSelectionPlaces::Of(*TableView);
     try {
         change();
     } catch (const std::exception& e) {
@@ -905,17 +962,19 @@ void TfmRichTableViewEditor::Step(int key, const std::function<void()>& change)
         ActionListUpdate();
         return;
     }
-    RecordStep(before, formBefore, key);
+    RecordStep(before, formBefore, places, key);
     ActionListUpdate();
 }
 
-void TfmRichTableViewEditor::RecordStep(const TGridSnapshot& before, const QByteArray& formBefore, int key)
+void TfmRichTableViewEditor::RecordStep(const TGridSnapshot& before, const QByteArray& formBefore,
+                                        const TSelectionPlaces& places, int key)
 {
     if (TableView->StoredForm() == formBefore)
         return;
     if (key == kNoMerge)
         ++m_mergeGroup;
-    m_history->push(new TGridStep(TableView, before, TableView->TakeSnapshot(), key, m_mergeGroup));
+    m_history->push(new TGridStep(TableView, before, places, TableView->TakeSnapshot(),
+                                  TSelectionPlaces::Of(*TableView), key, m_mergeGroup));
 }
 
 void TfmRichTableViewEditor::BeginTyping()
@@ -923,7 +982,8 @@ void TfmRichTableViewEditor::BeginTyping()
     if (m_typing)
         return;
     // The text box has already changed, the grid not yet.
-    m_typing = std::make_unique<Typing>(Typing{TableView->TakeSnapshot(), TableView->StoredForm()});
+    m_typing = std::make_unique<Typing>(
+        Typing{TableView->TakeSnapshot(), TableView->StoredForm(), TSelectionPlaces::Of(*TableView)});
 }
 
 void TfmRichTableViewEditor::CommitTyping()
@@ -931,7 +991,7 @@ void TfmRichTableViewEditor::CommitTyping()
     if (!m_typing)
         return;
     const std::unique_ptr<Typing> typing = std::move(m_typing);
-    RecordStep(typing->before, typing->form, kNoMerge);
+    GuardedCall(this, [&] { RecordStep(typing->before, typing->form, typing->places, kNoMerge); });
     // From here the window's history undoes the typing, not the box.
     mmCellText->document()->clearUndoRedoStacks();
 }

@@ -30,6 +30,7 @@ class QUndoStack;
 class TFontNameComboBox;
 class TFontSizeComboBox;
 class TGridSnapshot;
+struct TSelectionPlaces;
 class TRichTableViewBorder;
 class TRichTableViewCell;
 class TfrxRichTableView;
@@ -110,7 +111,8 @@ private:
     // non-zero key in a row make one); a failure is shown and the grid put
     // back.
     void Step(int key, const std::function<void()>& change);
-    void RecordStep(const TGridSnapshot& before, const QByteArray& formBefore, int key);
+    void RecordStep(const TGridSnapshot& before, const QByteArray& formBefore, const TSelectionPlaces& places,
+                    int key);
     // Typing in the cell text box since it took the focus becomes a step.
     void BeginTyping();
     void CommitTyping();

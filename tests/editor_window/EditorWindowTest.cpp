@@ -213,8 +213,14 @@ TEST_F(EditorWindow, UndoAndRedoTakeEachCommandAndPropertyChangeAsOneStep)
 
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(grid->StoredForm(), bold);
+    // The cells selected before the merge are selected again and shown.
+    ASSERT_EQ(grid->SelectedCells().Count(), 2);
+    EXPECT_EQ(grid->SelectedCell(), GridCell(0, 0));
+    EXPECT_EQ(editor->mmCellText->toPlainText(), QStringLiteral("0,0"));
+    EXPECT_TRUE(editor->BoldB->isChecked());
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(grid->StoredForm(), start);
+    EXPECT_FALSE(editor->BoldB->isChecked());
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(grid->StoredForm(), bold);
     Key(Qt::Key_Y, Qt::ControlModifier);
