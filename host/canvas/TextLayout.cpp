@@ -50,7 +50,9 @@ qsizetype SkipWord(const QString& text, qsizetype pos)
 // measurement narrows that range, the next run tried being the one the
 // average advance of the characters measured so far says is the last to
 // fit.  That takes a measurement or two a line instead of one per word.
-void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int width,
+// WholeWidth is the advance of the whole paragraph, already measured and
+// wider than Width.
+void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int width, int wholeWidth,
                    QList<TTextLine>& lines)
 {
     std::vector<qsizetype> ends; // where the runs from the line's start end
@@ -69,6 +71,15 @@ void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int wi
         auto fails = std::ptrdiff_t(ends.size());
         int fitsWidth = 0;
         int firstWidth = 0;
+        if (pos == 0) {
+            // The first line's longest run is the whole paragraph, which
+            // does not fit.
+            fails = std::ptrdiff_t(ends.size()) - 1;
+            if (ends.back() > 0)
+                perCharacter = double(wholeWidth) / double(ends.back());
+            if (fails == 0)
+                firstWidth = wholeWidth;
+        }
         while (fails - fits > 1) {
             // The whole rest first, while there is no average (a paragraph
             // often fits on one line).
@@ -123,10 +134,12 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
         return lines;
     }
     for (const QString& paragraph : oneParagraph ? QStringList{text} : SplitParagraphs(text)) {
-        if (wordBreak)
-            WrapParagraph(paragraph, metrics, width, lines);
+        // A paragraph that fits is one line, measured (and shaped) whole.
+        TTextLine line = whole(paragraph);
+        if (!wordBreak || line.width <= width)
+            lines.append(std::move(line));
         else
-            lines.append(whole(paragraph));
+            WrapParagraph(paragraph, metrics, width, line.width, lines);
     }
     return lines;
 }

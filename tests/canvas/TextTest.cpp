@@ -395,6 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
         MeasuredGlyphsCase{"Marks", QStringLiteral("e\u0301 n\u0303"), DT_CENTER, false, false},
         MeasuredGlyphsCase{"LineSeparator", QStringLiteral("one\u2028two"), DT_LEFT, false, false},
         MeasuredGlyphsCase{"Paragraphs", QStringLiteral("first line\r\nsecond"), DT_RIGHT, false, false},
+        MeasuredGlyphsCase{"WrappedThatFits", QStringLiteral("Record number 12345"), DT_WORDBREAK | DT_RIGHT, false,
+                           false},
         MeasuredGlyphsCase{"Wrapped", QStringLiteral("the quick brown fox jumps over the lazy dog again and again"),
                            DT_WORDBREAK | DT_CENTER, false, false},
         MeasuredGlyphsCase{"Underlined", QStringLiteral("a\tb under"), DT_LEFT, false, true},
