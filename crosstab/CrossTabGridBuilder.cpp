@@ -1,0 +1,151 @@
+#include "crosstab/CrossTabGridBuilder.h"
+
+#include "rich/RichTableViewCell.h"
+#include "rich/RichTableViewCellManager.h"
+
+#include <algorithm>
+
+namespace {
+
+TRichTableViewCell* Put(TRichTableViewCellManager& grid, int left, int top, int right, int bottom,
+                        const QString& text, const TCrossCellLook& look)
+{
+    TCell* cell = (right > left || bottom > top) ? grid.MergeCells(left, top, right, bottom)
+                                                 : grid.GetCell(left, top, cfAny);
+    auto* rich = qobject_cast<TRichTableViewCell*>(cell);
+    rich->Text = text;
+    rich->Color = look.Color;
+    rich->HAlign = look.HAlign;
+    rich->VAlign = vaCenter;
+    rich->FontStyles = look.Bold ? TFontStyles(fsBold) : TFontStyles();
+    return rich;
+}
+
+// Runs of equal value paths up to Level: [first, last] index pairs.
+template <typename PathOf>
+std::vector<std::pair<int, int>> Runs(int count, int level, const PathOf& pathOf)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < count; ++i) {
+        const QStringList path = pathOf(i).mid(0, level + 1);
+        if (!runs.empty() && pathOf(runs.back().first).mid(0, level + 1) == path && !path.isEmpty())
+            runs.back().second = i;
+        else
+            runs.emplace_back(i, i);
+    }
+    return runs;
+}
+
+const char* AggregateName(TCrossAggregate aggregate)
+{
+    switch (aggregate) {
+    case caSum: return "Сумма";
+    case caCount: return "Количество";
+    case caMin: return "Минимум";
+    case caMax: return "Максимум";
+    case caAverage: return "Среднее";
+    }
+    return "";
+}
+
+} // namespace
+
+QString CrossCellFieldCaption(const TCrossCellField& field)
+{
+    return QString::fromUtf8(AggregateName(field.Aggregate)) + u' ' + field.FieldName;
+}
+
+TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossTabLayout& layout,
+                                     const TCrossTextWidth& textWidth, TRichTableViewCellManager& grid)
+{
+    const int rowLevels = int(layout.Fields.RowFields.size());
+    const int columnLevels = int(layout.Fields.ColumnFields.size());
+    const int fields = std::max(1, result.CellFieldCount());
+    const bool captionRow = fields > 1 || columnLevels == 0;
+    TCrossTabGridShape shape;
+    shape.HeaderColumns = std::max(1, rowLevels);
+    shape.HeaderRows = std::max(1, columnLevels + (captionRow ? 1 : 0));
+    const int columns = shape.HeaderColumns + result.ColumnCount() * fields;
+    const int rows = shape.HeaderRows + result.RowCount();
+    grid.SetColumnCount(columns);
+    grid.SetRowCount(rows);
+    grid.Rows().SetAllSizes(layout.RowHeight);
+
+    // Widest single-column text per column; merged headers do not widen.
+    std::vector<double> widths(columns, 0);
+    const auto measure = [&](int column, const QString& text, bool bold) {
+        widths[column] = std::max(widths[column], textWidth(text, bold) + layout.TextPadding);
+    };
+
+    // The corner: blank above, the row field names on the last header row.
+    if (shape.HeaderRows > 1)
+        Put(grid, 0, 0, shape.HeaderColumns - 1, shape.HeaderRows - 2, QString(), layout.Header);
+    for (int level = 0; level < shape.HeaderColumns; ++level) {
+        const QString name = level < rowLevels ? layout.Fields.RowFields[level].FieldName : QString();
+        Put(grid, level, shape.HeaderRows - 1, level, shape.HeaderRows - 1, name, layout.Header);
+        measure(level, name, layout.Header.Bold);
+    }
+
+    // Column headers, nested values merged over the columns they head.
+    const auto columnPath = [&](int column) { return result.ColumnPath(column); };
+    for (int level = 0; level < columnLevels; ++level)
+        for (const auto& [first, last] : Runs(result.ColumnCount(), level, columnPath)) {
+            const int left = shape.HeaderColumns + first * fields;
+            const int right = shape.HeaderColumns + (last + 1) * fields - 1;
+            if (result.IsTotalColumn(first)) {
+                if (level == 0) {
+                    Put(grid, left, 0, right, columnLevels - 1, layout.TotalColumnCaption, layout.Total);
+                    if (left == right)
+                        measure(left, layout.TotalColumnCaption, layout.Total.Bold);
+                }
+                continue;
+            }
+            const QString text = result.ColumnPath(first)[level];
+            Put(grid, left, level, right, level, text, layout.Header);
+            if (left == right)
+                measure(left, text, layout.Header.Bold);
+        }
+    if (captionRow)
+        for (int column = 0; column < result.ColumnCount(); ++column)
+            for (int field = 0; field < result.CellFieldCount(); ++field) {
+                const int at = shape.HeaderColumns + column * fields + field;
+                const QString caption = CrossCellFieldCaption(layout.Fields.CellFields[field]);
+                Put(grid, at, shape.HeaderRows - 1, at, shape.HeaderRows - 1, caption,
+                    result.IsTotalColumn(column) ? layout.Total : layout.Header);
+                measure(at, caption, true);
+            }
+
+    // Row headers, nested values merged down the rows they head.
+    const auto rowPath = [&](int row) { return result.RowPath(row); };
+    for (int level = 0; level < rowLevels; ++level)
+        for (const auto& [first, last] : Runs(result.RowCount(), level, rowPath)) {
+            const int top = shape.HeaderRows + first;
+            const int bottom = shape.HeaderRows + last;
+            if (result.IsTotalRow(first)) {
+                if (level == 0)
+                    Put(grid, 0, top, shape.HeaderColumns - 1, top, layout.TotalRowCaption, layout.Total);
+                continue;
+            }
+            const QString text = result.RowPath(first)[level];
+            Put(grid, level, top, level, bottom, text, layout.Header);
+            measure(level, text, layout.Header.Bold);
+        }
+    if (rowLevels == 0 && result.RowCount() > 0 && result.IsTotalRow(0) == false)
+        Put(grid, 0, shape.HeaderRows, 0, shape.HeaderRows, QString(), layout.Header);
+
+    // The values.
+    for (int row = 0; row < result.RowCount(); ++row)
+        for (int column = 0; column < result.ColumnCount(); ++column)
+            for (int field = 0; field < result.CellFieldCount(); ++field) {
+                const bool total = result.IsTotalRow(row) || result.IsTotalColumn(column);
+                const int at = shape.HeaderColumns + column * fields + field;
+                const QString text = result.Text(row, column, field);
+                Put(grid, at, shape.HeaderRows + row, at, shape.HeaderRows + row, text,
+                    total ? layout.Total : layout.Value);
+                measure(at, text, total ? layout.Total.Bold : layout.Value.Bold);
+            }
+
+    for (int column = 0; column < columns; ++column)
+        grid.Columns().SetSize(column, std::clamp(widths[column], layout.MinColumnWidth, layout.MaxColumnWidth));
+    return shape;
+}
