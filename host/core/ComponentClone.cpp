@@ -2,6 +2,7 @@
 #include "host/base/Errors.h"
 #include "host/core/Component.h"
 #include "host/core/Filer.h"
+#include "host/core/PrintEvents.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/Registry.h"
 #include <QHash>
@@ -23,9 +24,24 @@ struct CloneState {
 
 void CopyProperties(const QObject& from, QObject& to, CloneState& state)
 {
+    // Every band and view has the print events, mostly empty: copied in one
+    // step, where the first of them is met, instead of a property read and
+    // write each for every printed object.
+    enum { kNotMet, kCopied, kByProperty } events = kNotMet;
     for (const TPublishedProperty& fact : PublishedPropertyFacts(from.metaObject())) {
         if (!fact.stored)
             continue;
+        if (fact.printEvent) {
+            if (events == kNotMet) {
+                const TfrxPrintEventHandlers* source = PrintEventHandlersOf(from);
+                TfrxPrintEventHandlers* target = source ? PrintEventHandlersOf(to) : nullptr;
+                if (target)
+                    *target = *source;
+                events = target ? kCopied : kByProperty;
+            }
+            if (events == kCopied)
+                continue;
+        }
         const QMetaProperty& p = fact.property;
         switch (fact.kind) {
         case PropertyKind::Persistent: {

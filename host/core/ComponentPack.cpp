@@ -1,4 +1,5 @@
 #include "host/core/ComponentPack.h"
+#include "host/core/PrintEvents.h"
 #include "host/base/Errors.h"
 #include "host/core/Component.h"
 #include "host/core/Filer.h"
@@ -56,9 +57,28 @@ public:
 private:
     void Properties(const QObject& object)
     {
+        // The print events of bands and views, mostly empty, where the first
+        // of them is met: one byte, then the two texts when there are any.
+        enum { kNotMet, kPacked, kByProperty } state = kNotMet;
         for (const TPublishedProperty& fact : PublishedPropertyFacts(object.metaObject())) {
             if (!fact.stored)
                 continue;
+            if (fact.printEvent) {
+                if (state == kNotMet) {
+                    const TfrxPrintEventHandlers* events = PrintEventHandlersOf(object);
+                    state = events ? kPacked : kByProperty;
+                    if (events) {
+                        const bool any = events->NamesPrintEventHandlers();
+                        Unsigned(any ? 1 : 0);
+                        if (any) {
+                            Text(events->OnBeforePrint());
+                            Text(events->OnAfterPrint());
+                        }
+                    }
+                }
+                if (state == kPacked)
+                    continue;
+            }
             const QMetaProperty& p = fact.property;
             switch (fact.kind) {
             case PropertyKind::Persistent:
@@ -176,9 +196,23 @@ public:
 private:
     void Properties(QObject& object)
     {
+        // As the writer packed them.
+        enum { kNotMet, kPacked, kByProperty } state = kNotMet;
         for (const TPublishedProperty& fact : PublishedPropertyFacts(object.metaObject())) {
             if (!fact.stored)
                 continue;
+            if (fact.printEvent) {
+                if (state == kNotMet) {
+                    TfrxPrintEventHandlers* events = PrintEventHandlersOf(object);
+                    state = events ? kPacked : kByProperty;
+                    if (events && Unsigned() != 0) {
+                        events->SetOnBeforePrint(Text());
+                        events->SetOnAfterPrint(Text());
+                    }
+                }
+                if (state == kPacked)
+                    continue;
+            }
             const QMetaProperty& p = fact.property;
             switch (fact.kind) {
             case PropertyKind::Persistent: {

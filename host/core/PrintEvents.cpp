@@ -1,11 +1,28 @@
 #include "host/core/PrintEvents.h"
+#include "host/core/Band.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/Report.h"
+#include "host/core/View.h"
 
 namespace {
 // Font and Frame hold no settings of their own below one more level.
 constexpr int kMaxNesting = 4;
 } // namespace
+
+TfrxPrintEventHandlers* PrintEventHandlersOf(QObject& object)
+{
+    // Meta-object casts: far cheaper than a dynamic_cast across the bases.
+    if (auto* view = qobject_cast<TfrxView*>(&object))
+        return view;
+    if (auto* band = qobject_cast<TfrxBand*>(&object))
+        return band;
+    return nullptr;
+}
+
+const TfrxPrintEventHandlers* PrintEventHandlersOf(const QObject& object)
+{
+    return PrintEventHandlersOf(const_cast<QObject&>(object));
+}
 
 void RaisePrintEvent(TfrxComponent& sender, const QString& handler)
 {

@@ -32,6 +32,10 @@ private:
     QString m_onAfterPrint;
 };
 
+// The print events of a band or view; nullptr for any other object.
+const TfrxPrintEventHandlers* PrintEventHandlersOf(const QObject& object);
+TfrxPrintEventHandlers* PrintEventHandlersOf(QObject& object);
+
 // Calls the report's script procedure Handler with Sender as its parameter
 // while the report's engine runs; an empty name does nothing.
 void RaisePrintEvent(TfrxComponent& sender, const QString& handler);

@@ -50,7 +50,8 @@ const ClassFacts& FactsOf(const QMetaObject* meta)
                 continue;
             const QMetaProperty property = meta->property(index);
             facts->published.append(property);
-            facts->facts.append({property, KindOf(property), IsStoredProperty(property)});
+            const bool printEvent = name == QLatin1String("OnBeforePrint") || name == QLatin1String("OnAfterPrint");
+            facts->facts.append({property, KindOf(property), IsStoredProperty(property), printEvent});
         }
         facts->alwaysStored = ClassInfoList(meta, "AlwaysStored");
         entry = std::move(facts);

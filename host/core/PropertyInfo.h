@@ -23,6 +23,7 @@ struct TPublishedProperty {
     QMetaProperty property;
     PropertyKind kind;
     bool stored;  // IsStoredProperty
+    bool printEvent;  // OnBeforePrint or OnAfterPrint (PrintEvents.h)
 };
 
 // The facts of a class's published properties, in published order.  They are

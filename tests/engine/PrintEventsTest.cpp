@@ -113,7 +113,15 @@ TEST_F(PrintEvents, AHandlersChangesHoldForTheOnePrintTheyRunFor)
         SCOPED_TRACE(c.what);
         data->SetOnBeforePrint(QString::fromUtf8(c.bandHandler));
         amount->SetOnBeforePrint(QString::fromUtf8(c.memoHandler));
-        EXPECT_EQ(Printed(*Prepare(QString::fromUtf8(c.script))), c.printed);
+        const auto prepared = Prepare(QString::fromUtf8(c.script));
+        EXPECT_EQ(Printed(*prepared), c.printed);
+        // The copies on the pages, packed and read back, keep the event names.
+        for (int i = 0; i < prepared->PageCount(); ++i)
+            for (TfrxView* view : prepared->Page(i)->Views())
+                if (view->Name() == QLatin1String("Amount")) {
+                    EXPECT_EQ(view->OnBeforePrint(), QString::fromUtf8(c.memoHandler));
+                    EXPECT_EQ(view->OnAfterPrint(), QString());
+                }
         // The design objects are as they were.
         EXPECT_EQ(amount->Font()->Color(), clBlack);
         EXPECT_TRUE(data->Visible());
@@ -136,13 +144,18 @@ TEST_F(PrintEvents, EventsComeInPrintOrderForBandsAndObjects)
     note->SetOnBeforePrint(QStringLiteral("Before"));
     note->SetOnAfterPrint(QStringLiteral("After"));
     sales.Rows().resize(2);
-    const auto prepared = Prepare(QStringLiteral(
+    auto prepared = Prepare(QStringLiteral(
         "var Log: String;\n"
         "procedure Before(Sender: TfrxComponent);\nbegin Log := Log + Sender.Name + '<'; end;\n"
         "procedure After(Sender: TfrxComponent);\nbegin Log := Log + Sender.Name + '>'; end;\n"
         "begin Log := ''; end."));
     EXPECT_EQ(Printed(*prepared).last(),
               QStringLiteral("Log: Data<Amount<Note<Amount>Data>Data<Amount<Note<Amount>Data>"));
+    for (TfrxView* view : prepared->Page(0)->Views())
+        if (view->Name() != QLatin1String("Log")) {
+            EXPECT_EQ(view->OnBeforePrint(), QStringLiteral("Before")) << view->Name().toStdString();
+            EXPECT_EQ(view->OnAfterPrint(), QStringLiteral("After")) << view->Name().toStdString();
+        }
 }
 
 TEST_F(PrintEvents, AHiddenBandOrObjectMayBeShownForOnePrint)
