@@ -599,12 +599,14 @@ void TfmRichTableViewEditor::SaveToView(TfrxRichTableView& view)
 
 bool EditTableView(TfrxRichTableView& view, QWidget* parent)
 {
-    // A table of one cell is given its size first; an error of the table
-    // (a count it refuses) ends the opening here.
-    if (view.ColumnCount() == 1 && view.RowCount() == 1)
+    // A table of one cell is given its size first and then equal columns and
+    // rows, whatever the user answered; an error of the table (a count it
+    // refuses) ends the opening here.  Other tables keep their sizes.
+    if (view.ColumnCount() == 1 && view.RowCount() == 1) {
         EditTableSize(view, parent);
-    view.EqualizeColumns();
-    view.EqualizeRows();
+        view.EqualizeColumns();
+        view.EqualizeRows();
+    }
     TfmRichTableViewEditor window(parent);
     window.m_editedView = &view;
     window.setWindowTitle(TfmRichTableViewEditor::kCaption + QStringLiteral(" - ") + view.Name());

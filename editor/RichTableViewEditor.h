@@ -149,7 +149,7 @@ private:
     friend bool EditTableView(TfrxRichTableView& view, QWidget* parent);
 };
 
-// Opens the editor on View (the size dialog first for a table of one cell,
-// then the rows and columns are equalised whatever the user chose there);
+// Opens the editor on View (for a table of one cell the size dialog first,
+// then its columns and rows are equalised whatever the user chose there);
 // true when the user saved the edited table into the object.
 bool EditTableView(TfrxRichTableView& view, QWidget* parent = nullptr);

@@ -97,26 +97,30 @@ TEST(EditorOpening, OpeningAndSavingScaleTheSizesByTheGridsExtent)
 {
     TfrxRichTableView table;
     FillTable(table, 3, 3, 300, 90);
-    table.SetColumnWidth(0, 60);
-    table.SetColumnWidth(1, 90);
-    table.SetColumnWidth(2, 150);
-    table.SetOptions({});
+    const double widths[] = {60, 90, 150};
+    for (int c = 0; c < 3; ++c)
+        table.SetColumnWidth(c, widths[c]);
+    table.SetRowHeight(0, 20);
+    table.SetRowHeight(2, 40);
+    const double heights[] = {20, 30, 40};
     int gridWidth = 0, gridHeight = 0;
-    double firstGridColumn = 0;
+    double gridColumns[3] = {};
     AnswerEditor(true, [&](TfmRichTableViewEditor& editor) {
         gridWidth = editor.TableView->width();
         gridHeight = editor.TableView->height();
-        firstGridColumn = editor.TableView->CellManager().Columns().GetSize(0);
+        for (int c = 0; c < 3; ++c)
+            gridColumns[c] = editor.TableView->CellManager().Columns().GetSize(c);
     });
     ASSERT_TRUE(EditTableView(table));
     ASSERT_GT(gridWidth, 100);
-    // Opening equalised the columns, then scaled them to one pixel less
-    // than the grid; saving scales by the whole grid.
-    EXPECT_NEAR(firstGridColumn, 100 * (gridWidth - 1.0) / 300, 1e-9);
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(table.GetColumnWidth(c), 100 * (gridWidth - 1.0) / gridWidth, 1e-9);
+    // A table of more than one cell keeps its proportions: opening scales
+    // its sizes to one pixel less than the grid, saving by the whole grid.
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(gridColumns[c], widths[c] * (gridWidth - 1.0) / 300, 1e-9);
+        EXPECT_NEAR(table.GetColumnWidth(c), widths[c] * (gridWidth - 1.0) / gridWidth, 1e-9);
+    }
     for (int r = 0; r < 3; ++r)
-        EXPECT_NEAR(table.GetRowHeight(r), 30 * (gridHeight - 1.0) / gridHeight, 1e-9);
+        EXPECT_NEAR(table.GetRowHeight(r), heights[r] * (gridHeight - 1.0) / gridHeight, 1e-9);
     EXPECT_EQ(table.GetCell(2, 1)->Text, QStringLiteral("2,1"));
 }
 

@@ -10,6 +10,8 @@
 #include "host/core/Report.h"
 #include "host/core/ReportFile.h"
 #include "host/engine/HostInit.h"
+#include "host/ui/DesignWorkspace.h"
+#include "host/ui/ReportDesigner.h"
 #include "integration/TableRegistration.h"
 #include "rich/RichTableView.h"
 #include <QAction>
@@ -140,7 +142,7 @@ int main(int argc, char** argv)
     };
     grabModal("component-editor", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier); });
     TfrxComponentEditorRegistry::CreateEditor(table)->EditComponent();
-    TfrxRichTableView fresh(table->Parent());
+    TfrxRichTableView fresh;
     fresh.SetName(QStringLiteral("RichTableNew"));
     fresh.SetBounds(0, 0, 400, 120);
     grabModal("size-dialog", [&](QWidget& w) {
@@ -151,6 +153,26 @@ int main(int argc, char** argv)
         QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
     });
     TfrxComponentEditorRegistry::CreateEditor(&fresh)->EditComponent();
+
+    // In the designer: a double click on the table opens the editor over it.
+    {
+        TReportDesigner designer(report);
+        designer.resize(1200, 780);
+        designer.show();
+        Pause(500);
+        grabModal("from-designer", [&](QWidget& w) {
+            // The whole screen with the designer behind the editor.
+            QWidget* screen = designer.window();
+            Pause(200);
+            screen->grab().toImage().save(out.filePath(QStringLiteral("%1-designer.png").arg(++shot)));
+            Pause(1500);
+            QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
+        });
+        TDesignWorkspace* ws = designer.Workspace();
+        const QPoint at = ws->ToWidget(QPointF(table->AbsLeft() + table->Width() / 2, table->AbsTop() + 10));
+        QTest::mouseDClick(ws, Qt::LeftButton, {}, at);
+        Pause(300);
+    }
     FinalizeTableObjects();
     return 0;
 }
