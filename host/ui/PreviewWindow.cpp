@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <QVBoxLayout>
@@ -80,12 +81,18 @@ void TPreviewPageView::paintEvent(QPaintEvent*)
         TWidgetCanvas canvas(&painter);
         m_pages.DrawPage(m_page, canvas, m_scale, kGap, kGap);
     } catch (const std::exception& e) {
-        // Painting cannot show a message box; the page shows the error.
+        // The page shows the error instead of what was drawn before it, and
+        // once painting is over a message box says it (painting cannot).
+        const QString message = ExceptionMessage(e);
         painter.restore();
         painter.save();
+        painter.fillRect(sheet, Qt::white);
         painter.setPen(Qt::red);
-        painter.drawText(sheet.adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::TextWordWrap,
-                         ExceptionMessage(e));
+        painter.drawText(sheet.adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::TextWordWrap, message);
+        if (!m_errorShown) {
+            m_errorShown = true;
+            QTimer::singleShot(0, this, [this, message] { ShowErrorMessage(this, message); });
+        }
     }
     painter.restore();
 }

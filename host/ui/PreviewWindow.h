@@ -123,4 +123,7 @@ private:
     const TfrxPreparedReport& m_pages;
     int m_page = 0;
     double m_scale = 1;
+    // A drawing error is said in a message box once: pages painted again, or
+    // the next pages failing alike, show theirs on the page only.
+    bool m_errorShown = false;
 };

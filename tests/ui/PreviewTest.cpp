@@ -440,7 +440,7 @@ TEST(ShowReport, OnlyTheFirstPageIsDrawnBeforeThePreviewOpens)
     EXPECT_LT(perPage, 60 / 2) << "more than the first page drawn";
 
     // Drawing fails past the first page: the preview opens, and a later
-    // page shows the error.
+    // page shows the error instead of what was drawn before it ...
     TDrawCountingView::draws = 0;
     TDrawCountingView::failFrom = perPage + 1;
     MessageRecorder recorder;
@@ -450,7 +450,13 @@ TEST(ShowReport, OnlyTheFirstPageIsDrawnBeforeThePreviewOpens)
     window.show();
     window.SetPageIndex(2);
     const QImage page = window.PageView()->grab().toImage();
+    // ... and says it once in a message box, however often pages fail.
+    QCoreApplication::processEvents();
+    window.PageView()->grab();
+    QCoreApplication::processEvents();
     TDrawCountingView::failFrom = 0;
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages.front().contains(QStringLiteral("failed")));
     bool red = false;
     for (int y = 0; y < page.height() && !red; ++y)
         for (int x = 0; x < page.width() && !red; ++x)
