@@ -192,9 +192,15 @@ void TDataTree::Refresh()
     AddVariables();
 }
 
+void TDataTree::ShowVariables(bool shown)
+{
+    m_showVariables = shown;
+    Refresh();
+}
+
 void TDataTree::AddVariables()
 {
-    if (!m_report)
+    if (!m_report || !m_showVariables)
         return;
     auto* list = new QTreeWidgetItem(this);
     list->setText(0, tr("Переменные"));

@@ -25,6 +25,9 @@ class TDataTree : public QTreeWidget {
 public:
     explicit TDataTree(QWidget* parent = nullptr);
     void SetReport(TfrxReport* report);
+    // Whether the report's variables are listed (they are by default; the
+    // memo text editor lists them beside the engine's own).
+    void ShowVariables(bool shown);
     void Refresh();
 
     // Every data set the report can use, each once, in the order shown.
@@ -76,5 +79,6 @@ private:
     void ShowError(QTreeWidgetItem* item, const QString& error);
 
     TfrxReport* m_report = nullptr;
+    bool m_showVariables = true;
     QList<QPointer<TfrxDataSet>> m_dataSets;  // one per top-level item
 };

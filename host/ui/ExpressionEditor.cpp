@@ -1,5 +1,7 @@
 #include "host/ui/ExpressionEditor.h"
 #include "host/core/FieldDrop.h"
+#include "host/core/Report.h"
+#include "host/core/ReportVariable.h"
 #include "host/ui/DataTree.h"
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -18,11 +20,15 @@ TExpressionEditor::TExpressionEditor(const QString& text, TfrxReport* report, QW
       m_insert(new QPushButton(tr("Вставить")))
 {
     setWindowTitle(tr("Текст"));
+    m_fields->ShowVariables(false);
     m_fields->SetReport(report);
     m_fields->setDragEnabled(false);
-    for (const QString& name : Variables())
-        m_variables->addItem(name);
-    m_variables->setMaximumHeight(m_variables->sizeHintForRow(0) * (int(Variables().size()) + 1));
+    QStringList variables = Variables();
+    if (report)
+        for (const TfrxReportVariable* variable : report->Variables())
+            variables.append(variable->Name());
+    m_variables->addItems(variables);
+    m_variables->setMaximumHeight(m_variables->sizeHintForRow(0) * (int(variables.size()) + 1));
     m_text->setTabChangesFocus(true);
 
     auto insertCurrent = [this] {

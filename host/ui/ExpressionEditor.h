@@ -1,8 +1,9 @@
 #pragma once
 // The editor of a memo's text: the text, and beside it what can be put in
 // brackets to be printed: the fields of the data sets the report can use and
-// the engine's variables (Page#, TotalPages#, Line#).  A double click, or the
-// insert button, puts "[<BioLife."Common_Name">]" or "[Page#]" at the cursor.
+// the engine's variables (Page#, TotalPages#, Line#) and the report's own.
+// A double click, or the insert button, puts "[<BioLife."Common_Name">]",
+// "[Page#]" or "[Region]" at the cursor.
 
 #include <QDialog>
 

@@ -114,6 +114,21 @@ TEST_F(DataFixture, ReportVariablesAreEditedInTheDataTree)
     EXPECT_EQ(texts(), QStringList({"Region = Юг", "FirstYear = 2024"}));
 }
 
+// The report's variables are offered after the engine's, inserted by name;
+// the editor's field tree does not list them again for editing.
+TEST(ExpressionEditor, TheReportsVariablesAreOfferedToo)
+{
+    TfrxReport report;
+    report.SetVariable(QStringLiteral("Region"), QStringLiteral("Юг"));
+    TExpressionEditor editor(QStringLiteral("Регион: "), &report);
+    ASSERT_EQ(editor.VariableList()->count(), 4);
+    EXPECT_EQ(editor.VariableList()->item(3)->text(), QStringLiteral("Region"));
+    editor.Editor()->moveCursor(QTextCursor::End);
+    Q_EMIT editor.VariableList()->itemDoubleClicked(editor.VariableList()->item(3));
+    EXPECT_EQ(editor.Text(), QStringLiteral("Регион: [Region]"));
+    EXPECT_EQ(editor.Fields()->VariablesItem(), nullptr);
+}
+
 TEST(ExpressionEditor, FieldsAndVariablesGoInBracketsAtTheCursor)
 {
     TfrxReport report;
