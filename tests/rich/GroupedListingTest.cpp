@@ -388,3 +388,48 @@ TEST_F(richGroupedListing, AMergedCellLowerInTheCopyKeepsItsValueInItsOwnCopy)
         }
     EXPECT_EQ(shown, 1);
 }
+
+// A stored part names its copies; a file that names a negative first copy
+// or count is refused, and a range past the captured copies draws nothing.
+TEST_F(richGroupedListing, AStoredCopyRangeIsCheckedWhenReadAndDrawn)
+{
+    List(VariedRecords(6));
+    table->PrepareForPrint();
+    table->FetchData();
+    table->CalcHeight();
+    table->SetHeight(60);
+    table->SplitPart();
+    const QByteArray stored = WriteDefinedProperties(*table);
+    ASSERT_TRUE(DefinedNames(stored).contains(QStringLiteral("FirstCopy")));
+    ASSERT_TRUE(DefinedNames(stored).contains(QStringLiteral("CopyCount")));
+    for (const char* name : {"FirstCopy", "CopyCount"}) {
+        SCOPED_TRACE(name);
+        QByteArray bad;
+        TWriter writer(bad);
+        writer.WritePropName(QLatin1String(name));
+        writer.WriteInteger(-3);
+        writer.WritePropName(QString());
+        TfrxRichTableView part;
+        EXPECT_THROW(ReadDefinedProperties(part, bad), EReadError);
+    }
+    // The part draws its own copies; with a range beyond its six copies it
+    // draws none.
+    const auto names = [&] {
+        TTextRecordingCanvas canvas(800, 600);
+        table->DrawView(&canvas, 1, 1, 0, 0);
+        QStringList drawn;
+        for (const TRecordedText& text : canvas.TakeTexts())
+            if (text.text.startsWith(QLatin1Char('N')))
+                drawn.append(text.text);
+        return drawn;
+    };
+    EXPECT_EQ(names().value(0), QStringLiteral("N0"));
+    QByteArray far;
+    TWriter writer(far);
+    writer.WritePropName(QStringLiteral("FirstCopy"));
+    writer.WriteInteger(1000);
+    writer.WritePropName(QString());
+    ReadDefinedProperties(*table, far);
+    EXPECT_EQ(table->FirstCopy(), 1000);
+    EXPECT_TRUE(names().isEmpty());
+}
