@@ -1,4 +1,5 @@
 #include "integration/TableRegistration.h"
+#include "crosstab/CrossView.h"
 #include "host/base/Errors.h"
 #include "host/core/Registry.h"
 #include "integration/GroupedListingHints.h"
@@ -20,6 +21,7 @@ namespace {
 struct Bitmaps {
     QImage table;
     QImage richTable;
+    QImage crossView;
 };
 
 std::unique_ptr<Bitmaps>& TheBitmaps()
@@ -61,6 +63,8 @@ void RegisterTableObjects()
     bitmaps->richTable = LoadBitmap("TfrxRichTableView");
     TfrxObjectRegistry::RegisterObject<TfrxRichTableView>(bitmaps->richTable, QString());
     RegisterRichTableViewEditor();
+    bitmaps->crossView = CrossViewBitmap();
+    TfrxObjectRegistry::RegisterObject<TfrxCrossView>(bitmaps->crossView, QString());
     TfrxClassRegistry::Register<TfrxTableView>();
 }
 
@@ -69,6 +73,7 @@ void UnregisterTableObjects()
     UnregisterTableScriptModule();
     TfrxObjectRegistry::UnregisterObject(&TfrxTableView::staticMetaObject);
     TfrxObjectRegistry::UnregisterObject(&TfrxRichTableView::staticMetaObject);
+    TfrxObjectRegistry::UnregisterObject(&TfrxCrossView::staticMetaObject);
     TheBitmaps().reset();
 }
 

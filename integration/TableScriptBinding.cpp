@@ -1,4 +1,5 @@
 #include "integration/TableScriptBinding.h"
+#include "crosstab/CrossView.h"
 #include "host/core/Registry.h"
 #include "host/script/Script.h"
 #include "rich/RichTableView.h"
@@ -17,6 +18,7 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script)
     // The formatted table's script ancestor is the text table, whose script
     // class carries the three properties.
     script->AddClass(&TfrxRichTableView::staticMetaObject, QStringLiteral("TfrxTableView"));
+    script->AddClass(&TfrxCrossView::staticMetaObject, QStringLiteral("TfrxRichTableView"));
 }
 
 QVariant TFunctions::GetTableProperty(QObject* instance, const QMetaObject* classType,

@@ -1,0 +1,109 @@
+#pragma once
+// The cross-tab report object: a data set summarised with the values of
+// the row fields down the side, the values of the column fields across the
+// top and the aggregates of the cell fields in each crossing.  At print
+// time it aggregates its data set and lays the result out as its formatted
+// table, which then draws, exports and is stored like any formatted table.
+//
+// Field lists are texts, items separated by ";":
+//   RowFields, ColumnFields: "Category; Length:desc" (":asc" the default,
+//     ":desc", ":data" for the order the values come in);
+//   CellFields: "Length:count; Length:avg:0.0" (sum, count, min, max, avg;
+//     an optional display format after a second colon).
+
+#include "crosstab/CrossTabFields.h"
+#include "crosstab/CrossTabGridBuilder.h"
+#include "rich/RichTableView.h"
+
+#include <QImage>
+
+class TfrxCrossView : public TfrxRichTableView {
+    Q_OBJECT
+    Q_PROPERTY(QString RowFields READ RowFields WRITE SetRowFields)
+    Q_PROPERTY(QString ColumnFields READ ColumnFields WRITE SetColumnFields)
+    Q_PROPERTY(QString CellFields READ CellFields WRITE SetCellFields)
+    Q_PROPERTY(bool TotalRow READ TotalRow WRITE SetTotalRow)
+    Q_PROPERTY(bool TotalColumn READ TotalColumn WRITE SetTotalColumn)
+    Q_PROPERTY(bool GrandTotal READ GrandTotal WRITE SetGrandTotal)
+    Q_PROPERTY(QString TotalRowCaption READ TotalRowCaption WRITE SetTotalRowCaption)
+    Q_PROPERTY(QString TotalColumnCaption READ TotalColumnCaption WRITE SetTotalColumnCaption)
+    Q_PROPERTY(int HeaderColor READ HeaderColor WRITE SetHeaderColor)
+    Q_PROPERTY(int TotalColor READ TotalColor WRITE SetTotalColor)
+    Q_PROPERTY(double MinColumnWidth READ MinColumnWidth WRITE SetMinColumnWidth)
+    Q_PROPERTY(double MaxColumnWidth READ MaxColumnWidth WRITE SetMaxColumnWidth)
+    Q_PROPERTY(double CrossRowHeight READ CrossRowHeight WRITE SetCrossRowHeight)
+    Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,InnerBorders,OuterBorders,Font,Frame,ParentFont,"
+                             "DataSet,DataSetName,RowFields,ColumnFields,CellFields,TotalRow,TotalColumn,"
+                             "GrandTotal,TotalRowCaption,TotalColumnCaption,HeaderColor,TotalColor,"
+                             "MinColumnWidth,MaxColumnWidth,CrossRowHeight")
+public:
+    explicit TfrxCrossView(TfrxComponent* owner = nullptr);
+    ~TfrxCrossView() override;
+
+    QString RowFields() const { return m_rowFields; }
+    void SetRowFields(const QString& value) { m_rowFields = value; }
+    QString ColumnFields() const { return m_columnFields; }
+    void SetColumnFields(const QString& value) { m_columnFields = value; }
+    QString CellFields() const { return m_cellFields; }
+    void SetCellFields(const QString& value) { m_cellFields = value; }
+    bool TotalRow() const { return m_totals.TotalRow; }
+    void SetTotalRow(bool value) { m_totals.TotalRow = value; }
+    bool TotalColumn() const { return m_totals.TotalColumn; }
+    void SetTotalColumn(bool value) { m_totals.TotalColumn = value; }
+    bool GrandTotal() const { return m_totals.GrandTotal; }
+    void SetGrandTotal(bool value) { m_totals.GrandTotal = value; }
+    QString TotalRowCaption() const { return m_layout.TotalRowCaption; }
+    void SetTotalRowCaption(const QString& value) { m_layout.TotalRowCaption = value; }
+    QString TotalColumnCaption() const { return m_layout.TotalColumnCaption; }
+    void SetTotalColumnCaption(const QString& value) { m_layout.TotalColumnCaption = value; }
+    int HeaderColor() const { return m_layout.Header.Color; }
+    void SetHeaderColor(int value) { m_layout.Header.Color = value; }
+    int TotalColor() const { return m_layout.Total.Color; }
+    void SetTotalColor(int value) { m_layout.Total.Color = value; }
+    double MinColumnWidth() const { return m_layout.MinColumnWidth; }
+    void SetMinColumnWidth(double value) { m_layout.MinColumnWidth = value; }
+    double MaxColumnWidth() const { return m_layout.MaxColumnWidth; }
+    void SetMaxColumnWidth(double value) { m_layout.MaxColumnWidth = value; }
+    double CrossRowHeight() const { return m_layout.RowHeight; }
+    void SetCrossRowHeight(double value) { m_layout.RowHeight = value; }
+
+    // The field lists read from their texts; Exception for an unknown
+    // sort order or aggregate.
+    TCrossTabFields Fields() const;
+
+    QString Description() const override;
+    void Assign(const TPersistent* source) override;
+
+    // Aggregates the data set and builds the grid, then captures it as a
+    // formatted table does.
+    void FetchData() override;
+    double CalcHeight() override;
+    // Rows that do not fit continue in the next part under the column
+    // headers repeated.
+    double SplitPart() override;
+
+    // The grid of the records given (what FetchData does with the data set).
+    void BuildGrid(const CrossTabResult& result);
+
+private:
+    void ShowRows(int first, int last);
+    double HeaderHeight() const;
+    double RowsHeight(int first, int last) const;
+
+    QString m_rowFields;
+    QString m_columnFields;
+    QString m_cellFields;
+    TCrossTotals m_totals;
+    TCrossTabLayout m_layout;
+    // The whole grid of the last aggregation; parts show slices of it.
+    std::unique_ptr<TRichTableViewCellManager> m_full;
+    TCrossTabGridShape m_shape;
+    int m_nextRow = 0; // first body row of the part SplitPart lays out next
+};
+
+// The palette picture, drawn: a grid with a shaded header row and column.
+QImage CrossViewBitmap();
+
+// Registers the object for report files (the palette entry comes with the
+// table objects' registration).
+void RegisterCrossViewClasses();

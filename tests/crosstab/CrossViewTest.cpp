@@ -1,0 +1,188 @@
+#include "../rich/RichTableTestSupport.h"
+#include "crosstab/CrossView.h"
+#include "host/core/ReportFile.h"
+#include "host/engine/PreparedReport.h"
+#include "host/engine/ReportEngine.h"
+#include "rich/RichTableViewCell.h"
+
+namespace {
+
+// A report with one cross-tab, Cross1, on its title band over Fish: the
+// records given.
+class CrossViewFixture : public testing::Test {
+protected:
+    CrossViewFixture()
+    {
+        m_previousFactory = GetReportScriptFactory();
+        SetReportScriptFactory([](IScriptContext& context) { return CreatePascalScript(context); });
+        report = std::make_unique<TfrxReport>();
+        page = new TfrxReportPage(report.get());
+        page->SetName(QStringLiteral("Page1"));
+        page->SetDefaults();
+        band = new TfrxReportTitle(page);
+        band->SetName(QStringLiteral("ReportTitle1"));
+        band->SetBounds(0, 0, 718, 40);
+        band->SetStretched(true);
+        band->SetAllowSplit(true);
+        cross = new TfrxCrossView(band);
+        cross->SetName(QStringLiteral("Cross1"));
+        cross->SetBounds(0, 0, 200, 40);
+        cross->SetDataSetName(QStringLiteral("Fish"));
+    }
+    ~CrossViewFixture() override
+    {
+        if (fish)
+            report->RemoveDataSet(fish.get());
+        report.reset();
+        SetReportScriptFactory(m_previousFactory);
+    }
+    void Records(std::vector<QStringList> rows)
+    {
+        fish = std::make_unique<TTextRecords>(
+            QStringLiteral("Fish"),
+            QStringList{QStringLiteral("Category"), QStringLiteral("Class"), QStringLiteral("Length")},
+            std::move(rows));
+        report->AddDataSet(fish.get());
+    }
+    // Each grid row of a table as its shown texts joined by "|".
+    static QStringList RowTexts(TfrxRichTableView& table)
+    {
+        QStringList rows;
+        const TRichTableViewCellManager& grid = table.CellManager();
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            QStringList texts;
+            for (int column = 0; column < grid.ColumnCount(); ++column) {
+                auto* cell = qobject_cast<TRichTableViewCell*>(grid.GetCell(column, row, cfAny));
+                texts << (cell->Hidden ? QStringLiteral("^") : cell->Text);
+            }
+            rows << texts.join(u'|');
+        }
+        return rows;
+    }
+
+    std::unique_ptr<TfrxReport> report;
+    TfrxReportPage* page = nullptr;
+    TfrxReportTitle* band = nullptr;
+    TfrxCrossView* cross = nullptr;
+    std::unique_ptr<TTextRecords> fish;
+
+private:
+    ReportScriptFactory m_previousFactory;
+};
+
+TEST_F(CrossViewFixture, SettingsSurviveTheReportFile)
+{
+    cross->SetRowFields(QStringLiteral("Category:desc; Class:data"));
+    cross->SetColumnFields(QStringLiteral("Class"));
+    cross->SetCellFields(QStringLiteral("Length:count; Length:avg:0.0"));
+    cross->SetTotalRow(false);
+    cross->SetGrandTotal(false);
+    cross->SetTotalColumnCaption(QStringLiteral("Всего"));
+    cross->SetHeaderColor(RGBColor(1, 2, 3));
+    cross->SetMaxColumnWidth(150);
+    const QByteArray xml = SaveReportToXml(*report);
+
+    TfrxReport loaded;
+    LoadReportFromXml(loaded, xml);
+    auto* copy = loaded.findChild<TfrxCrossView*>(QStringLiteral("Cross1"));
+    ASSERT_NE(copy, nullptr) << xml.toStdString();
+    EXPECT_EQ(copy->Fields(), cross->Fields());
+    EXPECT_EQ(copy->Fields().RowFields.at(0).Sort, soDescending);
+    EXPECT_EQ(copy->Fields().RowFields.at(1).Sort, soAsData);
+    EXPECT_EQ(copy->Fields().CellFields.at(1).Aggregate, caAverage);
+    EXPECT_EQ(copy->Fields().CellFields.at(1).DisplayFormat, QStringLiteral("0.0"));
+    EXPECT_FALSE(copy->TotalRow());
+    EXPECT_TRUE(copy->TotalColumn());
+    EXPECT_FALSE(copy->GrandTotal());
+    EXPECT_EQ(copy->TotalColumnCaption(), QStringLiteral("Всего"));
+    EXPECT_EQ(copy->TotalRowCaption(), QStringLiteral("Итого"));
+    EXPECT_EQ(copy->HeaderColor(), RGBColor(1, 2, 3));
+    EXPECT_DOUBLE_EQ(copy->MaxColumnWidth(), 150);
+    EXPECT_EQ(copy->DataSetName(), QStringLiteral("Fish"));
+}
+
+TEST_F(CrossViewFixture, UnknownAggregatesAndSortOrdersAreRefused)
+{
+    const struct {
+        const char* rows;
+        const char* cells;
+        const char* word;
+    } cases[] = {{"Category", "Length:median", "median"}, {"Category:up", "Length:sum", "up"}};
+    for (const auto& c : cases) {
+        cross->SetRowFields(QString::fromUtf8(c.rows));
+        cross->SetCellFields(QString::fromUtf8(c.cells));
+        try {
+            (void)cross->Fields();
+            ADD_FAILURE() << c.word << " accepted";
+        } catch (const Exception& error) {
+            EXPECT_TRUE(error.Message().contains(QString::fromUtf8(c.word))) << error.Message().toStdString();
+        }
+    }
+}
+
+TEST_F(CrossViewFixture, PrintsTheDataSetAggregated)
+{
+    Records({{"Shark", "Large", "120.5"}, {"Eel", "Small", "30"}, {"Shark", "Small", "40.25"},
+             {"Shark", "Large", "99.5"}});
+    cross->SetRowFields(QStringLiteral("Category"));
+    cross->SetColumnFields(QStringLiteral("Class"));
+    cross->SetCellFields(QStringLiteral("Length:sum"));
+    const auto prepared = PrepareReport(*report);
+    ASSERT_EQ(prepared->PageCount(), 1);
+    TfrxCrossView* part = nullptr;
+    for (TfrxView* view : prepared->Page(0)->Views())
+        if (auto* found = qobject_cast<TfrxCrossView*>(view))
+            part = found;
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(RowTexts(*part), (QStringList{QStringLiteral("Category|Large|Small|Итого"),
+                                            QStringLiteral("Eel||30|30"),
+                                            QStringLiteral("Shark|220.0|40.25|260.25"),
+                                            QStringLiteral("Итого|220.0|70.25|290.25")}));
+    // The object is as wide and high as its grid.
+    EXPECT_DOUBLE_EQ(part->Width(), part->CellManager().Columns().SumSizes(4, 0));
+    EXPECT_DOUBLE_EQ(part->Height(), 4 * cross->CrossRowHeight());
+}
+
+TEST_F(CrossViewFixture, RowsThatDoNotFitContinueUnderRepeatedHeaders)
+{
+    // 150 categories in runs of three per group: more rows than a page holds.
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 150; ++i)
+        rows.push_back({QStringLiteral("G%1").arg(i / 3, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("1")});
+    Records(std::move(rows));
+    cross->SetRowFields(QStringLiteral("Category; Class"));
+    cross->SetCellFields(QStringLiteral("Length:count"));
+    cross->SetTotalColumn(false);
+    const auto prepared = PrepareReport(*report);
+    ASSERT_GE(prepared->PageCount(), 3);
+
+    QStringList bodies;
+    const double bottom = page->TopMargin() * 96 / 25.4 + page->PrintableHeight();
+    for (int p = 0; p < prepared->PageCount(); ++p) {
+        SCOPED_TRACE(p);
+        int parts = 0;
+        for (TfrxView* view : prepared->Page(p)->Views()) {
+            auto* part = qobject_cast<TfrxCrossView*>(view);
+            if (!part)
+                continue;
+            ++parts;
+            EXPECT_LE(part->AbsTop() + part->Height(), bottom + 0.01);
+            const QStringList texts = RowTexts(*part);
+            ASSERT_GE(texts.size(), 2);
+            EXPECT_EQ(texts.first(), QStringLiteral("Category|Class|Количество Length"));
+            // A group cut by the page shows its value again on top.
+            EXPECT_FALSE(texts.at(1).startsWith(u'^')) << texts.at(1).toStdString();
+            bodies << texts.mid(1);
+        }
+        EXPECT_EQ(parts, 1);
+    }
+    // Every body row once, in order, the total last.
+    ASSERT_EQ(bodies.size(), 151);
+    for (int i = 0; i < 150; ++i)
+        EXPECT_TRUE(bodies.at(i).endsWith(QStringLiteral("C%1|1").arg(i, 3, 10, QLatin1Char('0'))))
+            << bodies.at(i).toStdString();
+    EXPECT_EQ(bodies.last(), QStringLiteral("Итого|^|150"));
+}
+
+} // namespace
