@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <unistd.h>
 #include <algorithm>
@@ -117,9 +118,13 @@ Options ParseOptions(const QStringList& args)
 }
 
 // Runs Program with Arguments as a child, its output into Log, and measures
-// its wall time and its own peak resident memory.
+// its wall time and its own peak resident memory.  A child's peak starts at
+// this program's resident size when it is spawned (the kernel carries the
+// high-water mark over the exec), so memory freed here (the words of the
+// last --check) is handed back first.
 Measure RunChild(const QString& program, const QStringList& arguments, const QString& log)
 {
+    malloc_trim(0);
     std::vector<QByteArray> storage{program.toLocal8Bit()};
     for (const QString& a : arguments)
         storage.push_back(a.toLocal8Bit());
