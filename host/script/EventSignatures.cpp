@@ -1,6 +1,7 @@
 #include "host/script/EventSignatures.h"
 #include "host/script/ClassRegistry.h"
 #include "host/script/ScriptMessages.h"
+#include "host/script/Script.h"
 
 namespace pscript {
 
@@ -100,3 +101,15 @@ void CheckEventHandlers(const CompiledProgram& program, const std::vector<Expect
 }
 
 } // namespace pscript
+
+// The report's check (IReportScript), in the report's terms.
+QList<TfrxScriptFinding> TfsScript::CheckScript(const QString& source, const QList<TfrxEventHandlerUse>& handlers) const
+{
+    std::vector<pscript::ExpectedHandler> expected;
+    for (const TfrxEventHandlerUse& use : handlers)
+        expected.push_back({use.objectName, use.eventName, use.procedure, use.signature});
+    QList<TfrxScriptFinding> findings;
+    for (const pscript::ScriptDiagnostic& d : Check(source, expected))
+        findings.append({d.IsError(), d.line, d.column, d.Text()});
+    return findings;
+}

@@ -355,14 +355,3 @@ Diagnostics TfsScript::Check(const QString& source, const std::vector<ExpectedHa
         CheckEventHandlers(*program, handlers, *this, m_classes, diagnostics);
     return diagnostics;
 }
-
-QList<TfrxScriptFinding> TfsScript::CheckScript(const QString& source, const QList<TfrxEventHandlerUse>& handlers) const
-{
-    std::vector<ExpectedHandler> expected;
-    for (const TfrxEventHandlerUse& use : handlers)
-        expected.push_back({use.objectName, use.eventName, use.procedure, use.signature});
-    QList<TfrxScriptFinding> findings;
-    for (const ScriptDiagnostic& d : Check(source, expected))
-        findings.append({d.IsError(), d.line, d.column, d.Text()});
-    return findings;
-}
