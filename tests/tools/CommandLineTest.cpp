@@ -334,6 +334,10 @@ TEST_F(CommandLineTest, WindowCommandsCheckLikeRenderAndThenNeedADisplay)
         {{"preview", Path("missing.tbr")}, 3, "report file not found"},
         {{"design", report, "--db", Path("none.db")}, 3, "database file not found"},
         {{"preview", report, "--db", database, "--dataset", "Fish=SELECT * FROM Nowhere"}, 3, "Fish"},
+        // Report variables are checked against the report before a window opens.
+        {{"preview", report, "--var", "FishMemo=1"}, 2, "--var \"FishMemo\" cannot be a variable of the report"},
+        {{"design", report, "--var", "no name"}, 2, "--var takes NAME=VALUE"},
+        {{"preview", report, "--var", "Region=Юг"}, 5, "tabella preview: The preview needs a display"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
