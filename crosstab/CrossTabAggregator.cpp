@@ -19,14 +19,31 @@ std::optional<QDate> AsDate(const QString& text)
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
+// The number a text starts with ("50" of "50–100"), and where it ends.
+std::optional<std::pair<CrossDecimal, qsizetype>> LeadingNumber(const QString& text)
+{
+    qsizetype end = 0;
+    if (end < text.size() && text[end] == u'-')
+        ++end;
+    while (end < text.size() && (text[end].isDigit() || text[end] == u'.'))
+        ++end;
+    const auto number = CrossDecimal::Parse(QStringView(text).left(end));
+    if (!number)
+        return std::nullopt;
+    return std::make_pair(*number, end);
+}
+
 } // namespace
 
 int CrossTabAggregator::CompareKeys(const QString& a, const QString& b)
 {
-    const auto x = CrossDecimal::Parse(a);
-    const auto y = CrossDecimal::Parse(b);
-    if (x && y)
-        return x->Compare(*y);
+    const auto x = LeadingNumber(a);
+    const auto y = LeadingNumber(b);
+    if (x && y) {
+        if (const int order = x->first.Compare(y->first))
+            return order;
+        return QString::localeAwareCompare(QStringView(a).mid(x->second), QStringView(b).mid(y->second));
+    }
     if (x || y)
         return x ? -1 : 1;
     const auto d = AsDate(a);
@@ -115,8 +132,9 @@ CrossTabResult CrossTabAggregator::Result(const TCrossTotals& totals) const
 {
     CrossTabResult result;
     result.m_cellFields = m_fields.CellFields;
-    result.m_totalRow = totals.TotalRow;
-    result.m_totalColumn = totals.TotalColumn;
+    // Without fields on a side its one line is its total already.
+    result.m_totalRow = totals.TotalRow && !m_fields.RowFields.empty();
+    result.m_totalColumn = totals.TotalColumn && !m_fields.ColumnFields.empty();
     result.m_grandTotal = totals.GrandTotal;
     const size_t fieldCount = m_fields.CellFields.size();
     const std::vector<int> rows = m_rows.OrderedLeaves(m_fields.RowFields, int(m_fields.RowFields.size()));

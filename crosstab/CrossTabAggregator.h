@@ -68,8 +68,10 @@ public:
     qsizetype CrossingCount() const { return m_blocks.size() / std::max<size_t>(1, m_fields.CellFields.size()); }
     CrossTabResult Result(const TCrossTotals& totals) const;
 
-    // Header value order: numbers by value, dates (dd.MM.yyyy) by date, other
-    // texts by the locale; negative, zero or positive.
+    // Header value order: texts that start with a number by that number
+    // ("9 kg" before "10 kg", "50–100" before "100–150"), then the rest of the
+    // text; dates (dd.MM.yyyy) by date; other texts by the locale, after the
+    // numbers.  Negative, zero or positive.
     static int CompareKeys(const QString& a, const QString& b);
 
 private:

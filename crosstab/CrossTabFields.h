@@ -11,6 +11,9 @@ enum TCrossAggregate { caSum, caCount, caMin, caMax, caAverage };
 struct TCrossHeaderField {
     QString FieldName;
     TCrossSortOrder Sort = soAscending;
+    // Above 0: numbers are grouped into classes this wide, headed "50–100"
+    // (from 50 up to, not including, 100).
+    double ClassWidth = 0;
     bool operator==(const TCrossHeaderField&) const = default;
 };
 

@@ -36,23 +36,23 @@ std::vector<std::pair<int, int>> Runs(int count, int level, const PathOf& pathOf
     return runs;
 }
 
-const char* AggregateName(TCrossAggregate aggregate)
+} // namespace
+
+QString CrossAggregateName(TCrossAggregate aggregate)
 {
     switch (aggregate) {
-    case caSum: return "Сумма";
-    case caCount: return "Количество";
-    case caMin: return "Минимум";
-    case caMax: return "Максимум";
-    case caAverage: return "Среднее";
+    case caSum: return QStringLiteral("Сумма");
+    case caCount: return QStringLiteral("Количество");
+    case caMin: return QStringLiteral("Минимум");
+    case caMax: return QStringLiteral("Максимум");
+    case caAverage: return QStringLiteral("Среднее");
     }
-    return "";
+    return {};
 }
-
-} // namespace
 
 QString CrossCellFieldCaption(const TCrossCellField& field)
 {
-    return QString::fromUtf8(AggregateName(field.Aggregate)) + u' ' + field.FieldName;
+    return CrossAggregateName(field.Aggregate) + u' ' + field.FieldName;
 }
 
 TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossTabLayout& layout,
@@ -94,7 +94,8 @@ TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossT
             const int right = shape.HeaderColumns + (last + 1) * fields - 1;
             if (result.IsTotalColumn(first)) {
                 if (level == 0) {
-                    Put(grid, left, 0, right, columnLevels - 1, layout.TotalColumnCaption, layout.Total);
+                    Put(grid, left, 0, right, columnLevels - 1, layout.TotalColumnCaption, layout.Total)->HAlign =
+                        haCenter;
                     if (left == right)
                         measure(left, layout.TotalColumnCaption, layout.Total.Bold);
                 }
@@ -105,11 +106,17 @@ TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossT
             if (left == right)
                 measure(left, text, layout.Header.Bold);
         }
+    // Cell fields over one field are told apart by their aggregates alone.
+    bool oneField = true;
+    for (const TCrossCellField& field : layout.Fields.CellFields)
+        oneField = oneField && field.FieldName == layout.Fields.CellFields.front().FieldName;
     if (captionRow)
         for (int column = 0; column < result.ColumnCount(); ++column)
             for (int field = 0; field < result.CellFieldCount(); ++field) {
                 const int at = shape.HeaderColumns + column * fields + field;
-                const QString caption = CrossCellFieldCaption(layout.Fields.CellFields[field]);
+                const TCrossCellField& cellField = layout.Fields.CellFields[field];
+                const QString caption = oneField && fields > 1 ? CrossAggregateName(cellField.Aggregate)
+                                                               : CrossCellFieldCaption(cellField);
                 Put(grid, at, shape.HeaderRows - 1, at, shape.HeaderRows - 1, caption,
                     result.IsTotalColumn(column) ? layout.Total : layout.Header);
                 measure(at, caption, true);
@@ -123,7 +130,8 @@ TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossT
             const int bottom = shape.HeaderRows + last;
             if (result.IsTotalRow(first)) {
                 if (level == 0)
-                    Put(grid, 0, top, shape.HeaderColumns - 1, top, layout.TotalRowCaption, layout.Total);
+                    Put(grid, 0, top, shape.HeaderColumns - 1, top, layout.TotalRowCaption, layout.Total)->HAlign =
+                        haCenter;
                 continue;
             }
             const QString text = result.RowPath(first)[level];

@@ -40,6 +40,8 @@ struct TCrossTabGridShape {
     int HeaderRows = 0;
 };
 
+// An aggregate's caption ("Сумма").
+QString CrossAggregateName(TCrossAggregate aggregate);
 // A cell field's caption: the aggregate and the field ("Сумма Length").
 QString CrossCellFieldCaption(const TCrossCellField& field);
 

@@ -7,6 +7,7 @@
 #include "rich/RichTableViewCell.h"
 
 #include <QFontMetricsF>
+#include <cmath>
 #include <QPainter>
 
 namespace {
@@ -31,7 +32,13 @@ std::vector<TCrossHeaderField> HeaderFields(const QString& text)
     std::vector<TCrossHeaderField> fields;
     for (const auto& [name, options] : Items(text)) {
         const QString sort = options.value(0).toLower();
-        TCrossHeaderField field{name, soAscending};
+        TCrossHeaderField field{name, soAscending, 0};
+        if (options.size() > 1) {
+            bool ok = false;
+            field.ClassWidth = options[1].toDouble(&ok);
+            if (!ok || field.ClassWidth <= 0)
+                throw Exception(QStringLiteral("Неверная ширина интервала \u00ab%1\u00bb поля %2").arg(options[1], name));
+        }
         if (sort == u"desc")
             field.Sort = soDescending;
         else if (sort == u"data")
@@ -41,6 +48,21 @@ std::vector<TCrossHeaderField> HeaderFields(const QString& text)
         fields.push_back(field);
     }
     return fields;
+}
+
+// A header value as grouped: the class of a number when the field has a
+// class width, the printed value otherwise.
+QString HeaderValue(const TCrossHeaderField& field, const QVariant& value)
+{
+    const QString text = DataValueText(value);
+    if (field.ClassWidth <= 0 || text.isEmpty())
+        return text;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok)
+        return text;
+    const double lower = std::floor(number / field.ClassWidth) * field.ClassWidth;
+    return QStringLiteral("%1\u2013%2").arg(lower).arg(lower + field.ClassWidth);
 }
 
 std::vector<TCrossCellField> CellFieldList(const QString& text)
@@ -137,9 +159,9 @@ void TfrxCrossView::FetchData()
         std::vector<std::optional<QString>> values(fields.CellFields.size());
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
             for (size_t i = 0; i < rows.size(); ++i)
-                rows[i] = DataValueText(dataSet->Value(fields.RowFields[i].FieldName));
+                rows[i] = HeaderValue(fields.RowFields[i], dataSet->Value(fields.RowFields[i].FieldName));
             for (size_t i = 0; i < columns.size(); ++i)
-                columns[i] = DataValueText(dataSet->Value(fields.ColumnFields[i].FieldName));
+                columns[i] = HeaderValue(fields.ColumnFields[i], dataSet->Value(fields.ColumnFields[i].FieldName));
             for (size_t i = 0; i < values.size(); ++i) {
                 const QVariant value = dataSet->Value(fields.CellFields[i].FieldName);
                 values[i] = value.isNull() ? std::nullopt : std::optional<QString>(DataValueText(value));

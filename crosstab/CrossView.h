@@ -7,7 +7,9 @@
 //
 // Field lists are texts, items separated by ";":
 //   RowFields, ColumnFields: "Category; Length:desc" (":asc" the default,
-//     ":desc", ":data" for the order the values come in);
+//     ":desc", ":data" for the order the values come in; a number after a
+//     second colon groups numbers into classes that wide:
+//     "Length (cm):asc:50" heads "0–50", "50–100", ...);
 //   CellFields: "Length:count; Length:avg:0.0" (sum, count, min, max, avg;
 //     an optional display format after a second colon).
 

@@ -29,7 +29,8 @@ const QStringList& DemoReportNames()
 
 const QStringList& FurtherDemoReportNames()
 {
-    static const QStringList names = {QStringLiteral("RichTableGroupedListReport")};
+    static const QStringList names = {QStringLiteral("RichTableGroupedListReport"),
+                                      QStringLiteral("CrossTabBiolifeReport")};
     return names;
 }
 

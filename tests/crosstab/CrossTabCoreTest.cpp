@@ -222,6 +222,11 @@ TEST(CrossTabAggregatorTest, GridsOfCrossingsAndTotals)
          "Large|52.625\n"
          "Small|9.75\n"
          "T|31.1875"},
+        {"a side without fields gets no total line: its one line is the total",
+         {{}, {year}, {cell(caCount)}},
+         {},
+         "-|2020|2021|T\n"
+         "|2|2|4"},
         {"both total lines without the grand total leave their crossing empty",
          {{category}, {year}, {cell(caCount)}},
          {true, true, false},
@@ -246,6 +251,8 @@ TEST(CrossTabAggregatorTest, HeaderValuesSortAsNumbersDatesOrText)
         {"9", "10", -1},           {"100", "10.5", 1},         {"-1", "0", -1},
         {"2.50", "2.5", 0},        {"31.12.2020", "01.01.2021", -1}, {"02.01.2021", "01.02.2021", -1},
         {"5", "Eel", -1},          {"Eel", "Fish", -1},        {"", "A", -1},
+        {"9 kg", "10 kg", -1},     {"50–100", "100–150", -1},  {"10 a", "10 b", -1},
+        {"1-2", "1", 1},
     };
     const auto sign = [](int value) { return (value > 0) - (value < 0); };
     for (const Case& c : cases) {

@@ -78,6 +78,7 @@ TEST(CrossTabGridTest, NestedHeadersMergeOverWhatTheyHead)
     };
     const TCrossCellField sum{QStringLiteral("Size"), caSum, {}};
     const TCrossCellField count{QStringLiteral("Size"), caCount, {}};
+    const TCrossCellField other{QStringLiteral("Year"), caCount, {}};
     const Case cases[] = {
         {"nested rows merge down, totals across the header columns",
          {{{QStringLiteral("Area")}, {QStringLiteral("Kind")}}, {{QStringLiteral("Year")}}, {sum}},
@@ -86,14 +87,20 @@ TEST(CrossTabGridTest, NestedHeadersMergeOverWhatTheyHead)
          "^|Fish|3|5|8\n"
          "South|Fish||6|6\n"
          "Итого[2x1]|^|7|11|18"},
-        {"nested columns merge across, two cell fields under each value with captions",
+        {"nested columns merge across, two aggregates of one field under each value",
          {{{QStringLiteral("Kind")}}, {{QStringLiteral("Area")}, {QStringLiteral("Year")}}, {sum, count}},
          "[1x2]|North[4x1]|^|^|^|South[2x1]|^|Итого[2x2]|^\n"
          "^|2020[2x1]|^|2021[2x1]|^|2021[2x1]|^|^|^\n"
-         "Kind|Сумма Size|Количество Size|Сумма Size|Количество Size|Сумма Size|Количество Size|Сумма Size|Количество Size\n"
+         "Kind|Сумма|Количество|Сумма|Количество|Сумма|Количество|Сумма|Количество\n"
          "Eel|4|1|||||4|1\n"
          "Fish|3|1|5|1|6|1|14|3\n"
          "Итого|7|2|5|1|6|1|18|4"},
+        {"cell fields over different fields name them",
+         {{{QStringLiteral("Area")}}, {}, {sum, other}},
+         "Area|Сумма Size|Количество Year\n"
+         "North|12|3\n"
+         "South|6|1\n"
+         "Итого|18|4"},
     };
     for (const Case& c : cases) {
         TRichTableViewCellManager grid;

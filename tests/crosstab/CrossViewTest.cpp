@@ -73,7 +73,7 @@ private:
 TEST_F(CrossViewFixture, SettingsSurviveTheReportFile)
 {
     cross->SetRowFields(QStringLiteral("Category:desc; Class:data"));
-    cross->SetColumnFields(QStringLiteral("Class"));
+    cross->SetColumnFields(QStringLiteral("Length:data:25.5"));
     cross->SetCellFields(QStringLiteral("Length:count; Length:avg:0.0"));
     cross->SetTotalRow(false);
     cross->SetGrandTotal(false);
@@ -89,6 +89,7 @@ TEST_F(CrossViewFixture, SettingsSurviveTheReportFile)
     EXPECT_EQ(copy->Fields(), cross->Fields());
     EXPECT_EQ(copy->Fields().RowFields.at(0).Sort, soDescending);
     EXPECT_EQ(copy->Fields().RowFields.at(1).Sort, soAsData);
+    EXPECT_DOUBLE_EQ(copy->Fields().ColumnFields.at(0).ClassWidth, 25.5);
     EXPECT_EQ(copy->Fields().CellFields.at(1).Aggregate, caAverage);
     EXPECT_EQ(copy->Fields().CellFields.at(1).DisplayFormat, QStringLiteral("0.0"));
     EXPECT_FALSE(copy->TotalRow());
@@ -141,6 +142,27 @@ TEST_F(CrossViewFixture, PrintsTheDataSetAggregated)
     // The object is as wide and high as its grid.
     EXPECT_DOUBLE_EQ(part->Width(), part->CellManager().Columns().SumSizes(4, 0));
     EXPECT_DOUBLE_EQ(part->Height(), 4 * cross->CrossRowHeight());
+}
+
+TEST_F(CrossViewFixture, NumbersGroupIntoClassesInTheOrderOfTheirBounds)
+{
+    Records({{"Shark", "Large", "120.5"}, {"Eel", "Small", "30"}, {"Shark", "Small", "40.25"},
+             {"Shark", "Large", "99.5"}, {"Eel", "Small", "50"}});
+    cross->SetRowFields(QStringLiteral("Category"));
+    cross->SetColumnFields(QStringLiteral("Length:asc:50"));
+    cross->SetCellFields(QStringLiteral("Length:count"));
+    cross->SetTotalRow(false);
+    const auto prepared = PrepareReport(*report);
+    TfrxCrossView* part = nullptr;
+    for (TfrxView* view : prepared->Page(0)->Views())
+        if (auto* found = qobject_cast<TfrxCrossView*>(view))
+            part = found;
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(RowTexts(*part), (QStringList{QStringLiteral("Category|0\u201350|50\u2013100|100\u2013150|Итого"),
+                                            QStringLiteral("Eel|1|1||2"),
+                                            QStringLiteral("Shark|1|1|1|3")}));
+    cross->SetColumnFields(QStringLiteral("Length:asc:wide"));
+    EXPECT_THROW((void)cross->Fields(), Exception);
 }
 
 TEST_F(CrossViewFixture, RowsThatDoNotFitContinueUnderRepeatedHeaders)

@@ -1,4 +1,5 @@
 #include "DemoReports.h"
+#include "crosstab/CrossView.h"
 #include "host/core/Band.h"
 #include "host/core/Memo.h"
 #include "host/core/Page.h"
@@ -683,10 +684,38 @@ std::unique_ptr<TfrxReport> BuildRichTableGroupedListReport()
     return report;
 }
 
+std::unique_ptr<TfrxReport> BuildCrossTabBiolifeReport()
+{
+    auto report = NewReport("CrossTabBiolifeReport", kEmptyMainBlock);
+    TfrxReportPage* page = NewPage(*report);
+    MakeLandscape(page, 10, 10, 10, 10);
+    auto* title = NewBand<TfrxReportTitle>(page, "ReportTitle1", 18.90, 45.35, kLandscapeBandWidth);
+    NewCaption(title, "Memo1", 0, kLandscapeBandWidth, 37.80, "Рыбы по категориям и длине", TColor(15790320));
+
+    // How many fish of each category fall into each 150 cm class of length,
+    // and how long they are on average; the totals of every class, every
+    // category and all fish.
+    auto* summary = NewBand<TfrxMasterData>(page, "MasterData1", 86.93, 40, kLandscapeBandWidth);
+    summary->SetRowCount(1);
+    summary->SetStretched(true);
+    summary->SetAllowSplit(true);
+    auto* cross = new TfrxCrossView(summary);
+    cross->SetName(QStringLiteral("Cross1"));
+    cross->SetBounds(0, 0, kLandscapeBandWidth, 40);
+    cross->Font()->SetName(QStringLiteral("Tahoma"));
+    cross->Font()->SetSize(9);
+    cross->SetDataSetName(QStringLiteral("BioLife"));
+    cross->SetRowFields(QStringLiteral("Category"));
+    cross->SetColumnFields(QStringLiteral("Length (cm):asc:150"));
+    cross->SetCellFields(QStringLiteral("Length (cm):count; Length (cm):avg:0.0"));
+    return report;
+}
+
 const QList<DemoReport>& FurtherDemoReports()
 {
     static const QList<DemoReport> reports = {
         {"RichTableGroupedListReport", &BuildRichTableGroupedListReport},
+        {"CrossTabBiolifeReport", &BuildCrossTabBiolifeReport},
     };
     return reports;
 }

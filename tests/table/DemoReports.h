@@ -24,11 +24,12 @@ std::unique_ptr<TfrxReport> BuildEventsReport();
 std::unique_ptr<TfrxReport> BuildRichTableRepeatModeReport();
 
 std::unique_ptr<TfrxReport> BuildRichTableGroupedListReport();
+std::unique_ptr<TfrxReport> BuildCrossTabBiolifeReport();
 
 // All ten, in catalogue order.
 const QList<DemoReport>& DemoReports();
 // The stored reports beside the ten, which the demo window has no button
-// for: the grouped listing of the formatted table.
+// for: the grouped listing of the formatted table, the cross-tab of the fish.
 const QList<DemoReport>& FurtherDemoReports();
 
 // The committed file of a demo report.
