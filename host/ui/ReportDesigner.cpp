@@ -369,7 +369,8 @@ void TReportDesigner::BuildDocks()
     treeDock->setWidget(m_reportTree);
     treeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_window->tabifyDockWidget(dataDock, treeDock);
-    treeDock->raise();
+    // The data sets' fields in front: they are what a new report is built from.
+    dataDock->raise();
     connect(m_reportTree, &TReportTree::ComponentsChosen, this, &TReportDesigner::TreeChosen);
     m_window->resizeDocks({inspectorDock}, {330}, Qt::Horizontal);
     m_window->resizeDocks({inspectorDock, dataDock}, {560, 200}, Qt::Vertical);
