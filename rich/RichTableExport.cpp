@@ -111,6 +111,9 @@ void TfrxRichTableView::RecordTableAt(int left, int top, int, int)
             // The text, and the events, as the drawing of the cell has them.
             out.text = cell.Text;
             CellDisplayText(&Model(), &cell, out.text);
+            // A run at the top of a part shows what the drawing shows there.
+            if (CurrentTableRow() == 0 && DrawsMergedRuns() && JoinsCopies(cell))
+                out.text = RunValue(cell);
             out.hAlign = cell.HAlign;
             out.vAlign = cell.VAlign;
             out.wordWrap = cell.WordWrap;
@@ -147,13 +150,62 @@ void TfrxRichTableView::RecordTableAt(int left, int top, int, int)
             add(cell.BottomBorders);
     }
     m_recording->grids.push_back(std::move(grid));
+    m_recordedCopies.push_back(TableIndex());
+}
+
+void TfrxRichTableView::JoinRunCopies(std::vector<TExportGrid>& grids) const
+{
+    std::vector<TExportGrid> joined;
+    for (size_t k = 0; k < grids.size(); ++k) {
+        TExportGrid& grid = grids[k];
+        TExportGrid* stack = joined.empty() ? nullptr : &joined.back();
+        if (!stack || stack->left != grid.left || stack->columnWidths != grid.columnWidths ||
+            stack->top + stack->Height() != grid.top) {
+            joined.push_back(std::move(grid));
+            continue;
+        }
+        const int offset = int(stack->rowHeights.size());
+        stack->rowHeights.insert(stack->rowHeights.end(), grid.rowHeights.begin(), grid.rowHeights.end());
+        const int copy = k < m_recordedCopies.size() ? m_recordedCopies[k] : -1;
+        for (TGridCell& cell : grid.cells) {
+            TCell* found = nullptr;
+            if (Model().Cells().FindCell(cell.column, cell.row, found, cfVisible)) {
+                const auto& modelCell = static_cast<const TRichTableViewCell&>(*found);
+                if (JoinsCopies(modelCell) && ContinuesRun(copy, modelCell)) {
+                    const auto head = std::find_if(stack->cells.begin(), stack->cells.end(), [&](const TGridCell& c) {
+                        return c.column == cell.column && c.row + c.rowSpan == offset;
+                    });
+                    if (head != stack->cells.end()) {
+                        head->rowSpan += cell.rowSpan;
+                        continue;
+                    }
+                }
+            }
+            cell.row += offset;
+            stack->cells.push_back(std::move(cell));
+        }
+        for (TGridSegment& segment : grid.segments) {
+            segment.row += offset;
+            // This copy is drawn over the one above: its top line replaces
+            // the line there.
+            if (!segment.vertical && segment.row == offset)
+                std::erase_if(stack->segments, [&](const TGridSegment& s) {
+                    return !s.vertical && s.row == offset && s.column == segment.column;
+                });
+            stack->segments.push_back(segment);
+        }
+    }
+    grids = std::move(joined);
 }
 
 std::vector<TExportGrid> TfrxRichTableView::ExportGrids(const TGridRequest& request)
 {
     // The frame is painted over a single copy, never over repeated ones.
+    m_recordedCopies.clear();
     std::vector<TExportGrid> grids =
         RecordExportGrids(*this, m_recording, request, IsDesigning() || !RepeatMode()->Enabled());
     DropCoveredCopyEdges(grids);
+    if (DrawsMergedRuns())
+        JoinRunCopies(grids);
     return grids;
 }

@@ -192,6 +192,9 @@ private:
     bool ContinuesRun(int copy, const TRichTableViewCell& cell) const;
     bool JoinsCopies(const TRichTableViewCell& cell) const;
     void RecordTableAt(int left, int top, int right, int bottom);
+    // A grouped listing's copies on the page exported as one grid, each run
+    // of equal values one cell over its copies.
+    void JoinRunCopies(std::vector<TExportGrid>& grids) const;
     // The cell model, brought up to date first: a model adopted from the
     // snapshot is copied in, a geometry step left for later is done.
     // Logically const: it only makes the model what it already stands for.
@@ -220,6 +223,7 @@ private:
     // while the cells are drawn).
     TFont m_drawingFont;
     TGridRecording* m_recording = nullptr; // set while ExportGrids runs
+    std::vector<int> m_recordedCopies;       // the copy each recorded grid shows
     std::unique_ptr<TImageCanvas> m_measuring; // made by the first height measurement
 };
 

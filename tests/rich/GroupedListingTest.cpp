@@ -11,6 +11,7 @@
 #include "host/core/ReportFile.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include "host/export/ExportContent.h"
 #include "host/export/TextRecordingCanvas.h"
 
 #include <functional>
@@ -213,6 +214,48 @@ TEST_F(richGroupedListing, ARunOfEqualCategoriesIsOneCellCentredOverItsGrownCopi
     // The next run starts below the merged one, in its own copy.
     EXPECT_GT(baseline.at(QStringLiteral("Sand")), top + runHeight);
     EXPECT_LT(baseline.at(QStringLiteral("Sand")), top + runHeight + heights.Height(3) + 2);
+}
+
+TEST_F(richGroupedListing, ExportsGetThePagesCopiesAsOneGridEachRunOneCell)
+{
+    List({{"Reef", 1}, {"Reef", 50}, {"Reef", 50}, {"Sand", 1}});
+    const auto prepared = PrepareReport(*report);
+    ASSERT_EQ(prepared->PageCount(), 1);
+    std::vector<TExportGrid> grids;
+    ForEachExportPage(*prepared, TExportWalk(), [&](const TExportPage& page) {
+        for (const TExportObject& object : page.objects)
+            if (const auto* own = std::get_if<std::vector<TExportGrid>>(&object.content))
+                grids.insert(grids.end(), own->begin(), own->end());
+    });
+    ASSERT_EQ(grids.size(), 1u);
+    const TExportGrid& grid = grids.front();
+    ASSERT_EQ(grid.rowHeights.size(), 4u);
+    const auto cellAt = [&](int column, int row) -> const TGridCell* {
+        for (const TGridCell& cell : grid.cells)
+            if (cell.column == column && cell.row == row)
+                return &cell;
+        return nullptr;
+    };
+    const auto line = [&](int column, int row) {
+        return std::any_of(grid.segments.begin(), grid.segments.end(), [&](const TGridSegment& s) {
+            return !s.vertical && s.column == column && s.row == row;
+        });
+    };
+    ASSERT_NE(cellAt(0, 0), nullptr);
+    EXPECT_EQ(cellAt(0, 0)->text, QStringLiteral("Reef"));
+    EXPECT_EQ(cellAt(0, 0)->rowSpan, 3);
+    EXPECT_EQ(cellAt(0, 1), nullptr);
+    EXPECT_EQ(cellAt(0, 2), nullptr);
+    ASSERT_NE(cellAt(0, 3), nullptr);
+    EXPECT_EQ(cellAt(0, 3)->text, QStringLiteral("Sand"));
+    EXPECT_EQ(cellAt(0, 3)->rowSpan, 1);
+    for (int row = 0; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(line(0, row), row == 0 || row >= 3) << "inside the run no line";
+        EXPECT_TRUE(line(1, row));
+        ASSERT_NE(cellAt(1, std::min(row, 3)), nullptr);
+    }
+    EXPECT_EQ(cellAt(1, 2)->text, QStringLiteral("N2"));
 }
 
 TEST_F(richGroupedListing, ARunGoingOnAfterAPageBreakShowsItsValueAgainOnlyWhenAsked)
