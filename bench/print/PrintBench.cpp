@@ -30,7 +30,6 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -119,12 +118,12 @@ Options ParseOptions(const QStringList& args)
 
 // Runs Program with Arguments as a child, its output into Log, and measures
 // its wall time and its own peak resident memory.  A child's peak starts at
-// this program's resident size when it is spawned (the kernel carries the
-// high-water mark over the exec), so memory freed here (the words of the
-// last --check) is handed back first.
+// the resident size of the memory it was started from (the kernel carries the
+// high-water mark over the exec): a vfork-style spawn would hand it this
+// program's own peak (which the page check grows), so the child is forked
+// after the memory freed here went back, and starts from what is in use.
 Measure RunChild(const QString& program, const QStringList& arguments, const QString& log)
 {
-    malloc_trim(0);
     std::vector<QByteArray> storage{program.toLocal8Bit()};
     for (const QString& a : arguments)
         storage.push_back(a.toLocal8Bit());
@@ -132,16 +131,21 @@ Measure RunChild(const QString& program, const QStringList& arguments, const QSt
     for (QByteArray& s : storage)
         argv.push_back(s.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     const QByteArray logPath = log.toLocal8Bit();
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    malloc_trim(0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        const int fd = open(logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+        }
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    if (pid < 0)
         Usage(QStringLiteral("cannot run %1").arg(program));
     int status = 0;
     rusage usage{};
