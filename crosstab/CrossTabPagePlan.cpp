@@ -3,10 +3,7 @@
 #include <numeric>
 #include <utility>
 
-namespace {
-
-// Consecutive ranges of sizes[first..] that fit into Room each, one at least.
-std::vector<std::pair<int, int>> Bands(const std::vector<double>& sizes, int first, double room)
+std::vector<std::pair<int, int>> CrossTabBands(const std::vector<double>& sizes, int first, double room)
 {
     std::vector<std::pair<int, int>> bands;
     int start = first;
@@ -24,16 +21,14 @@ std::vector<std::pair<int, int>> Bands(const std::vector<double>& sizes, int fir
     return bands;
 }
 
-} // namespace
-
 std::vector<TCrossPagePiece> PlanCrossTabPages(const std::vector<double>& widths, const std::vector<double>& heights,
                                                int headerColumns, int headerRows, double pageWidth,
                                                double pageHeight, TCrossPageOrder order)
 {
     const double headerWidth = std::accumulate(widths.begin(), widths.begin() + headerColumns, 0.0);
     const double headerHeight = std::accumulate(heights.begin(), heights.begin() + headerRows, 0.0);
-    const auto columnBands = Bands(widths, headerColumns, pageWidth - headerWidth);
-    const auto rowBands = Bands(heights, headerRows, pageHeight - headerHeight);
+    const auto columnBands = CrossTabBands(widths, headerColumns, pageWidth - headerWidth);
+    const auto rowBands = CrossTabBands(heights, headerRows, pageHeight - headerHeight);
     std::vector<TCrossPagePiece> pieces;
     const auto add = [&](const std::pair<int, int>& rows, const std::pair<int, int>& columns) {
         pieces.push_back(TCrossPagePiece{rows.first, rows.second, columns.first, columns.second});

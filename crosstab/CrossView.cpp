@@ -3,6 +3,7 @@
 #include "crosstab/CrossTabAggregator.h"
 #include "host/base/Errors.h"
 #include "host/core/DataSet.h"
+#include "host/core/Page.h"
 #include "host/core/Registry.h"
 #include "rich/RichTableViewCell.h"
 
@@ -86,17 +87,16 @@ std::vector<TCrossCellField> CellFieldList(const QString& text)
     return fields;
 }
 
-// The cell merged down over (Column, Row) from a row above, when it starts
-// in Column; nullptr otherwise.
-TRichTableViewCell* MergedFromAbove(const TRichTableViewCellManager& grid, int column, int row)
+// The shown cell at (Column, Row) or the merged cell covering it.
+TRichTableViewCell* OwnerCell(const TRichTableViewCellManager& grid, int column, int row)
 {
-    for (int above = row - 1; above >= 0; --above) {
-        auto* cell = qobject_cast<TRichTableViewCell*>(grid.GetCell(column, above, cfAny));
-        if (cell->Hidden)
-            continue;
-        return cell->Column == column && cell->Row + cell->NumberOfRows - 1 >= row ? cell : nullptr;
-    }
-    return nullptr;
+    for (int top = row; top >= 0; --top)
+        for (int left = column; left >= 0; --left) {
+            auto* cell = qobject_cast<TRichTableViewCell*>(grid.GetCell(left, top, cfAny));
+            if (!cell->Hidden && cell->Row + cell->NumberOfRows > row && cell->Column + cell->NumberOfColumns > column)
+                return cell;
+        }
+    return qobject_cast<TRichTableViewCell*>(grid.GetCell(column, row, cfAny));
 }
 
 } // namespace
@@ -144,7 +144,24 @@ void TfrxCrossView::BuildGrid(const CrossTabResult& result)
     };
     m_full = std::make_unique<TRichTableViewCellManager>();
     m_shape = BuildCrossTabGrid(result, m_layout, width, *m_full);
-    ShowRows(m_shape.HeaderRows, m_full->RowCount() - 1);
+
+    std::vector<double> widths;
+    for (int column = 0; column < m_full->ColumnCount(); ++column)
+        widths.push_back(m_full->Columns().GetSize(column));
+    const double headerWidth = m_full->Columns().SumSizes(m_shape.HeaderColumns, 0);
+    const double pageWidth = PageWidth();
+    m_bands = CrossTabBands(widths, m_shape.HeaderColumns,
+                            pageWidth > headerWidth ? pageWidth - headerWidth : 1e300);
+    if (m_bands.empty())
+        m_bands.emplace_back(m_shape.HeaderColumns, m_shape.HeaderColumns - 1);
+    double pageHeight = 0;
+    if (auto* page = qobject_cast<TfrxReportPage*>(Page()))
+        pageHeight = page->PrintableHeight();
+    m_padding = std::max(pageHeight, HeaderHeight() + RowsHeight(m_shape.HeaderRows, LastRow())) + 1;
+    m_band = 0;
+    m_nextRow = m_shape.HeaderRows;
+    m_chunkLast = -1;
+    ShowPiece(m_shape.HeaderRows, LastRow(), m_bands.front().first, m_bands.front().second);
 }
 
 void TfrxCrossView::FetchData()
@@ -170,7 +187,6 @@ void TfrxCrossView::FetchData()
         }
     }
     BuildGrid(aggregator.Result(m_totals));
-    m_nextRow = m_shape.HeaderRows;
     TfrxRichTableView::FetchData();
 }
 
@@ -178,35 +194,46 @@ double TfrxCrossView::HeaderHeight() const { return m_full->Rows().SumSizes(m_sh
 
 double TfrxCrossView::RowsHeight(int first, int last) const { return m_full->Rows().SumSizes(last + 1, first); }
 
-void TfrxCrossView::ShowRows(int first, int last)
+void TfrxCrossView::ShowPiece(int firstRow, int lastRow, int firstColumn, int lastColumn)
 {
-    // The header rows and the body rows First .. Last of the whole grid;
-    // a row header merged over rows of several parts is repeated in each.
+    // A header merged over rows or columns of several pieces shows in each
+    // with its text.
     TRichTableViewCellManager& grid = CellManager();
     const int headerRows = m_shape.HeaderRows;
-    const int rows = headerRows + std::max(0, last - first + 1);
-    const int columns = m_full->ColumnCount();
+    const int headerColumns = m_shape.HeaderColumns;
+    const int rows = headerRows + std::max(0, lastRow - firstRow + 1);
+    const int columns = headerColumns + std::max(0, lastColumn - firstColumn + 1);
     grid.SetColumnCount(columns);
     grid.SetRowCount(rows);
-    const auto source = [&](int row) { return row < headerRows ? row : first + row - headerRows; };
+    const auto sourceRow = [&](int row) { return row < headerRows ? row : firstRow + row - headerRows; };
+    const auto sourceColumn = [&](int column) {
+        return column < headerColumns ? column : firstColumn + column - headerColumns;
+    };
+    // A source row or column back in the piece, cut to what it shows.
+    const auto targetRow = [&](int row, int within) {
+        return within < headerRows ? row : std::min(row, lastRow) - firstRow + headerRows;
+    };
+    const auto targetColumn = [&](int column, int within) {
+        return within < headerColumns ? column : std::min(column, lastColumn) - firstColumn + headerColumns;
+    };
     for (int column = 0; column < columns; ++column)
-        grid.Columns().SetSize(column, m_full->Columns().GetSize(column));
+        grid.Columns().SetSize(column, m_full->Columns().GetSize(sourceColumn(column)));
     for (int row = 0; row < rows; ++row)
-        grid.Rows().SetSize(row, m_full->Rows().GetSize(source(row)));
+        grid.Rows().SetSize(row, m_full->Rows().GetSize(sourceRow(row)));
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
-            auto* from = qobject_cast<TRichTableViewCell*>(m_full->GetCell(column, source(row), cfAny));
             auto* to = qobject_cast<TRichTableViewCell*>(grid.GetCell(column, row, cfAny));
-            if (from->Hidden && row == headerRows)
-                from = MergedFromAbove(*m_full, column, source(row));
-            if (!from || from->Hidden || to->Hidden)
+            if (to->Hidden)
                 continue;
-            // The part's share of the cell's span.
-            const int lastRow = from->Row + from->NumberOfRows - 1;
-            const int partLast =
-                row < headerRows ? row + (lastRow - from->Row) : std::min(lastRow, last) - first + headerRows;
-            const int right = column + from->NumberOfColumns - 1;
-            TCell* target = (right > column || partLast > row) ? grid.MergeCells(column, row, right, partLast) : to;
+            auto* from = OwnerCell(*m_full, sourceColumn(column), sourceRow(row));
+            // A covered position starts a cell only at the piece's first body row or column.
+            const bool starts = (from->Row == sourceRow(row) || row == headerRows)
+                                && (from->Column == sourceColumn(column) || column == headerColumns);
+            if (!starts)
+                continue;
+            const int bottom = targetRow(from->Row + from->NumberOfRows - 1, row);
+            const int right = targetColumn(from->Column + from->NumberOfColumns - 1, column);
+            TCell* target = (right > column || bottom > row) ? grid.MergeCells(column, row, right, bottom) : to;
             auto* cell = qobject_cast<TRichTableViewCell*>(target);
             cell->Text = from->Text;
             cell->Color = from->Color;
@@ -218,30 +245,68 @@ void TfrxCrossView::ShowRows(int first, int last)
     SetHeight(grid.Rows().SumSizes(rows, 0));
 }
 
-double TfrxCrossView::CalcHeight()
+double TfrxCrossView::Remaining() const
 {
-    return HeaderHeight() + RowsHeight(m_nextRow, m_full->RowCount() - 1);
+    // The engine counts down what is left of the object by what each part
+    // reports as fitted and prints the rest as the last part once it fits
+    // the room.  So what is left is the rows still to come under one header,
+    // plus a padding of more than a page (and than all rows) for each piece
+    // that must follow: while any is to follow the rest never fits, and
+    // every step down stays positive.
+    const int bands = int(m_bands.size());
+    double pieces = 0;
+    if (m_pageOrder == poDownThenAcross || bands == 1) {
+        pieces = bands - 1 - m_band;
+    } else {
+        // Across then down: the pieces of columns left of these rows, and
+        // at most all pieces of columns again for each row after the first
+        // of them, unless these rows are known to be the last.
+        pieces = bands - 1 - m_band;
+        if (m_chunkLast != LastRow())
+            pieces += double(bands) * (LastRow() - m_nextRow);
+    }
+    return HeaderHeight() + RowsHeight(m_nextRow, LastRow()) + pieces * m_padding;
 }
+
+double TfrxCrossView::CalcHeight() { return Remaining(); }
 
 double TfrxCrossView::SplitPart()
 {
-    // Height is the room left on the page.  The engine counts down what is
-    // left of the object by what each part reports as fitted, so a part
-    // reports its body rows only and the headers it repeats stay counted
-    // for the part after it.
+    // Height is the room left on the page; the part laid out here is stored
+    // as this page's piece, and what is reported as fitted keeps Remaining
+    // right for the engine.
     const double room = Height();
-    const int lastRow = m_full->RowCount() - 1;
-    double used = HeaderHeight();
-    int last = m_nextRow - 1;
-    while (last < lastRow && used + m_full->Rows().GetSize(last + 1) <= room + 1e-9)
-        used += m_full->Rows().GetSize(++last);
-    if (last < m_nextRow)
-        return room; // not one row fits here: all of it moves on
-    const double fitted = RowsHeight(m_nextRow, last) + (last == lastRow ? HeaderHeight() : 0);
-    ShowRows(m_nextRow, last);
+    const double before = Remaining();
+    int last = m_chunkLast;
+    if (last < 0) {
+        // The rows that fit under the header.
+        double used = HeaderHeight();
+        last = m_nextRow - 1;
+        while (last < LastRow() && used + m_full->Rows().GetSize(last + 1) <= room + 1e-9)
+            used += m_full->Rows().GetSize(++last);
+        if (last < m_nextRow)
+            return room; // not one row fits here: all of it moves on
+    }
+    const auto [firstColumn, lastColumn] = m_bands[size_t(m_band)];
+    ShowPiece(m_nextRow, last, firstColumn, lastColumn);
     TfrxRichTableView::FetchData();
-    m_nextRow = last + 1;
-    SetHeight(used);
+    // The next piece.
+    const bool across = m_pageOrder == poAcrossThenDown && m_bands.size() > 1;
+    if (across) {
+        m_chunkLast = last;
+        if (++m_band == int(m_bands.size())) {
+            m_band = 0;
+            m_nextRow = last + 1;
+            m_chunkLast = -1;
+        }
+    } else if (last < LastRow()) {
+        m_nextRow = last + 1;
+    } else {
+        ++m_band;
+        m_nextRow = m_shape.HeaderRows;
+    }
+    // The engine prints the piece after the last as the last part itself.
+    const double fitted = m_band < int(m_bands.size()) ? before - Remaining() : before;
     return room - fitted;
 }
 

@@ -15,6 +15,7 @@
 
 #include "crosstab/CrossTabFields.h"
 #include "crosstab/CrossTabGridBuilder.h"
+#include "crosstab/CrossTabPagePlan.h"
 #include "rich/RichTableView.h"
 
 #include <QImage>
@@ -34,10 +35,11 @@ class TfrxCrossView : public TfrxRichTableView {
     Q_PROPERTY(double MinColumnWidth READ MinColumnWidth WRITE SetMinColumnWidth)
     Q_PROPERTY(double MaxColumnWidth READ MaxColumnWidth WRITE SetMaxColumnWidth)
     Q_PROPERTY(double CrossRowHeight READ CrossRowHeight WRITE SetCrossRowHeight)
+    Q_PROPERTY(CrossTabEnums::TCrossPageOrder PageOrder READ PageOrder WRITE SetPageOrder)
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,InnerBorders,OuterBorders,Font,Frame,ParentFont,"
                              "DataSet,DataSetName,RowFields,ColumnFields,CellFields,TotalRow,TotalColumn,"
                              "GrandTotal,TotalRowCaption,TotalColumnCaption,HeaderColor,TotalColor,"
-                             "MinColumnWidth,MaxColumnWidth,CrossRowHeight")
+                             "MinColumnWidth,MaxColumnWidth,CrossRowHeight,PageOrder")
 public:
     explicit TfrxCrossView(TfrxComponent* owner = nullptr);
     ~TfrxCrossView() override;
@@ -66,6 +68,12 @@ public:
     void SetMinColumnWidth(double value) { m_layout.MinColumnWidth = value; }
     double MaxColumnWidth() const { return m_layout.MaxColumnWidth; }
     void SetMaxColumnWidth(double value) { m_layout.MaxColumnWidth = value; }
+    // A grid wider than the page goes on in pieces of columns with the row
+    // headers repeated: all rows of the first columns, then of the next
+    // (poDownThenAcross), or the first rows of every piece of columns, then
+    // the next rows (poAcrossThenDown).
+    TCrossPageOrder PageOrder() const { return m_pageOrder; }
+    void SetPageOrder(TCrossPageOrder value) { m_pageOrder = value; }
     double CrossRowHeight() const { return m_layout.RowHeight; }
     void SetCrossRowHeight(double value) { m_layout.RowHeight = value; }
 
@@ -81,16 +89,21 @@ public:
     void FetchData() override;
     double CalcHeight() override;
     // Rows that do not fit continue in the next part under the column
-    // headers repeated.
+    // headers repeated; columns beyond the page width continue in parts of
+    // their own under the row headers repeated.
     double SplitPart() override;
 
     // The grid of the records given (what FetchData does with the data set).
     void BuildGrid(const CrossTabResult& result);
 
 private:
-    void ShowRows(int first, int last);
+    // Shows the header rows and columns with the body rows and columns given.
+    void ShowPiece(int firstRow, int lastRow, int firstColumn, int lastColumn);
     double HeaderHeight() const;
     double RowsHeight(int first, int last) const;
+    int LastRow() const { return m_full->RowCount() - 1; }
+    // What the engine is to count as left of the object (see SplitPart).
+    double Remaining() const;
 
     QString m_rowFields;
     QString m_columnFields;
@@ -100,7 +113,15 @@ private:
     // The whole grid of the last aggregation; parts show slices of it.
     std::unique_ptr<TRichTableViewCellManager> m_full;
     TCrossTabGridShape m_shape;
-    int m_nextRow = 0; // first body row of the part SplitPart lays out next
+    TCrossPageOrder m_pageOrder = poDownThenAcross;
+    std::vector<std::pair<int, int>> m_bands; // body columns of each piece of columns
+    double m_padding = 0;                     // more than a page and than all rows
+    // The piece SplitPart lays out next: its piece of columns and first body
+    // row; across then down, the last row of the pieces of its rows (-1
+    // until the first piece of columns has found it).
+    int m_band = 0;
+    int m_nextRow = 0;
+    int m_chunkLast = -1;
 };
 
 // The palette picture, drawn: a grid with a shaded header row and column.

@@ -5,6 +5,8 @@
 #include "host/engine/ReportEngine.h"
 #include "rich/RichTableViewCell.h"
 
+#include <map>
+
 namespace {
 
 // A report with one cross-tab, Cross1, on its title band over Fish: the
@@ -80,6 +82,7 @@ TEST_F(CrossViewFixture, SettingsSurviveTheReportFile)
     cross->SetTotalColumnCaption(QStringLiteral("Всего"));
     cross->SetHeaderColor(RGBColor(1, 2, 3));
     cross->SetMaxColumnWidth(150);
+    cross->SetPageOrder(poAcrossThenDown);
     const QByteArray xml = SaveReportToXml(*report);
 
     TfrxReport loaded;
@@ -99,6 +102,7 @@ TEST_F(CrossViewFixture, SettingsSurviveTheReportFile)
     EXPECT_EQ(copy->TotalRowCaption(), QStringLiteral("Итого"));
     EXPECT_EQ(copy->HeaderColor(), RGBColor(1, 2, 3));
     EXPECT_DOUBLE_EQ(copy->MaxColumnWidth(), 150);
+    EXPECT_EQ(copy->PageOrder(), poAcrossThenDown);
     EXPECT_EQ(copy->DataSetName(), QStringLiteral("Fish"));
 }
 
@@ -205,6 +209,98 @@ TEST_F(CrossViewFixture, RowsThatDoNotFitContinueUnderRepeatedHeaders)
         EXPECT_TRUE(bodies.at(i).endsWith(QStringLiteral("C%1|1").arg(i, 3, 10, QLatin1Char('0'))))
             << bodies.at(i).toStdString();
     EXPECT_EQ(bodies.last(), QStringLiteral("Итого|^|150"));
+}
+
+} // namespace
+
+namespace {
+
+class CrossViewPieces : public CrossViewFixture {
+protected:
+    struct Piece {
+        int page;
+        QStringList rows;    // row header texts of the body rows
+        QStringList columns; // column header texts of the body columns
+        QStringList cells;   // "row/column=value" of every shown value
+    };
+    // 60 rows of 30 columns, a count of 1 in every crossing, no totals.
+    std::vector<Piece> PrintPieces(TCrossPageOrder order)
+    {
+        std::vector<QStringList> records;
+        for (int row = 0; row < 60; ++row)
+            for (int column = 0; column < 30; ++column)
+                records.push_back({QStringLiteral("R%1").arg(row, 2, 10, QLatin1Char('0')),
+                                   QStringLiteral("C%1").arg(column, 2, 10, QLatin1Char('0')), QStringLiteral("7")});
+        Records(std::move(records));
+        cross->SetRowFields(QStringLiteral("Category"));
+        cross->SetColumnFields(QStringLiteral("Class"));
+        cross->SetCellFields(QStringLiteral("Length:count"));
+        cross->SetTotalRow(false);
+        cross->SetTotalColumn(false);
+        cross->SetPageOrder(order);
+        const auto prepared = PrepareReport(*report);
+        std::vector<Piece> pieces;
+        const double bottom = page->TopMargin() * 96 / 25.4 + page->PrintableHeight();
+        for (int p = 0; p < prepared->PageCount(); ++p)
+            for (TfrxView* view : prepared->Page(p)->Views()) {
+                auto* part = qobject_cast<TfrxCrossView*>(view);
+                if (!part)
+                    continue;
+                EXPECT_LE(part->AbsTop() + part->Height(), bottom + 0.01) << "page " << p;
+                EXPECT_LE(part->Width(), page->PrintableWidth() + 0.01) << "page " << p;
+                const TRichTableViewCellManager& grid = part->CellManager();
+                const auto text = [&](int column, int row) {
+                    return qobject_cast<TRichTableViewCell*>(grid.GetCell(column, row, cfAny))->Text;
+                };
+                Piece piece{p, {}, {}, {}};
+                EXPECT_EQ(text(0, 0), QStringLiteral("Category")) << "page " << p;
+                for (int row = 1; row < grid.RowCount(); ++row)
+                    piece.rows << text(0, row);
+                for (int column = 1; column < grid.ColumnCount(); ++column)
+                    piece.columns << text(column, 0);
+                for (int row = 1; row < grid.RowCount(); ++row)
+                    for (int column = 1; column < grid.ColumnCount(); ++column)
+                        piece.cells << text(0, row) + u'/' + text(column, 0) + u'=' + text(column, row);
+                pieces.push_back(piece);
+            }
+        return pieces;
+    }
+};
+
+TEST_F(CrossViewPieces, WideAndLongGridsGoOnInPiecesInTheOrderAsked)
+{
+    for (const TCrossPageOrder order : {poDownThenAcross, poAcrossThenDown}) {
+        SCOPED_TRACE(order == poDownThenAcross ? "down then across" : "across then down");
+        const std::vector<Piece> pieces = PrintPieces(order);
+        ASSERT_GE(pieces.size(), 4u);
+        // Every crossing once, each on a page of its own piece.
+        std::map<QString, int> seen;
+        for (const Piece& piece : pieces)
+            for (const QString& cell : piece.cells)
+                ++seen[cell];
+        EXPECT_EQ(seen.size(), 60u * 30u);
+        for (const auto& [cell, times] : seen) {
+            EXPECT_EQ(times, 1) << cell.toStdString();
+            EXPECT_TRUE(cell.endsWith(u"=1")) << cell.toStdString();
+        }
+        for (size_t i = 1; i < pieces.size(); ++i)
+            EXPECT_GT(pieces[i].page, pieces[i - 1].page);
+        // The order of the pieces: down then across keeps the columns until
+        // all rows are shown; across then down keeps the rows until all
+        // columns are.
+        for (size_t i = 1; i < pieces.size(); ++i) {
+            const Piece& a = pieces[i - 1];
+            const Piece& b = pieces[i];
+            if (order == poDownThenAcross)
+                EXPECT_TRUE(b.columns == a.columns ? b.rows.first() > a.rows.last()
+                                                   : b.columns.first() > a.columns.last() && b.rows.first() == u"R00")
+                    << i;
+            else
+                EXPECT_TRUE(b.rows == a.rows ? b.columns.first() > a.columns.last()
+                                             : b.rows.first() > a.rows.last() && b.columns.first() == u"C00")
+                    << i;
+        }
+    }
 }
 
 } // namespace
