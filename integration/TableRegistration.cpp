@@ -2,6 +2,7 @@
 #include "crosstab/CrossView.h"
 #include "host/base/Errors.h"
 #include "host/core/Registry.h"
+#include "integration/CrossViewEditor.h"
 #include "integration/GroupedListingHints.h"
 #include "integration/PropertyHints.h"
 #include "integration/RichTableViewComponentEditor.h"
@@ -65,6 +66,7 @@ void RegisterTableObjects()
     RegisterRichTableViewEditor();
     bitmaps->crossView = CrossViewBitmap();
     TfrxObjectRegistry::RegisterObject<TfrxCrossView>(bitmaps->crossView, QString());
+    RegisterCrossViewEditor();
     TfrxClassRegistry::Register<TfrxTableView>();
 }
 

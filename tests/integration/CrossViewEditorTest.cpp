@@ -1,0 +1,102 @@
+#include "crosstab/CrossView.h"
+#include "integration/CrossViewEditor.h"
+#include "integration/TableRegistration.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// The preview as lines of texts, "^" for positions a span covers.
+QStringList PreviewLines(const QTableWidget& table)
+{
+    QStringList lines;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList line;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const QTableWidgetItem* item = table.item(row, column);
+            QString text = item ? item->text() : QStringLiteral("^");
+            if (item && (table.rowSpan(row, column) > 1 || table.columnSpan(row, column) > 1))
+                text += QStringLiteral("[%1x%2]").arg(table.columnSpan(row, column)).arg(table.rowSpan(row, column));
+            line << text;
+        }
+        lines << line.join(u'|');
+    }
+    return lines;
+}
+
+void Retype(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+TEST(CrossViewEditorTest, ThePreviewFollowsTheFieldsAndWrongListsAreRefused)
+{
+    TfrxCrossView cross;
+    cross.SetCellFields(QStringLiteral("Size:sum"));
+    TfmCrossViewEditor dialog(cross);
+    Retype(dialog.edRowFields, QStringLiteral("Area; Kind"));
+    Retype(dialog.edColumnFields, QStringLiteral("Year"));
+    EXPECT_EQ(PreviewLines(*dialog.tvPreview),
+              (QStringList{QStringLiteral("Area|Kind|Year 1|Year 2|Итого"),
+                           QStringLiteral("Area 1[1x2]|Kind 1|1|1|2"), QStringLiteral("^|Kind 2|1|1|2"),
+                           QStringLiteral("Area 2[1x2]|Kind 1|1|1|2"), QStringLiteral("^|Kind 2|1|1|2"),
+                           QStringLiteral("Итого[2x1]|^|4|4|8")}));
+    QTest::mouseClick(dialog.cbTotalColumn, Qt::LeftButton, {}, QPoint(4, dialog.cbTotalColumn->height() / 2));
+    EXPECT_FALSE(dialog.cbTotalColumn->isChecked());
+    EXPECT_EQ(PreviewLines(*dialog.tvPreview).first(), QStringLiteral("Area|Kind|Year 1|Year 2"));
+
+    Retype(dialog.edCellFields, QStringLiteral("Size:median"));
+    EXPECT_TRUE(dialog.lbError->text().contains(u"median")) << dialog.lbError->text().toStdString();
+    EXPECT_FALSE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    Retype(dialog.edCellFields, QStringLiteral("Size:max"));
+    EXPECT_TRUE(dialog.lbError->text().isEmpty());
+    EXPECT_TRUE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+TEST(CrossViewEditorTest, TheComponentEditorWritesBackWhatTheDialogSaysOnlyOnOk)
+{
+    InitializeTableObjects();
+    TfrxCrossView cross;
+    cross.SetRowFields(QStringLiteral("Category"));
+    cross.SetCellFields(QStringLiteral("Length:count"));
+    auto editor = TfrxComponentEditorRegistry::CreateEditor(&cross);
+    ASSERT_NE(dynamic_cast<TfrxCrossViewEditor*>(editor.get()), nullptr);
+
+    const struct {
+        const char* name;
+        bool ok;
+        bool changed;
+    } cases[] = {{"cancel", false, false}, {"ok", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TfmCrossViewEditor*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            Retype(dialog->edColumnFields, QStringLiteral("Length:desc:50"));
+            dialog->cbPageOrder->setCurrentIndex(1);
+            QTest::mouseClick(dialog->buttons->button(c.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                              Qt::LeftButton);
+        });
+        EXPECT_EQ(editor->EditComponent(), c.changed);
+        EXPECT_EQ(cross.ColumnFields(), c.changed ? QStringLiteral("Length:desc:50") : QString());
+        EXPECT_EQ(cross.PageOrder(), c.changed ? poAcrossThenDown : poDownThenAcross);
+    }
+    FinalizeTableObjects();
+}
+
+} // namespace
