@@ -1,5 +1,7 @@
 #include "crosstab/CrossTabGridBuilder.h"
 
+#include "host/base/Errors.h"
+
 #include "rich/RichTableViewCell.h"
 #include "rich/RichTableViewCellManager.h"
 
@@ -156,4 +158,25 @@ TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossT
     for (int column = 0; column < columns; ++column)
         grid.Columns().SetSize(column, std::clamp(widths[column], layout.MinColumnWidth, layout.MaxColumnWidth));
     return shape;
+}
+
+CrossTabResult CrossTabSampleResult(const TCrossTabFields& fields, const TCrossTotals& totals)
+{
+    CrossTabAggregator aggregator(fields);
+    std::vector<QString> rows(fields.RowFields.size());
+    std::vector<QString> columns(fields.ColumnFields.size());
+    const std::vector<std::optional<QString>> values(fields.CellFields.size(), QStringLiteral("1"));
+    const size_t levels = rows.size() + columns.size();
+    if (levels > 12)
+        throw Exception(QStringLiteral("Слишком много полей строк и столбцов: %1").arg(levels));
+    for (int sample = 0; sample < (1 << levels); ++sample) {
+        for (size_t i = 0; i < levels; ++i) {
+            const TCrossHeaderField& field =
+                i < rows.size() ? fields.RowFields[i] : fields.ColumnFields[i - rows.size()];
+            QString& key = i < rows.size() ? rows[i] : columns[i - rows.size()];
+            key = field.FieldName + QStringLiteral(" %1").arg(((sample >> i) & 1) + 1);
+        }
+        aggregator.AddRecord(rows, columns, values);
+    }
+    return aggregator.Result(totals);
 }

@@ -45,5 +45,9 @@ QString CrossAggregateName(TCrossAggregate aggregate);
 // A cell field's caption: the aggregate and the field ("Сумма Length").
 QString CrossCellFieldCaption(const TCrossCellField& field);
 
+// Two sample values of each header field ("Category 1", "Category 2") and a
+// 1 in each crossing: what a layout looks like before there is data.
+CrossTabResult CrossTabSampleResult(const TCrossTabFields& fields, const TCrossTotals& totals);
+
 TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossTabLayout& layout,
                                      const TCrossTextWidth& textWidth, TRichTableViewCellManager& grid);

@@ -18,30 +18,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// Two sample values of each header field, so that the preview shows how
-// the fields nest.
-CrossTabResult SampleResult(const TCrossTabFields& fields, const TCrossTotals& totals)
-{
-    CrossTabAggregator aggregator(fields);
-    std::vector<QString> rows(fields.RowFields.size());
-    std::vector<QString> columns(fields.ColumnFields.size());
-    const std::vector<std::optional<QString>> values(fields.CellFields.size(), QStringLiteral("1"));
-    const size_t levels = rows.size() + columns.size();
-    for (int sample = 0; sample < (1 << levels); ++sample) {
-        for (size_t i = 0; i < levels; ++i) {
-            const TCrossHeaderField& field =
-                i < rows.size() ? fields.RowFields[i] : fields.ColumnFields[i - rows.size()];
-            QString& key = i < rows.size() ? rows[i] : columns[i - rows.size()];
-            key = field.FieldName + QStringLiteral(" %1").arg(((sample >> i) & 1) + 1);
-        }
-        aggregator.AddRecord(rows, columns, values);
-    }
-    return aggregator.Result(totals);
-}
-
-} // namespace
 
 TfmCrossViewEditor::TfmCrossViewEditor(TfrxCrossView& cross, QWidget* parent) : QDialog(parent)
 {
@@ -124,7 +100,7 @@ void TfmCrossViewEditor::UpdatePreview()
         layout.TotalRowCaption = sample.TotalRowCaption();
         layout.TotalColumnCaption = sample.TotalColumnCaption();
         TRichTableViewCellManager grid;
-        BuildCrossTabGrid(SampleResult(fields, {sample.TotalRow(), sample.TotalColumn(), sample.GrandTotal()}),
+        BuildCrossTabGrid(CrossTabSampleResult(fields, {sample.TotalRow(), sample.TotalColumn(), sample.GrandTotal()}),
                           layout, [](const QString& text, bool) { return 7.0 * text.size(); }, grid);
         tvPreview->setRowCount(grid.RowCount());
         tvPreview->setColumnCount(grid.ColumnCount());
