@@ -1,9 +1,11 @@
 #include "cells/CellValues.h"
+#include "cells/CellValuesSpill.h"
 #include "host/base/Errors.h"
 #include "host/core/ComponentStream.h"
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -295,6 +297,77 @@ void TCellValues::ReadValues(TReader& reader)
     *this = std::move(read);
 }
 
+namespace {
+void PutNumber(QByteArray& bytes, qint32 number)
+{
+    bytes.append(reinterpret_cast<const char*>(&number), sizeof number);
+}
+
+// Takes a number from the front of Bytes; false when too few are left.
+bool TakeNumber(QByteArrayView& bytes, qint32& number)
+{
+    if (bytes.size() < qsizetype(sizeof number))
+        return false;
+    std::memcpy(&number, bytes.data(), sizeof number);
+    bytes = bytes.sliced(sizeof number);
+    return true;
+}
+} // namespace
+
+void TCellValues::Pack(QByteArray& bytes) const
+{
+    // By entry number: column, row, mark, the text's length and its UTF-16
+    // units, so that unpacking gives the same entry numbers.
+    PutNumber(bytes, Count());
+    for (int entry = 0; entry < Count(); ++entry) {
+        const quint64 position = m_positions[std::size_t(entry)];
+        const QString& text = m_texts[entry];
+        PutNumber(bytes, Column(position));
+        PutNumber(bytes, Row(position));
+        PutNumber(bytes, m_marks[std::size_t(entry)]);
+        PutNumber(bytes, qint32(text.size()));
+        bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+    }
+}
+
+bool TCellValues::Unpack(QByteArrayView bytes)
+{
+    constexpr qsizetype kEntryHead = 4 * sizeof(qint32);
+    qint32 count = 0;
+    if (!TakeNumber(bytes, count) || count < 0 || count > bytes.size() / kEntryHead)
+        return false;
+    TCellValues read;
+    read.m_texts.reserve(count);
+    read.m_marks.reserve(std::size_t(count));
+    read.m_positions.reserve(std::size_t(count));
+    for (qint32 entry = 0; entry < count; ++entry) {
+        qint32 column = 0, row = 0, mark = 0, length = 0;
+        if (!TakeNumber(bytes, column) || !TakeNumber(bytes, row) || !TakeNumber(bytes, mark) ||
+            !TakeNumber(bytes, length) || length < 0 || length > bytes.size() / qsizetype(sizeof(char16_t)))
+            return false;
+        QString text(length, Qt::Uninitialized);
+        std::memcpy(text.data(), bytes.data(), std::size_t(length) * sizeof(char16_t));
+        bytes = bytes.sliced(length * qsizetype(sizeof(char16_t)));
+        const quint64 position = Position(column, row);
+        if (std::size_t(entry) >= kScannedEntries) {
+            if (read.m_entries.isEmpty())
+                for (std::size_t i = 0; i < read.m_positions.size(); ++i)
+                    read.m_entries.insert(read.m_positions[i], int(i));
+            if (!TryInsert(read.m_entries, position, entry))
+                return false;
+        } else if (std::find(read.m_positions.begin(), read.m_positions.end(), position) != read.m_positions.end()) {
+            return false;
+        }
+        read.m_texts.append(std::move(text));
+        read.m_marks.push_back(mark);
+        read.m_positions.push_back(position);
+    }
+    if (!bytes.isEmpty())
+        return false;
+    *this = std::move(read);
+    return true;
+}
+
 bool TCellValues::operator==(const TCellValues& other) const
 {
     return m_positions == other.m_positions && m_texts == other.m_texts && m_marks == other.m_marks;
@@ -302,16 +375,19 @@ bool TCellValues::operator==(const TCellValues& other) const
 
 namespace {
 // The sets read last, so the next part of the same table can share them.
-std::weak_ptr<std::vector<std::shared_ptr<TCellValues>>>& LastReadSets()
+template <typename Sets>
+std::weak_ptr<Sets>& LastReadSets()
 {
-    static std::weak_ptr<std::vector<std::shared_ptr<TCellValues>>> last;
+    static std::weak_ptr<Sets> last;
     return last;
 }
 
-bool SameSets(const std::vector<std::shared_ptr<TCellValues>>& a, const std::vector<std::shared_ptr<TCellValues>>& b)
+template <typename Sets>
+bool SameSets(const Sets& a, const Sets& b)
 {
+    // Read sets are all in memory.
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const auto& x, const auto& y) { return *x == *y; });
+                      [](const auto& x, const auto& y) { return x.set && y.set && *x.set == *y.set; });
 }
 } // namespace
 
@@ -322,11 +398,13 @@ TCellValues* TCellValuesList::AddValues()
         m_base = std::make_shared<Sets>();
     // A base shared with other lists must not change under them.
     Sets& target = m_base.use_count() == 1 && m_tail.empty() ? *m_base : m_tail;
-    target.push_back(std::move(values));
-    return target.back().get();
+    target.push_back({std::move(values), -1});
+    TCellValues* added = target.back().set.get();
+    HandedOut(Count() - 1);
+    return added;
 }
 
-const std::shared_ptr<TCellValues>& TCellValuesList::Slot(int index) const
+const TCellValuesList::SetSlot& TCellValuesList::Slot(int index) const
 {
     if (index < 0 || index >= Count())
         RaiseListIndexError(index);
@@ -334,9 +412,18 @@ const std::shared_ptr<TCellValues>& TCellValuesList::Slot(int index) const
     return index < base ? (*m_base)[std::size_t(index)] : m_tail[std::size_t(index - base)];
 }
 
+TCellValuesList::SetSlot* TCellValuesList::OwnSlot(int index)
+{
+    const int base = BaseCount();
+    if (index >= base)
+        return &m_tail[std::size_t(index - base)];
+    return m_base.use_count() == 1 ? &(*m_base)[std::size_t(index)] : nullptr;
+}
+
 const TCellValues* TCellValuesList::Items(int index) const
 {
-    return Slot(index).get();
+    const SetSlot& slot = Slot(index);
+    return slot.set ? slot.set.get() : &m_spill->Decoded(slot.record);
 }
 
 TCellValues* TCellValuesList::Edit(int index)
@@ -345,17 +432,59 @@ TCellValues* TCellValuesList::Edit(int index)
     const int base = BaseCount();
     if (index < base && m_base.use_count() > 1)
         m_base = std::make_shared<Sets>(*m_base); // the pointers, not the sets
-    std::shared_ptr<TCellValues>& slot =
-        index < base ? (*m_base)[std::size_t(index)] : m_tail[std::size_t(index - base)];
-    if (slot.use_count() > 1)
-        slot = std::make_shared<TCellValues>(*slot);
-    return slot.get();
+    SetSlot& slot = *OwnSlot(index);
+    if (!slot.set) {
+        slot.set = std::make_shared<TCellValues>(m_spill->Decoded(slot.record));
+        slot.record = -1;
+    } else if (slot.set.use_count() > 1) {
+        slot.set = std::make_shared<TCellValues>(*slot.set);
+    }
+    TCellValues* edited = slot.set.get();
+    HandedOut(index);
+    return edited;
+}
+
+void TCellValuesList::HandedOut(int index)
+{
+    if (Count() <= kSetsKeptInMemory)
+        return;
+    if (!m_spill) {
+        // The list has just become long: every set but this one is done.
+        m_spill = std::make_shared<TCellValuesSpill>();
+        for (int i = 0; i < Count(); ++i)
+            if (i != index)
+                Pack(i);
+        m_live.assign(1, index);
+        return;
+    }
+    if (!m_live.empty() && m_live.back() == index)
+        return;
+    m_live.push_back(index);
+    if (m_live.size() > std::size_t(kLiveSets)) {
+        const int oldest = m_live.front();
+        m_live.erase(m_live.begin());
+        // A set handed out again since is still being changed.
+        if (std::find(m_live.begin(), m_live.end(), oldest) == m_live.end())
+            Pack(oldest);
+    }
+}
+
+void TCellValuesList::Pack(int index)
+{
+    // Sets in a base other lists share stay as they are.
+    SetSlot* slot = OwnSlot(index);
+    if (!slot || !slot->set)
+        return;
+    slot->record = m_spill->Append(std::move(slot->set));
+    slot->set.reset();
 }
 
 void TCellValuesList::Clear()
 {
     m_base.reset();
     m_tail.clear();
+    m_spill.reset();
+    m_live.clear();
 }
 
 void TCellValuesList::ShareWith(TCellValuesList& target) const
@@ -364,11 +493,17 @@ void TCellValuesList::ShareWith(TCellValuesList& target) const
         return;
     target.m_base = m_base;
     target.m_tail = m_tail;
+    target.m_spill = m_spill;
+    target.m_live.clear();
 }
 
 bool TCellValuesList::SharesItem(const TCellValuesList& other, int index) const
 {
-    return index >= 0 && index < Count() && index < other.Count() && Slot(index) == other.Slot(index);
+    if (index < 0 || index >= Count() || index >= other.Count())
+        return false;
+    const SetSlot& mine = Slot(index);
+    const SetSlot& theirs = other.Slot(index);
+    return mine.set ? mine.set == theirs.set : !theirs.set && m_spill == other.m_spill && mine.record == theirs.record;
 }
 
 void TCellValuesList::WriteCellValues(TWriter& writer) const
@@ -391,13 +526,13 @@ void TCellValuesList::ReadCellValues(TReader& reader)
     for (qint32 i = 0; i < count; ++i) {
         auto values = std::make_shared<TCellValues>();
         values->ReadValues(reader);
-        sets->push_back(std::move(values));
+        sets->push_back({std::move(values), -1});
     }
-    std::shared_ptr<Sets> last = LastReadSets().lock();
+    std::shared_ptr<Sets> last = LastReadSets<Sets>().lock();
     if (last && !last->empty() && SameSets(*last, *sets)) {
         m_base = std::move(last);
         return;
     }
-    LastReadSets() = sets;
+    LastReadSets<Sets>() = sets;
     m_base = std::move(sets);
 }

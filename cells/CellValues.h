@@ -10,6 +10,7 @@
 // and the sorted order is only worked out for writing, so filling, looking
 // up and reading never shift a sorted array.
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class TCellValuesSpill;
 class TReader;
 class TWriter;
 
@@ -52,6 +54,13 @@ public:
     void WriteValues(TWriter& writer) const;
     void ReadValues(TReader& reader);
 
+    // A compact byte form for keeping the set out of memory while the
+    // program runs (not a stored form: only Unpack reads it), appended to
+    // Bytes.  Unpack replaces the set with what Pack wrote and is false,
+    // leaving the set as it was, for bytes that are not such a form.
+    void Pack(QByteArray& bytes) const;
+    bool Unpack(QByteArrayView bytes);
+
     // Same texts, marks and keys with the same entry numbers.
     bool operator==(const TCellValues& other) const;
 
@@ -85,8 +94,19 @@ private:
 // same sets, and a shared set is copied only when a list changes it (Edit).
 // A set added to a list that shares its sets is that list's own, and adding
 // costs the same whether the list shares or not.
+//
+// A list of more than kSetsKeptInMemory sets (a table repeated once per
+// record) packs its sets into a TCellValuesSpill as they are finished: only
+// the last kLiveSets sets handed out by AddValues or Edit stay live, so
+// memory does not grow with the records.  Reading and changing work the same
+// either way; a pointer from Items stays good until TCellValuesSpill::
+// kCachedSets other packed sets were read or packed, one from AddValues or
+// Edit until kLiveSets further sets were handed out for changing.
 class TCellValuesList {
 public:
+    static constexpr int kSetsKeptInMemory = 2048;
+    static constexpr int kLiveSets = 8;
+
     // A new empty set at the end, owned by this list alone.
     TCellValues* AddValues();
     // Raises EListError for an index outside the list.
@@ -99,8 +119,11 @@ public:
     // Target holds the same sets as this list from now on, without a copy
     // of any of them; what Target held before is dropped.
     void ShareWith(TCellValuesList& target) const;
-    // True when the set at Index of both lists is the very same object.
+    // True when the set at Index of both lists is the very same object (or
+    // the same packed record).
     bool SharesItem(const TCellValuesList& other, int index) const;
+    // True once sets of this list were packed out of memory.
+    bool Spilled() const { return m_spill != nullptr; }
 
     // The "CellValues" property: the number of sets, then each set's lists.
     // Reading empties the list first.  A stored prepared report repeats the
@@ -110,9 +133,21 @@ public:
     void ReadCellValues(TReader& reader);
 
 private:
-    using Sets = std::vector<std::shared_ptr<TCellValues>>;
+    // A set in memory, or the number of its packed record in m_spill.
+    struct SetSlot {
+        std::shared_ptr<TCellValues> set;
+        int record = -1;
+    };
+    using Sets = std::vector<SetSlot>;
     int BaseCount() const { return m_base ? int(m_base->size()) : 0; }
-    const std::shared_ptr<TCellValues>& Slot(int index) const;
+    const SetSlot& Slot(int index) const;
+    // The slot at Index in a vector of this list's own; null while the
+    // slot sits in a base other lists share.
+    SetSlot* OwnSlot(int index);
+    // Packs the sets handed out for changing before the last kLiveSets,
+    // once the list holds many sets; Index is the one handed out now.
+    void HandedOut(int index);
+    void Pack(int index);
 
     // The sets, possibly shared with other lists: while more than one list
     // refers to the vector, neither it nor the sets in it change.
@@ -120,4 +155,8 @@ private:
     // Sets added while the base was shared; their pointers may be shared
     // too, but this vector is the list's own.
     Sets m_tail;
+    // The packed sets of this list and of lists sharing its sets.
+    std::shared_ptr<TCellValuesSpill> m_spill;
+    // Sets handed out for changing since packing began, oldest first.
+    std::vector<int> m_live;
 };

@@ -1,12 +1,14 @@
-// Captured cell values: keys, texts, marks and the stored form.
+// Captured cell values: keys, texts, marks, the stored form and long lists packed out of memory.
 
 #include "cells/CellValues.h"
 #include "host/base/Errors.h"
 #include "host/core/ComponentStream.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -385,6 +387,211 @@ TEST(cellsValues, ListsReadFromEqualBytesShareTheirSets)
     second.Edit(0)->SetText(0, 0, QStringLiteral("Февраль"));
     EXPECT_EQ(first.Items(0)->GetText(0, 0), QStringLiteral("Январь"));
     EXPECT_EQ(Written([&](TWriter& w) { first.WriteCellValues(w); }), bytes);
+}
+
+// Long lists of value sets (a table repeated once per record) pack their
+// sets out of memory: every set must read back exactly, in any order, and
+// changes made after the capture must be kept, also in lists sharing them.
+
+// The set copy Number of a table with the given shape would capture: texts
+// that differ per copy, non-ASCII and empty ones, a few marks, and (for
+// many cells) positions added out of key order.
+TCellValues Expected(int number, int columns, int rows)
+{
+    TCellValues values;
+    for (int r = rows - 1; r >= 0; --r)
+        for (int c = 0; c < columns; ++c) {
+            const int kind = (number + c + r) % 4;
+            const QString text = kind == 0   ? QString()
+                                 : kind == 1 ? QStringLiteral("Копия %1").arg(number)
+                                 : kind == 2 ? QString(number % 300 + 1, QChar(u'a' + c % 26))
+                                             : QStringLiteral("%1 × %2 ✓").arg(c).arg(r);
+            values.AddValue(c, r, text);
+            if (kind == 3)
+                values.SetData(c, r, number % 2 ? -number : number);
+        }
+    return values;
+}
+
+QByteArray StoredForm(const std::vector<TCellValues>& sets)
+{
+    return Written([&](TWriter& w) {
+        w.WriteInteger(qint32(sets.size()));
+        for (const TCellValues& values : sets)
+            values.WriteValues(w);
+    });
+}
+
+struct ListCase {
+    const char* name;
+    int count;
+    int columns; // more than 16 cells make a set keep a hash of its positions
+    int rows;
+};
+
+const ListCase kListCases[] = {
+    {"just past the sets kept in memory", TCellValuesList::kSetsKeptInMemory + 1, 3, 1},
+    {"several times as many, one row", 3 * TCellValuesList::kSetsKeptInMemory + 5, 4, 1},
+    {"many cells a set", TCellValuesList::kSetsKeptInMemory + 300, 9, 3},
+    {"empty sets", TCellValuesList::kSetsKeptInMemory + 2, 0, 0},
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class cellsValuesSpill : public testing::TestWithParam<ListCase> {};
+
+TEST_P(cellsValuesSpill, EverySetReadsBackExactlyInAnyOrder)
+{
+    const ListCase& c = GetParam();
+    std::vector<TCellValues> expected;
+    TCellValuesList list;
+    for (int i = 0; i < c.count; ++i) {
+        expected.push_back(Expected(i, c.columns, c.rows));
+        // Filled after adding, as a table fills the set it was handed.
+        *list.AddValues() = expected.back();
+    }
+    ASSERT_EQ(list.Count(), c.count);
+    EXPECT_TRUE(list.Spilled());
+
+    for (int i = 0; i < c.count; ++i)
+        ASSERT_EQ(*list.Items(i), expected[std::size_t(i)]) << "in order, set " << i;
+    for (int i = c.count - 1; i >= 0; i -= 7)
+        ASSERT_EQ(*list.Items(i), expected[std::size_t(i)]) << "backwards, set " << i;
+    // Keys in stored order and single look-ups of a set read back.
+    const int middle = c.count / 2;
+    const TCellValues& want = expected[std::size_t(middle)];
+    const TCellValues& got = *list.Items(middle);
+    EXPECT_EQ(got.Keys(), want.Keys());
+    for (int r = 0; r < c.rows; ++r)
+        for (int col = 0; col < c.columns; ++col) {
+            EXPECT_EQ(got.GetText(col, r), want.GetText(col, r));
+            EXPECT_EQ(got.GetData(col, r), want.GetData(col, r));
+        }
+    EXPECT_EQ(Written([&](TWriter& w) { list.WriteCellValues(w); }), StoredForm(expected));
+    EXPECT_THROW(list.Items(c.count), EListError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, cellsValuesSpill, testing::ValuesIn(kListCases),
+                         [](const testing::TestParamInfo<ListCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
+
+// What the formatted table does after capturing: blank a repeated value and
+// mark it, set by set, and once more for a second column.
+void MergeLikeEdits(TCellValuesList& list, std::vector<TCellValues>& expected, int column)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        if (i % 3 == 0)
+            continue;
+        TCellValues& values = *list.Edit(i);
+        values.SetText(column, 0, QString());
+        values.SetData(column, 0, 1);
+        expected[std::size_t(i)].SetText(column, 0, QString());
+        expected[std::size_t(i)].SetData(column, 0, 1);
+    }
+}
+
+TEST(cellsValuesSpillEdits, ChangesAfterTheCaptureAreKeptAndSharingListsKeepTheirs)
+{
+    const int count = 2 * TCellValuesList::kSetsKeptInMemory + 11;
+    std::vector<TCellValues> expected;
+    TCellValuesList list;
+    for (int i = 0; i < count; ++i) {
+        expected.push_back(Expected(i, 3, 1));
+        *list.AddValues() = expected.back();
+    }
+    ASSERT_TRUE(list.Spilled());
+    const std::vector<TCellValues> captured = expected;
+    TCellValuesList before;
+    list.ShareWith(before);
+
+    MergeLikeEdits(list, expected, 0);
+    MergeLikeEdits(list, expected, 2);
+    // A set changed again out of order, long after its first change.
+    list.Edit(5)->SetText(1, 0, QStringLiteral("поздно"));
+    expected[5].SetText(1, 0, QStringLiteral("поздно"));
+    // A set pushed out of the live ones and changed once more.
+    for (int i = 0; i < TCellValuesList::kLiveSets + 2; ++i)
+        list.Edit(count - 1 - i)->SetData(1, 0, 7);
+    for (int i = 0; i < TCellValuesList::kLiveSets + 2; ++i)
+        expected[std::size_t(count - 1 - i)].SetData(1, 0, 7);
+
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(*list.Items(i), expected[std::size_t(i)]) << "changed list, set " << i;
+        ASSERT_EQ(*before.Items(i), captured[std::size_t(i)]) << "list shared before the changes, set " << i;
+    }
+    EXPECT_TRUE(before.SharesItem(list, 3)) << "an unchanged set stays shared";
+    EXPECT_FALSE(before.SharesItem(list, 4));
+
+    // A list shared after the changes sees them, and so does its stored form.
+    TCellValuesList part;
+    list.ShareWith(part);
+    for (int i = 0; i < count; i += 97)
+        EXPECT_EQ(*part.Items(i), expected[std::size_t(i)]) << i;
+    EXPECT_EQ(Written([&](TWriter& w) { part.WriteCellValues(w); }), StoredForm(expected));
+
+    // Clearing one list leaves the others readable.
+    list.Clear();
+    EXPECT_EQ(*part.Items(count - 1), expected.back());
+    EXPECT_EQ(*before.Items(count - 1), captured.back());
+}
+
+TEST(cellsValuesSpillEdits, ShortListsKeepTheirSetsInMemory)
+{
+    TCellValuesList list;
+    for (int i = 0; i < TCellValuesList::kSetsKeptInMemory; ++i)
+        list.AddValues()->AddValue(0, 0, QString::number(i));
+    EXPECT_FALSE(list.Spilled());
+    const TCellValues* first = list.Items(0);
+    EXPECT_EQ(list.Edit(0), first) << "a set nobody else holds is changed in place";
+    list.AddValues();
+    EXPECT_TRUE(list.Spilled());
+}
+
+TEST(cellsValuesSpillEdits, PackedFormRefusesWhatPackDidNotWrite)
+{
+    TCellValues values = Expected(3, 20, 1);
+    QByteArray packed;
+    values.Pack(packed);
+    TCellValues read;
+    ASSERT_TRUE(read.Unpack(packed));
+    EXPECT_EQ(read, values);
+    EXPECT_EQ(read.Keys(), values.Keys());
+
+    const TCellValues untouched = Expected(1, 2, 1);
+    struct Damage {
+        const char* what;
+        QByteArray bytes;
+    };
+    QByteArray negativeLength = packed;
+    // The first text's length follows the count, the column, the row and the mark.
+    for (int i = 16; i < 20; ++i)
+        negativeLength[i] = char(0xff);
+    QByteArray twice;
+    TCellValues a, b;
+    a.AddValue(4, 2, QStringLiteral("x"));
+    b.AddValue(4, 2, QStringLiteral("y"));
+    a.Pack(twice);
+    QByteArray second;
+    b.Pack(second);
+    twice[0] = 2;
+    twice.append(second.mid(4));
+    const Damage damaged[] = {
+        {"empty", QByteArray()},
+        {"cut short", packed.left(packed.size() - 1)},
+        {"bytes left over", packed + QByteArray(1, 'x')},
+        {"negative text length", negativeLength},
+        {"a position twice", twice},
+    };
+    for (const Damage& d : damaged) {
+        TCellValues target = untouched;
+        EXPECT_FALSE(target.Unpack(d.bytes)) << d.what;
+        EXPECT_EQ(target, untouched) << d.what;
+    }
 }
 
 } // namespace
