@@ -2,6 +2,7 @@
 
 #include "host/base/Errors.h"
 
+#include "rich/RichTableViewBorder.h"
 #include "rich/RichTableViewCell.h"
 #include "rich/RichTableViewCellManager.h"
 
@@ -9,17 +10,15 @@
 
 namespace {
 
-TRichTableViewCell* Put(TRichTableViewCellManager& grid, int left, int top, int right, int bottom,
-                        const QString& text, const TCrossCellLook& look)
+TRichTableViewCell* Put(TRichTableViewCellManager& grid, TCrossTabGridShape& shape, int left, int top, int right,
+                        int bottom, const QString& text, const TCrossCellLook& look)
 {
+    shape.Looks[size_t(top) * size_t(grid.ColumnCount()) + size_t(left)] = &look;
     TCell* cell = (right > left || bottom > top) ? grid.MergeCells(left, top, right, bottom)
                                                  : grid.GetCell(left, top, cfAny);
     auto* rich = qobject_cast<TRichTableViewCell*>(cell);
     rich->Text = text;
-    rich->Color = look.Color;
-    rich->HAlign = look.HAlign;
-    rich->VAlign = vaCenter;
-    rich->FontStyles = look.Bold ? TFontStyles(fsBold) : TFontStyles();
+    ApplyCrossCellLook(*rich, look);
     return rich;
 }
 
@@ -39,6 +38,30 @@ std::vector<std::pair<int, int>> Runs(int count, int level, const PathOf& pathOf
 }
 
 } // namespace
+
+void ApplyCrossCellLook(TRichTableViewCell& cell, const TCrossCellLook& look)
+{
+    cell.Color = look.Color;
+    cell.HAlign = look.HAlign;
+    cell.VAlign = look.VAlign;
+    cell.FontStyles = look.FontStyles;
+    cell.FontName = look.FontName;
+    cell.FontSize = look.FontSize;
+    cell.FontColor = look.FontColor;
+    if (!look.OwnBorders)
+        return;
+    QList<TCellBorder*> sides;
+    cell.GetBorders(sides, {sdAll});
+    for (TCellBorder* side : sides) {
+        auto* border = qobject_cast<TRichTableViewBorder*>(side);
+        border->SetColor(look.Border.Color);
+        border->SetStyle(look.Border.Style);
+        border->SetMode(look.Border.Mode);
+        border->SetDouble(look.Border.Double);
+        border->SetWidth(look.Border.Width);
+        border->SetVisible(look.Border.Visible);
+    }
+}
 
 QString CrossAggregateName(TCrossAggregate aggregate)
 {
@@ -72,20 +95,21 @@ TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossT
     grid.SetColumnCount(columns);
     grid.SetRowCount(rows);
     grid.Rows().SetAllSizes(layout.RowHeight);
+    shape.Looks.assign(size_t(columns) * size_t(rows), nullptr);
 
     // Widest single-column text per column; merged headers do not widen.
     std::vector<double> widths(columns, 0);
-    const auto measure = [&](int column, const QString& text, bool bold) {
-        widths[column] = std::max(widths[column], textWidth(text, bold) + layout.TextPadding);
+    const auto measure = [&](int column, const QString& text, const TCrossCellLook& look) {
+        widths[column] = std::max(widths[column], textWidth(text, look) + layout.TextPadding);
     };
 
     // The corner: blank above, the row field names on the last header row.
     if (shape.HeaderRows > 1)
-        Put(grid, 0, 0, shape.HeaderColumns - 1, shape.HeaderRows - 2, QString(), layout.Header);
+        Put(grid, shape, 0, 0, shape.HeaderColumns - 1, shape.HeaderRows - 2, QString(), layout.Header);
     for (int level = 0; level < shape.HeaderColumns; ++level) {
         const QString name = level < rowLevels ? layout.Fields.RowFields[level].FieldName : QString();
-        Put(grid, level, shape.HeaderRows - 1, level, shape.HeaderRows - 1, name, layout.Header);
-        measure(level, name, layout.Header.Bold);
+        Put(grid, shape, level, shape.HeaderRows - 1, level, shape.HeaderRows - 1, name, layout.Header);
+        measure(level, name, layout.Header);
     }
 
     // Column headers, nested values merged over the columns they head.
@@ -96,17 +120,17 @@ TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossT
             const int right = shape.HeaderColumns + (last + 1) * fields - 1;
             if (result.IsTotalColumn(first)) {
                 if (level == 0) {
-                    Put(grid, left, 0, right, columnLevels - 1, layout.TotalColumnCaption, layout.Total)->HAlign =
-                        haCenter;
+                    Put(grid, shape, left, 0, right, columnLevels - 1, layout.TotalColumnCaption, layout.Total)
+                        ->HAlign = layout.Header.HAlign;
                     if (left == right)
-                        measure(left, layout.TotalColumnCaption, layout.Total.Bold);
+                        measure(left, layout.TotalColumnCaption, layout.Total);
                 }
                 continue;
             }
             const QString text = result.ColumnPath(first)[level];
-            Put(grid, left, level, right, level, text, layout.Header);
+            Put(grid, shape, left, level, right, level, text, layout.Header);
             if (left == right)
-                measure(left, text, layout.Header.Bold);
+                measure(left, text, layout.Header);
         }
     // Cell fields over one field are told apart by their aggregates alone.
     bool oneField = true;
@@ -119,9 +143,9 @@ TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossT
                 const TCrossCellField& cellField = layout.Fields.CellFields[field];
                 const QString caption = oneField && fields > 1 ? CrossAggregateName(cellField.Aggregate)
                                                                : CrossCellFieldCaption(cellField);
-                Put(grid, at, shape.HeaderRows - 1, at, shape.HeaderRows - 1, caption,
-                    result.IsTotalColumn(column) ? layout.Total : layout.Header);
-                measure(at, caption, true);
+                const TCrossCellLook& look = result.IsTotalColumn(column) ? layout.Total : layout.Header;
+                Put(grid, shape, at, shape.HeaderRows - 1, at, shape.HeaderRows - 1, caption, look);
+                measure(at, caption, look);
             }
 
     // Row headers, nested values merged down the rows they head.
@@ -132,16 +156,16 @@ TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossT
             const int bottom = shape.HeaderRows + last;
             if (result.IsTotalRow(first)) {
                 if (level == 0)
-                    Put(grid, 0, top, shape.HeaderColumns - 1, top, layout.TotalRowCaption, layout.Total)->HAlign =
-                        haCenter;
+                    Put(grid, shape, 0, top, shape.HeaderColumns - 1, top, layout.TotalRowCaption, layout.Total)
+                        ->HAlign = layout.Header.HAlign;
                 continue;
             }
             const QString text = result.RowPath(first)[level];
-            Put(grid, level, top, level, bottom, text, layout.Header);
-            measure(level, text, layout.Header.Bold);
+            Put(grid, shape, level, top, level, bottom, text, layout.Header);
+            measure(level, text, layout.Header);
         }
     if (rowLevels == 0 && result.RowCount() > 0 && result.IsTotalRow(0) == false)
-        Put(grid, 0, shape.HeaderRows, 0, shape.HeaderRows, QString(), layout.Header);
+        Put(grid, shape, 0, shape.HeaderRows, 0, shape.HeaderRows, QString(), layout.Header);
 
     // The values.
     for (int row = 0; row < result.RowCount(); ++row)
@@ -150,9 +174,9 @@ TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossT
                 const bool total = result.IsTotalRow(row) || result.IsTotalColumn(column);
                 const int at = shape.HeaderColumns + column * fields + field;
                 const QString text = result.Text(row, column, field);
-                Put(grid, at, shape.HeaderRows + row, at, shape.HeaderRows + row, text,
-                    total ? layout.Total : layout.Value);
-                measure(at, text, total ? layout.Total.Bold : layout.Value.Bold);
+                const TCrossCellLook& look = total ? layout.Total : layout.Value;
+                Put(grid, shape, at, shape.HeaderRows + row, at, shape.HeaderRows + row, text, look);
+                measure(at, text, look);
             }
 
     for (int column = 0; column < columns; ++column)

@@ -87,6 +87,20 @@ std::vector<TCrossCellField> CellFieldList(const QString& text)
     return fields;
 }
 
+// The font a look's texts are drawn in over the object's font.
+QFont CrossLookFont(QFont font, const TCrossCellLook& look)
+{
+    if (!look.FontName.isEmpty() && look.FontSize > 0) {
+        font.setFamily(look.FontName);
+        font.setPointSize(look.FontSize);
+    }
+    if (look.FontStyles.testFlag(fsBold))
+        font.setBold(true);
+    if (look.FontStyles.testFlag(fsItalic))
+        font.setItalic(true);
+    return font;
+}
+
 // The shown cell at (Column, Row) or the merged cell covering it.
 TRichTableViewCell* OwnerCell(const TRichTableViewCellManager& grid, int column, int row)
 {
@@ -102,7 +116,10 @@ TRichTableViewCell* OwnerCell(const TRichTableViewCellManager& grid, int column,
 } // namespace
 
 TfrxCrossView::TfrxCrossView(TfrxComponent* owner)
-    : TfrxRichTableView(owner), m_full(std::make_unique<TRichTableViewCellManager>())
+    : TfrxRichTableView(owner),
+      m_headerLook(new TCrossCellLookParams(TCrossTabLayout().Header, this)),
+      m_totalLook(new TCrossCellLookParams(TCrossTabLayout().Total, this)),
+      m_full(std::make_unique<TRichTableViewCellManager>())
 {
     // Its height is whatever the data makes of it.
     SetStretchMode(smActualHeight);
@@ -129,18 +146,19 @@ void TfrxCrossView::Assign(const TPersistent* source)
         m_cellFields = other->m_cellFields;
         m_totals = other->m_totals;
         m_layout = other->m_layout;
+        m_headerLook->Assign(other->m_headerLook);
+        m_totalLook->Assign(other->m_totalLook);
     }
 }
 
 void TfrxCrossView::BuildGrid(const CrossTabResult& result)
 {
     m_layout.Fields = Fields();
-    QFont font = Font()->ToQFont();
-    const QFontMetricsF plain(font);
-    font.setBold(true);
-    const QFontMetricsF bold(font);
-    const TCrossTextWidth width = [&](const QString& text, bool isBold) {
-        return (isBold ? bold : plain).horizontalAdvance(text);
+    m_layout.Header = m_headerLook->Look();
+    m_layout.Total = m_totalLook->Look();
+    const QFont font = Font()->ToQFont();
+    const TCrossTextWidth width = [&](const QString& text, const TCrossCellLook& look) {
+        return QFontMetricsF(CrossLookFont(font, look)).horizontalAdvance(text);
     };
     m_full = std::make_unique<TRichTableViewCellManager>();
     m_shape = BuildCrossTabGrid(result, m_layout, width, *m_full);
@@ -236,10 +254,9 @@ void TfrxCrossView::ShowPiece(int firstRow, int lastRow, int firstColumn, int la
             TCell* target = (right > column || bottom > row) ? grid.MergeCells(column, row, right, bottom) : to;
             auto* cell = qobject_cast<TRichTableViewCell*>(target);
             cell->Text = from->Text;
-            cell->Color = from->Color;
-            cell->HAlign = from->HAlign;
-            cell->VAlign = from->VAlign;
-            cell->FontStyles = from->FontStyles;
+            if (const TCrossCellLook* look = m_shape.LookAt(from->Column, from->Row, m_full->ColumnCount()))
+                ApplyCrossCellLook(*cell, *look);
+            cell->HAlign = from->HAlign; // total captions are aligned as headers
         }
     SetWidth(grid.Columns().SumSizes(columns, 0));
     SetHeight(grid.Rows().SumSizes(rows, 0));

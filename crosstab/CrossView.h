@@ -13,6 +13,7 @@
 //   CellFields: "Length:count; Length:avg:0.0" (sum, count, min, max, avg;
 //     an optional display format after a second colon).
 
+#include "crosstab/CrossCellLookParams.h"
 #include "crosstab/CrossTabFields.h"
 #include "crosstab/CrossTabGridBuilder.h"
 #include "crosstab/CrossTabPagePlan.h"
@@ -32,13 +33,15 @@ class TfrxCrossView : public TfrxRichTableView {
     Q_PROPERTY(QString TotalColumnCaption READ TotalColumnCaption WRITE SetTotalColumnCaption)
     Q_PROPERTY(int HeaderColor READ HeaderColor WRITE SetHeaderColor)
     Q_PROPERTY(int TotalColor READ TotalColor WRITE SetTotalColor)
+    Q_PROPERTY(TCrossCellLookParams* HeaderLook READ HeaderLook WRITE SetHeaderLook)
+    Q_PROPERTY(TCrossCellLookParams* TotalLook READ TotalLook WRITE SetTotalLook)
     Q_PROPERTY(double MinColumnWidth READ MinColumnWidth WRITE SetMinColumnWidth)
     Q_PROPERTY(double MaxColumnWidth READ MaxColumnWidth WRITE SetMaxColumnWidth)
     Q_PROPERTY(double CrossRowHeight READ CrossRowHeight WRITE SetCrossRowHeight)
     Q_PROPERTY(CrossTabEnums::TCrossPageOrder PageOrder READ PageOrder WRITE SetPageOrder)
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,InnerBorders,OuterBorders,Font,Frame,ParentFont,"
                              "DataSet,DataSetName,RowFields,ColumnFields,CellFields,TotalRow,TotalColumn,"
-                             "GrandTotal,TotalRowCaption,TotalColumnCaption,HeaderColor,TotalColor,"
+                             "GrandTotal,TotalRowCaption,TotalColumnCaption,HeaderLook,TotalLook,"
                              "MinColumnWidth,MaxColumnWidth,CrossRowHeight,PageOrder")
 public:
     explicit TfrxCrossView(TfrxComponent* owner = nullptr);
@@ -60,10 +63,18 @@ public:
     void SetTotalRowCaption(const QString& value) { m_layout.TotalRowCaption = value; }
     QString TotalColumnCaption() const { return m_layout.TotalColumnCaption; }
     void SetTotalColumnCaption(const QString& value) { m_layout.TotalColumnCaption = value; }
-    int HeaderColor() const { return m_layout.Header.Color; }
-    void SetHeaderColor(int value) { m_layout.Header.Color = value; }
-    int TotalColor() const { return m_layout.Total.Color; }
-    void SetTotalColor(int value) { m_layout.Total.Color = value; }
+    // The looks of the header cells (field names, header values, the
+    // caption row) and of the total cells (total row and column, their
+    // captions); stored where they differ from the defaults.  HeaderColor
+    // and TotalColor are their fills (not stored of their own).
+    TCrossCellLookParams* HeaderLook() const { return m_headerLook; }
+    void SetHeaderLook(TCrossCellLookParams*) {}
+    TCrossCellLookParams* TotalLook() const { return m_totalLook; }
+    void SetTotalLook(TCrossCellLookParams*) {}
+    int HeaderColor() const { return m_headerLook->Color(); }
+    void SetHeaderColor(int value) { m_headerLook->SetColor(value); }
+    int TotalColor() const { return m_totalLook->Color(); }
+    void SetTotalColor(int value) { m_totalLook->SetColor(value); }
     double MinColumnWidth() const { return m_layout.MinColumnWidth; }
     void SetMinColumnWidth(double value) { m_layout.MinColumnWidth = value; }
     double MaxColumnWidth() const { return m_layout.MaxColumnWidth; }
@@ -110,6 +121,8 @@ private:
     QString m_cellFields;
     TCrossTotals m_totals;
     TCrossTabLayout m_layout;
+    TCrossCellLookParams* m_headerLook; // child
+    TCrossCellLookParams* m_totalLook;  // child
     // The whole grid of the last aggregation; parts show slices of it.
     std::unique_ptr<TRichTableViewCellManager> m_full;
     TCrossTabGridShape m_shape;

@@ -99,9 +99,11 @@ void TfmCrossViewEditor::UpdatePreview()
         layout.Fields = fields;
         layout.TotalRowCaption = sample.TotalRowCaption();
         layout.TotalColumnCaption = sample.TotalColumnCaption();
+        layout.Header = sample.HeaderLook()->Look();
+        layout.Total = sample.TotalLook()->Look();
         TRichTableViewCellManager grid;
         BuildCrossTabGrid(CrossTabSampleResult(fields, {sample.TotalRow(), sample.TotalColumn(), sample.GrandTotal()}),
-                          layout, [](const QString& text, bool) { return 7.0 * text.size(); }, grid);
+                          layout, [](const QString& text, const TCrossCellLook&) { return 7.0 * text.size(); }, grid);
         tvPreview->setRowCount(grid.RowCount());
         tvPreview->setColumnCount(grid.ColumnCount());
         for (int row = 0; row < grid.RowCount(); ++row)

@@ -67,7 +67,10 @@ QString Dump(const TRichTableViewCellManager& grid)
     return lines.join(u'\n');
 }
 
-TCrossTextWidth CharWidths() { return [](const QString& text, bool bold) { return text.size() * (bold ? 7.0 : 6.0); }; }
+TCrossTextWidth CharWidths()
+{
+    return [](const QString& text, const TCrossCellLook& look) { return text.size() * (look.Bold() ? 7.0 : 6.0); };
+}
 
 TEST(CrossTabGridTest, NestedHeadersMergeOverWhatTheyHead)
 {

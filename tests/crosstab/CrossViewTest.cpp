@@ -3,6 +3,7 @@
 #include "host/core/ReportFile.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include "rich/RichTableViewBorder.h"
 #include "rich/RichTableViewCell.h"
 
 #include <map>
@@ -146,6 +147,91 @@ TEST_F(CrossViewFixture, PrintsTheDataSetAggregated)
     // The object is as wide and high as its grid.
     EXPECT_DOUBLE_EQ(part->Width(), part->CellManager().Columns().SumSizes(4, 0));
     EXPECT_DOUBLE_EQ(part->Height(), 4 * cross->CrossRowHeight());
+}
+
+// A look changed on the designed object is stored (and only then), read
+// back from the file and reaches the printed cells it is for, and no others.
+TEST_F(CrossViewFixture, HeaderAndTotalLooksReachThePrintedCellsThroughTheReportFile)
+{
+    Records({{"Shark", "Large", "120.5"}, {"Eel", "Small", "30"}});
+    cross->SetRowFields(QStringLiteral("Category"));
+    cross->SetColumnFields(QStringLiteral("Class"));
+    cross->SetCellFields(QStringLiteral("Length:sum"));
+    EXPECT_FALSE(SaveReportToXml(*report).contains("Look.")) << "unchanged looks are not stored";
+
+    // Printed grid: Category|Large|Small|Итого, Eel, Shark, Итого.
+    using Cell = TRichTableViewCell;
+    const auto side = [](const Cell& cell) {
+        QList<TCellBorder*> sides;
+        cell.GetBorders(sides, {sdLeft});
+        return qobject_cast<TRichTableViewBorder*>(sides.at(0));
+    };
+    struct Case {
+        const char* name;
+        bool total; // the look changed: TotalLook, else HeaderLook
+        const char* stored;
+        std::function<void(TCrossCellLookParams&)> change;
+        std::function<bool(const Cell&)> changed;
+    };
+    const Case cases[] = {
+        {"fill", false, "HeaderLook.Color", [](auto& l) { l.SetColor(RGBColor(1, 2, 3)); },
+         [](const Cell& c) { return c.Color == RGBColor(1, 2, 3); }},
+        {"font", true, "TotalLook.FontName",
+         [](auto& l) {
+             l.SetFontName(QStringLiteral("DejaVu Serif"));
+             l.SetFontSize(14);
+             l.SetFontColor(clRed);
+         },
+         [](const Cell& c) { return c.FontName == u"DejaVu Serif" && c.FontSize == 14 && c.FontColor == clRed; }},
+        {"styles", false, "HeaderLook.FontStyles", [](auto& l) { l.SetFontStyles(TFontStyles(fsItalic)); },
+         [](const Cell& c) { return c.FontStyles == TFontStyles(fsItalic); }},
+        {"horizontal alignment", true, "TotalLook.HAlign", [](auto& l) { l.SetHAlign(haLeft); },
+         [](const Cell& c) { return c.HAlign == haLeft; }},
+        {"vertical alignment", false, "HeaderLook.VAlign", [](auto& l) { l.SetVAlign(vaBottom); },
+         [](const Cell& c) { return c.VAlign == vaBottom; }},
+        {"borders", true, "TotalLook.Borders.Width",
+         [](auto& l) {
+             l.SetOwnBorders(true);
+             l.Borders()->SetColor(clBlue);
+             l.Borders()->SetWidth(3);
+             l.Borders()->SetStyle(psDash);
+         },
+         [side](const Cell& c) {
+             const TRichTableViewBorder* b = side(c);
+             return b->Color() == clBlue && b->Width() == 3 && b->Style() == psDash;
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        cross->HeaderLook()->Assign(TfrxCrossView().HeaderLook());
+        cross->TotalLook()->Assign(TfrxCrossView().TotalLook());
+        test.change(*(test.total ? cross->TotalLook() : cross->HeaderLook()));
+        const QByteArray xml = SaveReportToXml(*report);
+        EXPECT_TRUE(xml.contains(test.stored)) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(test.total ? "HeaderLook." : "TotalLook.")) << xml.toStdString();
+
+        TfrxReport loaded;
+        LoadReportFromXml(loaded, xml);
+        loaded.AddDataSet(fish.get());
+        const auto prepared = PrepareReport(loaded);
+        loaded.RemoveDataSet(fish.get());
+        TfrxCrossView* part = nullptr;
+        for (TfrxView* view : prepared->Page(0)->Views())
+            if (auto* found = qobject_cast<TfrxCrossView*>(view))
+                part = found;
+        ASSERT_NE(part, nullptr);
+        const auto at = [&](int column, int row) {
+            return qobject_cast<Cell*>(part->CellManager().GetCell(column, row, cfAny));
+        };
+        const Cell* header[] = {at(0, 0), at(1, 0), at(0, 1)};  // field name, column value, row value
+        const Cell* total[] = {at(3, 1), at(1, 3), at(3, 3)};   // total column, total row, grand total
+        const Cell* value = at(1, 2);
+        for (const Cell* cell : test.total ? total : header)
+            EXPECT_TRUE(test.changed(*cell)) << cell->Text.toStdString();
+        for (const Cell* cell : test.total ? header : total)
+            EXPECT_FALSE(test.changed(*cell)) << cell->Text.toStdString();
+        EXPECT_FALSE(test.changed(*value));
+    }
 }
 
 TEST_F(CrossViewFixture, NumbersGroupIntoClassesInTheOrderOfTheirBounds)
