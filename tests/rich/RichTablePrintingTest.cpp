@@ -80,25 +80,37 @@ TEST_F(richTablePrinting, AValueSetHoldsEveryShownCellInListOrderWithExpressions
 
 TEST_F(richTablePrinting, EqualConsecutiveValuesMergeWithTheirGroupNumbers)
 {
-    const struct {
+    struct Case {
         const char* name;
         QStringList categories;
         QStringList printed;     // the category column
         std::vector<int> marks;  // its continuation marks
         int groups;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"runs", {"A", "A", "B", "B", "B", "C"}, {"A", "", "B", "", "", "C"}, {0, 1, 0, 1, 1, 0}, 3},
         {"letter case", {"a", "A", "A", "a"}, {"a", "A", "", "a"}, {0, 0, 1, 0}, 3},
         {"empty values form runs", {"", "", "X", ""}, {"", "", "X", ""}, {0, 1, 0, 0}, 3},
         {"one record", {"Z"}, {"Z"}, {0}, 1},
         {"all equal", {"Q", "Q", "Q"}, {"Q", "", ""}, {0, 1, 1}, 1},
     };
+    // So many records that their sets are kept out of memory while merged.
+    Case many{"many records, runs of one to five", {}, {}, {}, 0};
+    for (int i = 0; int(many.categories.size()) < TCellValuesList::kSetsKeptInMemory + 100; ++i)
+        for (int run = 0; run <= i % 5; ++run) {
+            many.categories.append(QStringLiteral("Группа %1").arg(i));
+            many.printed.append(run == 0 ? many.categories.last() : QString());
+            many.marks.push_back(run == 0 ? 0 : 1);
+            many.groups += run == 0 ? 1 : 0;
+        }
+    cases.push_back(many);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (m_fish)
             report->RemoveDataSet(m_fish.get());
         SetUpCategories(c.categories, QStringLiteral("<COUNT>"), false);
         Fetch();
+        EXPECT_EQ(table->CellValues().Spilled(), c.categories.size() > TCellValuesList::kSetsKeptInMemory);
         EXPECT_EQ(Column(1, 0), c.printed);
         EXPECT_EQ(Marks(1, 0), c.marks);
         EXPECT_EQ(table->GroupCount(), c.groups);

@@ -236,4 +236,42 @@ TEST_F(tablePreparedParts, EachPartDrawsTheRowsItHoldsAndTheNextGoesOnFromThere)
     }
 }
 
+// A table repeated over many records keeps its captured sets out of memory:
+// every copy is still drawn once, in order, with its own text, from the
+// prepared pages and from a stored prepared report read back.
+TEST_F(tablePreparedParts, ManyCopiesAreDrawnOnceEachFromSetsKeptOutOfMemory)
+{
+    const int count = TCellValuesList::kSetsKeptInMemory + 150;
+    table->SetBounds(0, 0, 200, 20);
+    table->Rows().SetSize(0, 20);
+    table->RepeatMode()->SetRecordCount(count);
+    const auto prepared = PrepareReport(*report);
+    const QList<TfrxTableView*> parts = Parts(*prepared);
+    ASSERT_GE(parts.size(), 2);
+    EXPECT_EQ(captured, count);
+    EXPECT_TRUE(parts.first()->CellValues().Spilled());
+    EXPECT_TRUE(parts.last()->CellValues().SharesItem(parts.first()->CellValues(), count - 1));
+
+    const auto drawnTexts = [](const TfrxPreparedReport& pages) {
+        QStringList texts;
+        for (int page = 0; page < pages.PageCount(); ++page) {
+            const QSize size = pages.PagePixelSize(page, 1.0);
+            TTextRecordingCanvas canvas(size.width(), size.height());
+            pages.DrawPage(page, canvas, 1.0, 0, 0);
+            for (const TRecordedText& text : canvas.TakeTexts())
+                if (text.text.startsWith(QStringLiteral("№")))
+                    texts.append(text.text);
+        }
+        return texts;
+    };
+    QStringList expected;
+    for (int i = 1; i <= count; ++i)
+        expected.append(QStringLiteral("№%1").arg(i));
+    EXPECT_EQ(drawnTexts(*prepared), expected);
+
+    TfrxPreparedReport loaded;
+    loaded.LoadFromXml(prepared->SaveToXml());
+    EXPECT_EQ(drawnTexts(loaded), expected) << "the stored parts carry every set";
+}
+
 } // namespace
