@@ -125,14 +125,24 @@ const QList<TTextLine>& TCanvas::TextLines(const QString& text, int width, bool 
         m_lastLines->wordBreak != wordBreak || m_lastLines->singleLine != singleLine)
     {
         // On a target the lines are shaped as they are measured and drawn
-        // from that shape: the text is not laid out a second time.
-        QPaintDevice* device = m_painter && DrawsMeasuredGlyphs() ? m_painter->device() : nullptr;
-        const TLineMeasure whole = [&](const QString& line) {
-            return device ? ShapeTextLine(line, m_qfont, device, metrics)
-                          : TTextLine{line, metrics.horizontalAdvance(line), nullptr};
+        // from that shape: the text is not laid out a second time.  Elsewhere
+        // a paragraph to be wrapped is shaped only for the advances its lines
+        // are found from, and its lines drawn as text.
+        const bool drawsShapes = m_painter && DrawsMeasuredGlyphs();
+        QPaintDevice* device = m_painter ? m_painter->device() : nullptr;
+        const TLineMeasure measured = [&](const QString& line) {
+            return TTextLine{line, metrics.horizontalAdvance(line), nullptr};
         };
-        m_lastLines = LastLines{text, width, wordBreak, singleLine,
-                                BreakTextLines(text, metrics, width, wordBreak, singleLine, whole)};
+        const TLineMeasure shaped = [&](const QString& line) {
+            return ShapeTextLine(line, m_qfont, device, metrics);
+        };
+        const TLineMeasure& whole = drawsShapes || (device && wordBreak) ? shaped : measured;
+        QList<TTextLine> lines = BreakTextLines(text, metrics, width, wordBreak, singleLine, whole,
+                                                drawsShapes ? shaped : measured);
+        if (!drawsShapes)
+            for (TTextLine& line : lines)
+                line.shaped.reset();
+        m_lastLines = LastLines{text, width, wordBreak, singleLine, std::move(lines)};
     }
     return m_lastLines->lines;
 }

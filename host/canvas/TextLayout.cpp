@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,6 +30,18 @@ QStringList SplitParagraphs(const QString& text)
     return paragraphs;
 }
 
+// Text whose advance from one place to another in its shaping as a whole
+// is close to that of the same run shaped alone: left-to-right scripts
+// (Latin, Greek, Cyrillic), no tabs (their stops depend on where the line
+// starts) nor control characters.
+bool AdvancesAdd(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x590 && !(u >= 0x7F && u < 0xA0) && u != 0xAD;
+    });
+}
+
 qsizetype SkipSpaces(const QString& text, qsizetype pos)
 {
     while (pos < text.size() && text[pos] == u' ')
@@ -43,67 +56,121 @@ qsizetype SkipWord(const QString& text, qsizetype pos)
     return pos;
 }
 
-// The lines of one paragraph.  A line is the longest run of whole words
-// from its start whose advance fits Width, at least one word.  A longer run
-// never measures less than a shorter one, so the longest that fits lies
-// between the longest run known to fit and the shortest known not to; each
-// measurement narrows that range, the next run tried being the one the
-// average advance of the characters measured so far says is the last to
-// fit.  That takes a measurement or two a line instead of one per word.
-// WholeWidth is the advance of the whole paragraph, already measured and
-// wider than Width.
+// The word ends of the runs from Pos: a run is the words from Pos up to one
+// of them, the spaces between included.
+void RunEnds(const QString& paragraph, qsizetype pos, std::vector<qsizetype>& ends)
+{
+    ends.clear();
+    for (qsizetype end = pos; end < paragraph.size();) {
+        end = SkipWord(paragraph, SkipSpaces(paragraph, end));
+        ends.push_back(end);
+    }
+    if (ends.empty())
+        ends.push_back(paragraph.size());
+}
+
+// The line from Pos: the longest run of whole words whose advance fits
+// Width, at least one word.  A longer run never measures less than a shorter
+// one, so the longest that fits lies between the longest run known to fit
+// and the shortest known not to; each measurement narrows that range, the
+// next run tried being the one the average advance of the characters
+// measured so far says is the last to fit.  That takes a measurement or two
+// a line instead of one per word.  RestWidth, when known, is the advance of
+// the whole rest from Pos, wider than Width.
+TTextLine SearchLine(const QString& paragraph, qsizetype pos, const std::vector<qsizetype>& ends,
+                     const QFontMetrics& metrics, int width, double& perCharacter, std::optional<int> restWidth)
+{
+    // Runs up to Fits are known to fit, from Fails on known not to.
+    std::ptrdiff_t fits = -1;
+    auto fails = std::ptrdiff_t(ends.size());
+    int fitsWidth = 0;
+    int firstWidth = 0;
+    if (restWidth) {
+        // The longest run is the whole rest, which does not fit.
+        fails = std::ptrdiff_t(ends.size()) - 1;
+        if (ends.back() > pos)
+            perCharacter = double(*restWidth) / double(ends.back() - pos);
+        if (fails == 0)
+            firstWidth = *restWidth;
+    }
+    while (fails - fits > 1) {
+        // The whole rest first, while there is no average (a paragraph
+        // often fits on one line).
+        std::ptrdiff_t probe = fails - 1;
+        if (perCharacter > 0)
+            while (probe > fits + 1 && double(ends[size_t(probe)] - pos) * perCharacter > width)
+                --probe;
+        const qsizetype length = ends[size_t(probe)] - pos;
+        const int advance = metrics.horizontalAdvance(paragraph.mid(pos, length));
+        if (length > 0)
+            perCharacter = double(advance) / double(length);
+        if (probe == 0)
+            firstWidth = advance;
+        if (advance <= width) {
+            fits = probe;
+            fitsWidth = advance;
+        } else {
+            fails = probe;
+        }
+    }
+    // When not even the first word fits, it goes alone.
+    const size_t chosen = fits >= 0 ? size_t(fits) : 0;
+    return {paragraph.mid(pos, ends[chosen] - pos), fits >= 0 ? fitsWidth : firstWidth};
+}
+
+// The lines of one paragraph.  WholeWidth is the advance of the whole
+// paragraph, already measured and wider than Width.
 void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int width, int wholeWidth,
                    QList<TTextLine>& lines)
 {
-    std::vector<qsizetype> ends; // where the runs from the line's start end
-    double perCharacter = 0;     // advance per character, once something was measured
+    std::vector<qsizetype> ends;
+    double perCharacter = 0; // advance per character, once something was measured
     qsizetype pos = 0;
     do {
-        ends.clear();
-        for (qsizetype end = pos; end < paragraph.size();) {
-            end = SkipWord(paragraph, SkipSpaces(paragraph, end));
-            ends.push_back(end);
+        RunEnds(paragraph, pos, ends);
+        lines.append(SearchLine(paragraph, pos, ends, metrics, width, perCharacter,
+                                pos == 0 ? std::optional<int>(wholeWidth) : std::nullopt));
+        pos = SkipSpaces(paragraph, pos + lines.back().text.size());
+    } while (pos < paragraph.size());
+}
+
+// The lines of a paragraph found from the advances of its glyphs shaped
+// whole: a line's run is the longest whose advance there fits, measured alone
+// (Line) to have its exact width.  Alone, a run can measure a little
+// differently (kerning or other shaping across its ends); the next run,
+// which the whole shaping says does not fit, is measured too when it is that
+// close to fitting.  Where a measurement contradicts the whole shaping the
+// line is searched for as WrapParagraph does.
+void WrapShapedParagraph(const QString& paragraph, const QTextLine& shaped, const QFontMetrics& metrics,
+                         int width, const TLineMeasure& line, QList<TTextLine>& lines)
+{
+    // Far more than kerning or a contextual form at a line's ends can change.
+    const int margin = (metrics.height() + 1) / 2;
+    std::vector<qsizetype> ends;
+    qsizetype pos = 0;
+    do {
+        RunEnds(paragraph, pos, ends);
+        const qreal start = shaped.cursorToX(int(pos));
+        const auto predicted = [&](size_t run) { return qRound(shaped.cursorToX(int(ends[run])) - start); };
+        // The last run that fits by the whole shaping, from where the
+        // line's width falls in the text.
+        const int atWidth = shaped.xToCursor(start + width, QTextLine::CursorOnCharacter);
+        auto fits = std::ptrdiff_t(std::upper_bound(ends.begin(), ends.end(), qsizetype(atWidth)) - ends.begin()) - 1;
+        while (fits + 1 < std::ptrdiff_t(ends.size()) && predicted(size_t(fits + 1)) <= width)
+            ++fits;
+        while (fits >= 0 && predicted(size_t(fits)) > width)
+            --fits;
+        const size_t chosen = size_t(std::max<std::ptrdiff_t>(fits, 0));
+        TTextLine measured = line(paragraph.mid(pos, ends[chosen] - pos));
+        bool agrees = measured.width <= width || chosen == 0;
+        if (agrees && measured.width <= width && chosen + 1 < ends.size() && predicted(chosen + 1) <= width + margin)
+            agrees = metrics.horizontalAdvance(paragraph.mid(pos, ends[chosen + 1] - pos)) > width;
+        if (!agrees) {
+            double perCharacter = 0;
+            measured = SearchLine(paragraph, pos, ends, metrics, width, perCharacter, std::nullopt);
         }
-        if (ends.empty())
-            ends.push_back(paragraph.size());
-        // Runs up to Fits are known to fit, from Fails on known not to.
-        std::ptrdiff_t fits = -1;
-        auto fails = std::ptrdiff_t(ends.size());
-        int fitsWidth = 0;
-        int firstWidth = 0;
-        if (pos == 0) {
-            // The first line's longest run is the whole paragraph, which
-            // does not fit.
-            fails = std::ptrdiff_t(ends.size()) - 1;
-            if (ends.back() > 0)
-                perCharacter = double(wholeWidth) / double(ends.back());
-            if (fails == 0)
-                firstWidth = wholeWidth;
-        }
-        while (fails - fits > 1) {
-            // The whole rest first, while there is no average (a paragraph
-            // often fits on one line).
-            std::ptrdiff_t probe = fails - 1;
-            if (perCharacter > 0)
-                while (probe > fits + 1 && double(ends[size_t(probe)] - pos) * perCharacter > width)
-                    --probe;
-            const qsizetype length = ends[size_t(probe)] - pos;
-            const int advance = metrics.horizontalAdvance(paragraph.mid(pos, length));
-            if (length > 0)
-                perCharacter = double(advance) / double(length);
-            if (probe == 0)
-                firstWidth = advance;
-            if (advance <= width) {
-                fits = probe;
-                fitsWidth = advance;
-            } else {
-                fails = probe;
-            }
-        }
-        // When not even the first word fits, it goes alone.
-        const size_t chosen = fits >= 0 ? size_t(fits) : 0;
-        lines.append({paragraph.mid(pos, ends[chosen] - pos), fits >= 0 ? fitsWidth : firstWidth});
-        pos = SkipSpaces(paragraph, ends[chosen]);
+        pos = SkipSpaces(paragraph, pos + measured.text.size());
+        lines.append(std::move(measured));
     } while (pos < paragraph.size());
 }
 
@@ -119,6 +186,13 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
 
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole)
+{
+    return BreakTextLines(text, metrics, width, wordBreak, singleLine, whole, {});
+}
+
+QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
+                                bool wordBreak, bool singleLine, const TLineMeasure& whole,
+                                const TLineMeasure& wrapped)
 {
     QList<TTextLine> lines;
     if (singleLine) {
@@ -138,6 +212,8 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
         TTextLine line = whole(paragraph);
         if (!wordBreak || line.width <= width)
             lines.append(std::move(line));
+        else if (wrapped && line.shaped && line.shaped->layout.lineCount() == 1 && AdvancesAdd(paragraph))
+            WrapShapedParagraph(paragraph, line.shaped->layout.lineAt(0), metrics, width, wrapped, lines);
         else
             WrapParagraph(paragraph, metrics, width, line.width, lines);
     }

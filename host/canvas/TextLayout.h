@@ -46,6 +46,12 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
 // The same, lines that are not broken at words measured by Whole.
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole);
+// The same; where Whole keeps the shape of a paragraph too wide for Width,
+// its lines are found from that shape's advances and measured by Wrapped
+// (the lines are those of the word rule above all the same).
+QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
+                                bool wordBreak, bool singleLine, const TLineMeasure& whole,
+                                const TLineMeasure& wrapped);
 
 // Line measured by shaping it with Font on Device, the shape kept for
 // drawing.  Text the painter's own text output would draw otherwise (a line

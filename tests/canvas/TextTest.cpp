@@ -128,6 +128,18 @@ QList<TTextLine> WordByWord(const QString& paragraph, const QFontMetrics& metric
     return lines;
 }
 
+// The lines found from the advances of the paragraph shaped whole, each
+// measured alone, as the canvases break text.
+QList<TTextLine> BreakShaped(const QString& text, const QFont& font, const TImageCanvas& canvas,
+                             const QFontMetrics& metrics, int width)
+{
+    QPaintDevice* device = &const_cast<QImage&>(canvas.Image());
+    return BreakTextLines(
+        text, metrics, width, true, false,
+        [&](const QString& line) { return ShapeTextLine(line, font, device, metrics); },
+        [&](const QString& line) { return TTextLine{line, metrics.horizontalAdvance(line)}; });
+}
+
 // Line breaking takes a few measurements a line, not one per word: the lines
 // are those of the word-by-word rule for texts of every shape and widths from
 // narrower than a word to wider than the text.
@@ -160,16 +172,72 @@ TEST(canvasLineBreak, FindsTheLinesOfTheWordByWordRule)
                 for (int width : {1, 30, int(next(300)) + 20, 450, 100000}) {
                     SCOPED_TRACE(testing::Message() << face << " " << size << " " << width << " \""
                                                     << text.toStdString() << "\"");
-                    const QList<TTextLine> lines = BreakTextLines(text, metrics, width, true, false);
                     const QList<TTextLine> expected = WordByWord(text, metrics, width);
-                    ASSERT_EQ(Joined(Texts(lines)), Joined(Texts(expected)));
-                    for (qsizetype i = 0; i < lines.size(); ++i)
-                        ASSERT_EQ(lines[i].width, expected[i].width) << i;
+                    for (const QList<TTextLine>& lines :
+                         {BreakTextLines(text, metrics, width, true, false),
+                          BreakShaped(text, font.ToQFont(), canvas, metrics, width)}) {
+                        ASSERT_EQ(Joined(Texts(lines)), Joined(Texts(expected)));
+                        for (qsizetype i = 0; i < lines.size(); ++i)
+                            ASSERT_EQ(lines[i].width, expected[i].width) << i;
+                    }
                 }
             }
         }
     }
 }
+
+// Where a run measured alone differs from its part of the whole paragraph
+// (kerning with the space beside it, a long word, runs of spaces, line
+// breaks, Cyrillic), the lines found from the whole paragraph's advances are
+// those the line-by-line search finds, at every width from one pixel short
+// of a run's own advance to one pixel over it.
+struct ShapedBreakCase {
+    const char* name;
+    QString text;
+};
+
+class ShapedBreakTest : public testing::TestWithParam<ShapedBreakCase> {};
+
+TEST_P(ShapedBreakTest, FindsTheLinesOfTheSearch)
+{
+    const ShapedBreakCase& c = GetParam();
+    TImageCanvas canvas(10, 10);
+    const QStringList words = QString(c.text).replace(u'\r', u' ').replace(u'\n', u' ').split(u' ', Qt::SkipEmptyParts);
+    for (const char* face : {"Times New Roman", "Arial", "Tahoma"}) {
+        for (int size : {8, 10, 13}) {
+            TFont font;
+            font.SetName(QLatin1String(face));
+            font.SetSize(size);
+            const QFontMetrics metrics(font.ToQFont(), &const_cast<QImage&>(canvas.Image()));
+            QList<int> widths;
+            for (qsizetype first = 0; first < words.size(); ++first)
+                for (qsizetype last = first; last < words.size(); ++last) {
+                    const int own = metrics.horizontalAdvance(QStringList(words.mid(first, last - first + 1)).join(u' '));
+                    widths << own - 1 << own << own + 1;
+                }
+            for (int width : widths) {
+                SCOPED_TRACE(testing::Message() << face << " " << size << " width " << width);
+                const QList<TTextLine> searched = BreakTextLines(c.text, metrics, width, true, false);
+                const QList<TTextLine> shaped = BreakShaped(c.text, font.ToQFont(), canvas, metrics, width);
+                ASSERT_EQ(Joined(Texts(shaped)), Joined(Texts(searched)));
+                for (qsizetype i = 0; i < shaped.size(); ++i)
+                    ASSERT_EQ(shaped[i].width, searched[i].width) << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    canvas, ShapedBreakTest,
+    testing::Values(
+        ShapedBreakCase{"KerningPairsAtTheBreaks", QStringLiteral("LAY AVA To Wa Yo T. AV Vy A \"Y\" LT")},
+        ShapedBreakCase{"LongWords", QStringLiteral("a Supercalifragilistic b AVAVAVAVAVAVAVAVAVAV c")},
+        ShapedBreakCase{"SeveralSpaces", QStringLiteral("  one   two    AV  Yo     three  ")},
+        ShapedBreakCase{"LineBreaks", QStringLiteral("AV To Wa\r\nYo AV\rTa Wa\nLTA A\r\n\r\nYo")},
+        ShapedBreakCase{"Cyrillic", QStringLiteral("ТАК ГАУ Съешь же ещё этих мягких французских булок, Г. У А")},
+        ShapedBreakCase{"TabsAndRightToLeft", QStringLiteral("a\tAV To\tb \u05E9\u05DC\u05D5\u05DD AV \u05D0 Yo")},
+        ShapedBreakCase{"Punctuation", QStringLiteral("f. ff, fi; \"quoted\" (paren) y, r. 1,234.50 %")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(canvasMeasure, EmptyTextNeedsNoRoom)
 {
@@ -399,6 +467,8 @@ INSTANTIATE_TEST_SUITE_P(
                            false},
         MeasuredGlyphsCase{"Wrapped", QStringLiteral("the quick brown fox jumps over the lazy dog again and again"),
                            DT_WORDBREAK | DT_CENTER, false, false},
+        MeasuredGlyphsCase{"WrappedKerning", QStringLiteral("LAY AVA To Wa Yo T. AV Vy A AVA Ta LT Yo Wa AV"),
+                           DT_WORDBREAK | DT_RIGHT, false, false},
         MeasuredGlyphsCase{"Underlined", QStringLiteral("a\tb under"), DT_LEFT, false, true},
         MeasuredGlyphsCase{"Clipped", QStringLiteral("a text far wider than the rectangle it is drawn into, clipped"),
                            DT_LEFT, true, false}),
