@@ -54,7 +54,8 @@ void TfrxPrintStateSnapshot::Save(QObject& object, int depth)
         case PropertyKind::Other:
             break;
         default:
-            if (IsStoredProperty(p) && qstrcmp(p.name(), "Name") != 0)
+            // An object's own name stays; a font's name is a setting like any.
+            if (IsStoredProperty(p) && (depth > 0 || qstrcmp(p.name(), "Name") != 0))
                 m_saved.push_back({&object, p, p.read(&object)});
         }
     }

@@ -130,6 +130,58 @@ TEST_F(PrintEvents, AHandlersChangesHoldForTheOnePrintTheyRunFor)
     }
 }
 
+// A handler's font, frame and fill reach the copy of its one print, read
+// back from the stored pages; a value set back to what a new object has
+// (no fill) is not taken for "unchanged" and replaced by the design's.
+TEST_F(PrintEvents, AHandlersFontFrameAndFillReachTheCopyOfItsPrint)
+{
+    const auto describe = [](const TfrxView& view) {
+        const TFont& f = *view.Font();
+        const TfrxFrame& r = *view.Frame();
+        return QStringLiteral("%1 %2 %3 %4 | %5 %6 %7 %8 | %9")
+            .arg(f.Name())
+            .arg(f.Style().toInt())
+            .arg(f.Height())
+            .arg(f.Color())
+            .arg(r.Typ().toInt())
+            .arg(r.Width())
+            .arg(int(r.Style()))
+            .arg(r.Color())
+            .arg(view.Color());
+    };
+    amount->SetColor(clYellow);
+    amount->Frame()->SetTyp(TfrxFrameTypes(ftBottom));
+    amount->Frame()->SetWidth(0.5);
+    const QString design = describe(*amount);
+    amount->SetOnBeforePrint(QStringLiteral("AmountBefore"));
+    const auto prepared = Prepare(QStringLiteral(
+        "procedure AmountBefore(Sender: TfrxComponent);\n"
+        "begin\n"
+        "  if <Line#> = 1 then begin\n"
+        "    Amount.Font.Name := 'Liberation Serif'; Amount.Font.Style := [fsBold, fsItalic];\n"
+        "    Amount.Font.Height := -20; Amount.Font.Color := clRed;\n"
+        "  end;\n"
+        "  if <Line#> = 2 then begin\n"
+        "    Amount.Frame.Typ := [ftLeft, ftTop]; Amount.Frame.Width := 2.5;\n"
+        "    Amount.Frame.Color := clBlue; Amount.Color := clNone;\n"
+        "  end;\n"
+        "end;\nbegin end."));
+    QStringList printed;
+    for (int i = 0; i < prepared->PageCount(); ++i)
+        for (TfrxView* view : prepared->Page(i)->Views())
+            if (view->Name() == QLatin1String("Amount"))
+                printed.append(describe(*view));
+    const QStringList expected = {
+        QStringLiteral("Liberation Serif %1 -20 %2 | %3").arg(int(fsBold | fsItalic)).arg(clRed)
+            .arg(design.section(QStringLiteral(" | "), 1)),
+        design.section(QStringLiteral(" | "), 0, 0) + QStringLiteral(" | %1 2.5 %2 %3 | %4")
+            .arg(int(ftLeft | ftTop)).arg(int(amount->Frame()->Style())).arg(clBlue).arg(clNone),
+        design,
+    };
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(describe(*amount), design) << "the design object is as it was";
+}
+
 TEST_F(PrintEvents, EventsComeInPrintOrderForBandsAndObjects)
 {
     auto* summary = t.AddBand<TfrxReportSummary>(QStringLiteral("Summary"), 100, 20);
