@@ -5,6 +5,7 @@
 #include "host/core/Filer.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/Registry.h"
+#include "host/core/WholeSettings.h"
 #include <cstring>
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 // many of them (record texts beyond the first pages are written inline).
 constexpr qsizetype kMaxTableText = 64;
 constexpr int kMaxTableTexts = 4096;
+// Distinct fonts and frames kept once, the others written property by property.
+constexpr int kMaxSharedSettings = 1024;
 
 [[noreturn]] void Corrupt()
 {
@@ -82,9 +85,16 @@ private:
             const QMetaProperty& p = fact.property;
             switch (fact.kind) {
             case PropertyKind::Persistent:
+                // 0: none; 1: its properties follow; 2 + k: a copy of the
+                // packer's shared settings k.
                 if (QObject* nested = p.read(&object).value<QObject*>()) {
-                    Unsigned(1);
-                    Properties(*nested);
+                    const int shared = m_packer.SettingsIndex(*nested);
+                    if (shared >= 0) {
+                        Unsigned(quint64(shared) + 2);
+                    } else {
+                        Unsigned(1);
+                        Properties(*nested);
+                    }
                 } else {
                     Unsigned(0);
                 }
@@ -216,12 +226,19 @@ private:
             const QMetaProperty& p = fact.property;
             switch (fact.kind) {
             case PropertyKind::Persistent: {
-                if (Unsigned() == 0)
+                const quint64 head = Unsigned();
+                if (head == 0)
                     break;
                 QObject* nested = p.read(&object).value<QObject*>();
                 if (!nested)
                     Corrupt();
-                Properties(*nested);
+                if (head == 1) {
+                    Properties(*nested);
+                    break;
+                }
+                if (head - 2 >= quint64(m_packer.m_settings.size())
+                    || !AssignWholeSettings(*m_packer.m_settings[size_t(head - 2)], *nested))
+                    Corrupt();
                 break;
             }
             case PropertyKind::ComponentRef: {
@@ -345,6 +362,25 @@ int TComponentPacker::TextIndex(const QString& text)
     return int(m_texts.size() - 1);
 }
 
+int TComponentPacker::SettingsIndex(const QObject& settings)
+{
+    const QByteArray key = WholeSettingsKey(settings);
+    if (key.isEmpty())
+        return -1;
+    const auto found = m_settingsIndex.constFind(key);
+    if (found != m_settingsIndex.constEnd())
+        return *found;
+    if (m_settings.size() >= size_t(kMaxSharedSettings))
+        return -1;
+    // A copy of its own: the packed object may change or go.
+    std::unique_ptr<QObject> copy = CopyWholeSettings(settings);
+    if (!copy)
+        return -1;
+    m_settings.push_back(std::move(copy));
+    m_settingsIndex.insert(key, int(m_settings.size() - 1));
+    return int(m_settings.size() - 1);
+}
+
 TPackedTree TComponentPacker::Pack(const TfrxComponent& root)
 {
     const TPreparedCopyScope scope;
@@ -384,4 +420,6 @@ void TComponentPacker::Clear()
     m_classIndex.clear();
     m_texts.clear();
     m_textIndex.clear();
+    m_settings.clear();
+    m_settingsIndex.clear();
 }

@@ -7,8 +7,9 @@
 // a CloneComponent copy of the packed one (loading state, Loaded at the end).
 //
 // One packer serves many trees and keeps what they have in common once:
-// class names and short texts (names, fonts, event procedures) sit in its
-// tables, and an unpacked text is a shared copy of the table's.  Values are
+// class names, short texts (names, font names, event procedures) and
+// fonts and frames sit in its tables; an unpacked text is a shared copy of
+// the table's, an unpacked font or frame assigned from the table's.  Values are
 // bytes without names: a packed tree reads back only through the packer that
 // wrote it, in the same program.
 //
@@ -21,6 +22,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -54,9 +56,13 @@ private:
     int ClassIndex(const QMetaObject* meta);
     // -1 when Text is not kept in the table (too long, or the table is full).
     int TextIndex(const QString& text);
+    // -1 when Settings are not shared whole (WholeSettings.h) or the table is full.
+    int SettingsIndex(const QObject& settings);
 
     QList<const QMetaObject*> m_classes;
     QHash<const QMetaObject*, int> m_classIndex;
     QList<QString> m_texts;
     QHash<QString, int> m_textIndex;
+    std::vector<std::unique_ptr<QObject>> m_settings;
+    QHash<QByteArray, int> m_settingsIndex;
 };

@@ -9,6 +9,7 @@
 #include "host/core/Page.h"
 #include "host/core/ReportFile.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -74,6 +75,67 @@ TEST_F(ComponentPack, AnUnpackedTreeIsWhatACopyOfItWouldBe)
         }
         // Unpacking twice gives two equal, separate trees.
         const std::unique_ptr<TfrxComponent> again(packer.Unpack(packed, nullptr));
+        EXPECT_EQ(SaveComponentToXml(*again), SaveComponentToXml(*unpacked));
+    }
+}
+
+// Fonts and frames are copied whole and kept once in the packer's table;
+// each copy must still get its own values, past the end of the table too.
+TEST_F(ComponentPack, EveryObjectKeepsItsOwnFontAndFrame)
+{
+    struct Case {
+        const char* what;
+        int views;
+        double (*frameWidth)(int);
+        int (*fontHeight)(int);
+    };
+    const Case cases[] = {
+        {"a few settings shared by many objects", 40, [](int i) { return i % 2 ? 1.5 : 0.25; },
+         [](int i) { return i % 3 ? -13 : -20; }},
+        {"more distinct settings than the table keeps", 2500, [](int i) { return 0.125 * i; },
+         [](int i) { return -1 - i; }},
+        {"a negative zero is not a zero", 6, [](int i) { return i % 2 ? -0.0 : 0.0; }, [](int) { return 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TComponentPacker packer;
+        TfrxReportPage page;
+        page.SetName(QStringLiteral("Page1"));
+        for (int i = 0; i < c.views; ++i) {
+            auto* view = new TTestLinkedView(&page);
+            view->SetName(QStringLiteral("View%1").arg(i));
+            view->Font()->SetHeight(c.fontHeight(i));
+            view->Font()->SetName(i % 4 ? QStringLiteral("Liberation Sans") : QStringLiteral("Liberation Serif"));
+            view->Font()->SetStyle(i % 5 ? TFontStyles() : TFontStyles(fsBold | fsStrikeOut));
+            view->Font()->SetColor(i % 7 ? clBlack : clRed);
+            view->Frame()->SetWidth(c.frameWidth(i));
+            view->Frame()->SetTyp(i % 3 ? TfrxFrameTypes(ftTop) : TfrxFrameTypes(ftLeft | ftRight));
+            view->Frame()->SetStyle(i % 2 ? fsDot : fsSolid);
+            view->Frame()->SetColor(i % 6 ? clBlack : clBlue);
+        }
+        const std::unique_ptr<TfrxComponent> copy(CloneComponent(page, nullptr));
+        const TPackedTree packed = packer.Pack(page);
+        const std::unique_ptr<TfrxComponent> unpacked(packer.Unpack(packed, nullptr));
+        for (const TfrxComponent* made : {copy.get(), unpacked.get()}) {
+            ASSERT_EQ(made->Objects().size(), page.Objects().size());
+            for (qsizetype i = 0; i < page.Objects().size(); ++i) {
+                const auto* from = static_cast<const TfrxView*>(page.Objects()[i]);
+                const auto* to = qobject_cast<const TfrxView*>(made->Objects()[i]);
+                ASSERT_NE(to, nullptr);
+                SCOPED_TRACE(from->Name().toStdString());
+                EXPECT_TRUE(*to->Font() == *from->Font());
+                EXPECT_EQ(to->Frame()->Width(), from->Frame()->Width());
+                EXPECT_EQ(std::signbit(to->Frame()->Width()), std::signbit(from->Frame()->Width()));
+                EXPECT_EQ(to->Frame()->Typ(), from->Frame()->Typ());
+                EXPECT_EQ(to->Frame()->Style(), from->Frame()->Style());
+                EXPECT_EQ(to->Frame()->Color(), from->Frame()->Color());
+            }
+        }
+        // A packer that wrote other trees first has other table entries.
+        TComponentPacker other;
+        const std::unique_ptr<TfrxReportPage> before = MakePage(3);
+        (void)other.Pack(*before);
+        const std::unique_ptr<TfrxComponent> again(other.Unpack(other.Pack(page), nullptr));
         EXPECT_EQ(SaveComponentToXml(*again), SaveComponentToXml(*unpacked));
     }
 }

@@ -1,0 +1,64 @@
+#include "host/core/WholeSettings.h"
+#include "host/canvas/Font.h"
+#include "host/core/Frame.h"
+
+namespace {
+
+const TFont* AsFont(const QObject& object)
+{
+    return object.metaObject() == &TFont::staticMetaObject ? static_cast<const TFont*>(&object) : nullptr;
+}
+
+const TfrxFrame* AsFrame(const QObject& object)
+{
+    return object.metaObject() == &TfrxFrame::staticMetaObject ? static_cast<const TfrxFrame*>(&object) : nullptr;
+}
+
+template <typename T>
+void Append(QByteArray& out, const T& value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+} // namespace
+
+bool AssignWholeSettings(const QObject& from, QObject& to)
+{
+    if (from.metaObject() != to.metaObject() || !(AsFont(from) || AsFrame(from)))
+        return false;
+    static_cast<TPersistent&>(to).Assign(static_cast<const TPersistent*>(&from));
+    return true;
+}
+
+QByteArray WholeSettingsKey(const QObject& object)
+{
+    QByteArray key;
+    if (const TFont* font = AsFont(object)) {
+        key.append('F');
+        Append(key, font->Charset());
+        Append(key, int(font->Color()));
+        Append(key, font->Height());
+        Append(key, int(font->Style().toInt()));
+        const QString name = font->Name();
+        key.append(reinterpret_cast<const char*>(name.utf16()), name.size() * qsizetype(sizeof(char16_t)));
+    } else if (const TfrxFrame* frame = AsFrame(object)) {
+        key.append('L');
+        Append(key, int(frame->Color()));
+        Append(key, int(frame->Style()));
+        Append(key, int(frame->Typ().toInt()));
+        Append(key, frame->Width());
+    }
+    return key;
+}
+
+std::unique_ptr<QObject> CopyWholeSettings(const QObject& object)
+{
+    std::unique_ptr<TPersistent> copy;
+    if (AsFont(object))
+        copy = std::make_unique<TFont>();
+    else if (AsFrame(object))
+        copy = std::make_unique<TfrxFrame>();
+    if (copy)
+        copy->Assign(static_cast<const TPersistent*>(&object));
+    return copy;
+}
