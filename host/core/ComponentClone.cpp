@@ -5,36 +5,12 @@
 #include "host/core/PrintEvents.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/Registry.h"
-#include "host/core/View.h"
+#include "host/core/NewObjectValues.h"
 #include "host/core/WholeSettings.h"
 #include <QHash>
-#include <cmath>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace {
-
-// The values of a fresh instance of a class, by published-property index,
-// for the plain properties a copy writes with one setter call (invalid for
-// the others).  A new copy already holds them, so a source value equal to
-// one needs no write.  Made once per class from an instance without owner.
-const QList<QVariant>& DefaultValues(const QMetaObject* meta)
-{
-    thread_local std::unordered_map<const QMetaObject*, std::unique_ptr<QList<QVariant>>> table;
-    std::unique_ptr<QList<QVariant>>& entry = table[meta];
-    if (!entry) {
-        entry = std::make_unique<QList<QVariant>>();
-        const std::unique_ptr<TfrxComponent> instance(
-            TfrxClassRegistry::Create(QString::fromLatin1(meta->className()), nullptr));
-        for (const TPublishedProperty& fact : PublishedPropertyFacts(meta)) {
-            const bool plain = instance && fact.stored && !fact.printEvent && fact.kind != PropertyKind::Persistent
-                               && fact.kind != PropertyKind::ComponentRef && fact.kind != PropertyKind::Other;
-            entry->append(plain ? fact.property.read(instance.get()) : QVariant());
-        }
-    }
-    return *entry;
-}
 
 struct PendingReference {
     QObject* target;
@@ -48,28 +24,8 @@ struct CloneState {
     std::vector<TfrxComponent*> loaded;
 };
 
-// The defaults of printed objects, the ones copied by the thousand; other
-// components (data sets among them, whose instances register themselves)
-// are copied whole.
-const QList<QVariant>* DefaultsFor(const TfrxComponent& source)
-{
-    return qobject_cast<const TfrxView*>(&source) ? &DefaultValues(source.metaObject()) : nullptr;
-}
-
-// True when A and B are the same value; -0.0 and 0.0 differ (a file
-// writes them differently).
-bool SameValue(const QVariant& a, const QVariant& b)
-{
-    if (!b.isValid() || a != b)
-        return false;
-    const int type = a.metaType().id();
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return std::signbit(a.toDouble()) == std::signbit(b.toDouble());
-    return true;
-}
-
-// Defaults, when given, are the values To holds already (DefaultValues of
-// its class: To is a new instance).
+// Defaults, when given, are the values To holds already (NewObjectValues:
+// To is a new instance).
 void CopyProperties(const QObject& from, QObject& to, CloneState& state, const QList<QVariant>* defaults = nullptr)
 {
     // Every band and view has the print events, mostly empty: copied in one
@@ -108,7 +64,7 @@ void CopyProperties(const QObject& from, QObject& to, CloneState& state, const Q
             break;
         default: {
             const QVariant value = p.read(&from);
-            if (defaults && SameValue(value, (*defaults)[i]))
+            if (defaults && SameAsNewObject(value, (*defaults)[i]))
                 break;
             p.write(&to, value);
             break;
@@ -127,7 +83,7 @@ TfrxComponent* CloneTree(const TfrxComponent& source, TfrxComponent* owner, Clon
     state.copies.insert(&source, copy);
     state.loaded.push_back(copy);
     copy->SetComponentState(csLoading, true);
-    CopyProperties(source, *copy, state, DefaultsFor(source));
+    CopyProperties(source, *copy, state, NewObjectValues(source));
     const QByteArray defined = WriteDefinedProperties(const_cast<TfrxComponent&>(source));
     if (!defined.isEmpty())
         ReadDefinedProperties(*copy, defined);

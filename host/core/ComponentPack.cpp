@@ -4,6 +4,7 @@
 #include "host/core/Component.h"
 #include "host/core/Filer.h"
 #include "host/core/PropertyInfo.h"
+#include "host/core/NewObjectValues.h"
 #include "host/core/Registry.h"
 #include "host/core/WholeSettings.h"
 #include <cstring>
@@ -16,6 +17,23 @@ constexpr qsizetype kMaxTableText = 64;
 constexpr int kMaxTableTexts = 4096;
 // Distinct fonts and frames kept once, the others written property by property.
 constexpr int kMaxSharedSettings = 1024;
+
+// Properties written as one value with one setter call.
+bool IsPlain(PropertyKind kind)
+{
+    switch (kind) {
+    case PropertyKind::Integer:
+    case PropertyKind::Enumeration:
+    case PropertyKind::Set:
+    case PropertyKind::Float:
+    case PropertyKind::Boolean:
+    case PropertyKind::String:
+    case PropertyKind::Binary:
+        return true;
+    default:
+        return false;
+    }
+}
 
 [[noreturn]] void Corrupt()
 {
@@ -37,7 +55,7 @@ public:
         if (std::shared_ptr<TSharedPrintState> state = object.SharePrintState())
             m_out.shared.emplace_back(m_count - 1, std::move(state));
         Unsigned(quint64(m_packer.ClassIndex(object.metaObject())));
-        Properties(object);
+        Properties(object, NewObjectValues(object));
         const QByteArray defined = WriteDefinedProperties(const_cast<TfrxComponent&>(object));
         Unsigned(quint64(defined.size()));
         m_out.bytes.append(defined);
@@ -58,12 +76,21 @@ public:
     }
 
 private:
-    void Properties(const QObject& object)
+    // Defaults, for a printed view, are what a new object holds: a plain
+    // property among the first 64 equal to its default is left out, and
+    // eight bytes before the values mark which are.
+    void Properties(const QObject& object, const QList<QVariant>* defaults = nullptr)
     {
+        const qsizetype maskOffset = m_out.bytes.size();
+        quint64 leftOut = 0;
+        if (defaults)
+            m_out.bytes.append(sizeof leftOut, '\0');
         // The print events of bands and views, mostly empty, where the first
         // of them is met: one byte, then the two texts when there are any.
         enum { kNotMet, kPacked, kByProperty } state = kNotMet;
-        for (const TPublishedProperty& fact : PublishedPropertyFacts(object.metaObject())) {
+        const QList<TPublishedProperty>& facts = PublishedPropertyFacts(object.metaObject());
+        for (qsizetype i = 0; i < facts.size(); ++i) {
+            const TPublishedProperty& fact = facts[i];
             if (!fact.stored)
                 continue;
             if (fact.printEvent) {
@@ -83,6 +110,15 @@ private:
                     continue;
             }
             const QMetaProperty& p = fact.property;
+            if (defaults && i < 64 && IsPlain(fact.kind)) {
+                const QVariant value = p.read(&object);
+                if (SameAsNewObject(value, (*defaults)[i])) {
+                    leftOut |= quint64(1) << i;
+                    continue;
+                }
+                Plain(fact, value);
+                continue;
+            }
             switch (fact.kind) {
             case PropertyKind::Persistent:
                 // 0: none; 1: its properties follow; 2 + k: a copy of the
@@ -105,29 +141,42 @@ private:
                 m_out.bytes.append(4, '\0');
                 break;
             }
-            case PropertyKind::Integer:
-            case PropertyKind::Enumeration:
-            case PropertyKind::Set:
-                Signed(p.read(&object).toLongLong());
-                break;
-            case PropertyKind::Float:
-                Double(p.read(&object).toDouble());
-                break;
-            case PropertyKind::Boolean:
-                Unsigned(p.read(&object).toBool() ? 1 : 0);
-                break;
-            case PropertyKind::String:
-                Text(p.read(&object).toString());
-                break;
-            case PropertyKind::Binary: {
-                const QByteArray data = p.read(&object).toByteArray();
-                Unsigned(quint64(data.size()));
-                m_out.bytes.append(data);
-                break;
-            }
             case PropertyKind::Other:
                 break;
+            default:
+                Plain(fact, p.read(&object));
+                break;
             }
+        }
+        if (defaults)
+            std::memcpy(m_out.bytes.data() + maskOffset, &leftOut, sizeof leftOut);
+    }
+
+    void Plain(const TPublishedProperty& fact, const QVariant& value)
+    {
+        switch (fact.kind) {
+        case PropertyKind::Integer:
+        case PropertyKind::Enumeration:
+        case PropertyKind::Set:
+            Signed(value.toLongLong());
+            break;
+        case PropertyKind::Float:
+            Double(value.toDouble());
+            break;
+        case PropertyKind::Boolean:
+            Unsigned(value.toBool() ? 1 : 0);
+            break;
+        case PropertyKind::String:
+            Text(value.toString());
+            break;
+        case PropertyKind::Binary: {
+            const QByteArray data = value.toByteArray();
+            Unsigned(quint64(data.size()));
+            m_out.bytes.append(data);
+            break;
+        }
+        default:
+            break;
         }
     }
 
@@ -176,7 +225,7 @@ public:
                                 .arg(QString::fromLatin1(meta->className())));
         m_objects.push_back(object);
         object->SetComponentState(csLoading, true);
-        Properties(*object);
+        Properties(*object, NewObjectValues(*object));
         const quint64 definedSize = Unsigned();
         if (definedSize > quint64(m_bytes.size() - m_pos))
             Corrupt();
@@ -204,11 +253,16 @@ public:
     const std::vector<TfrxComponent*>& Objects() const { return m_objects; }
 
 private:
-    void Properties(QObject& object)
+    void Properties(QObject& object, const QList<QVariant>* defaults = nullptr)
     {
         // As the writer packed them.
+        quint64 leftOut = 0;
+        if (defaults)
+            Take(&leftOut, sizeof leftOut);
         enum { kNotMet, kPacked, kByProperty } state = kNotMet;
-        for (const TPublishedProperty& fact : PublishedPropertyFacts(object.metaObject())) {
+        const QList<TPublishedProperty>& facts = PublishedPropertyFacts(object.metaObject());
+        for (qsizetype i = 0; i < facts.size(); ++i) {
+            const TPublishedProperty& fact = facts[i];
             if (!fact.stored)
                 continue;
             if (fact.printEvent) {
@@ -224,6 +278,9 @@ private:
                     continue;
             }
             const QMetaProperty& p = fact.property;
+            // A new object holds the value already.
+            if (defaults && i < 64 && IsPlain(fact.kind) && (leftOut >> i & 1))
+                continue;
             switch (fact.kind) {
             case PropertyKind::Persistent: {
                 const quint64 head = Unsigned();

@@ -9,7 +9,9 @@
 // One packer serves many trees and keeps what they have in common once:
 // class names, short texts (names, font names, event procedures) and
 // fonts and frames sit in its tables; an unpacked text is a shared copy of
-// the table's, an unpacked font or frame assigned from the table's.  Values are
+// the table's, an unpacked font or frame assigned from the table's.  A
+// printed view's plain values equal to a new object's are left out (the
+// new object made on unpacking holds them already).  Values are
 // bytes without names: a packed tree reads back only through the packer that
 // wrote it, in the same program.
 //

@@ -79,9 +79,10 @@ TEST_F(ComponentPack, AnUnpackedTreeIsWhatACopyOfItWouldBe)
     }
 }
 
-// Fonts and frames are copied whole and kept once in the packer's table;
-// each copy must still get its own values, past the end of the table too.
-TEST_F(ComponentPack, EveryObjectKeepsItsOwnFontAndFrame)
+// Fonts and frames are copied whole and kept once in the packer's table,
+// values equal to a new object's are left out; each copy must still get its
+// own values, past the end of the table too, a negative zero included.
+TEST_F(ComponentPack, EveryObjectKeepsItsOwnValuesFontAndFrame)
 {
     struct Case {
         const char* what;
@@ -112,6 +113,9 @@ TEST_F(ComponentPack, EveryObjectKeepsItsOwnFontAndFrame)
             view->Frame()->SetTyp(i % 3 ? TfrxFrameTypes(ftTop) : TfrxFrameTypes(ftLeft | ftRight));
             view->Frame()->SetStyle(i % 2 ? fsDot : fsSolid);
             view->Frame()->SetColor(i % 6 ? clBlack : clBlue);
+            view->SetLeft(c.frameWidth(i));
+            view->SetCounter(i % 2 ? 0 : i + 1);
+            view->SetColor(i % 3 ? clNone : clGreen);
         }
         const std::unique_ptr<TfrxComponent> copy(CloneComponent(page, nullptr));
         const TPackedTree packed = packer.Pack(page);
@@ -129,6 +133,12 @@ TEST_F(ComponentPack, EveryObjectKeepsItsOwnFontAndFrame)
                 EXPECT_EQ(to->Frame()->Typ(), from->Frame()->Typ());
                 EXPECT_EQ(to->Frame()->Style(), from->Frame()->Style());
                 EXPECT_EQ(to->Frame()->Color(), from->Frame()->Color());
+                EXPECT_EQ(to->Left(), from->Left());
+                EXPECT_EQ(std::signbit(to->Left()), std::signbit(from->Left()));
+                EXPECT_EQ(to->Color(), from->Color());
+                EXPECT_EQ(to->Name(), from->Name());
+                EXPECT_EQ(static_cast<const TTestLinkedView*>(to)->Counter(),
+                          static_cast<const TTestLinkedView*>(from)->Counter());
             }
         }
         // A packer that wrote other trees first has other table entries.

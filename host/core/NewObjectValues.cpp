@@ -1,0 +1,43 @@
+#include "host/core/NewObjectValues.h"
+#include "host/core/PropertyInfo.h"
+#include "host/core/Registry.h"
+#include "host/core/View.h"
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+const QList<QVariant>& ValuesOfClass(const QMetaObject* meta)
+{
+    thread_local std::unordered_map<const QMetaObject*, std::unique_ptr<QList<QVariant>>> table;
+    std::unique_ptr<QList<QVariant>>& entry = table[meta];
+    if (!entry) {
+        entry = std::make_unique<QList<QVariant>>();
+        const std::unique_ptr<TfrxComponent> instance(
+            TfrxClassRegistry::Create(QString::fromLatin1(meta->className()), nullptr));
+        for (const TPublishedProperty& fact : PublishedPropertyFacts(meta)) {
+            const bool plain = instance && fact.stored && !fact.printEvent && fact.kind != PropertyKind::Persistent
+                               && fact.kind != PropertyKind::ComponentRef && fact.kind != PropertyKind::Other;
+            entry->append(plain ? fact.property.read(instance.get()) : QVariant());
+        }
+    }
+    return *entry;
+}
+
+} // namespace
+
+const QList<QVariant>* NewObjectValues(const TfrxComponent& object)
+{
+    return qobject_cast<const TfrxView*>(&object) ? &ValuesOfClass(object.metaObject()) : nullptr;
+}
+
+bool SameAsNewObject(const QVariant& value, const QVariant& defaultValue)
+{
+    if (!defaultValue.isValid() || value != defaultValue)
+        return false;
+    const int type = value.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return std::signbit(value.toDouble()) == std::signbit(defaultValue.toDouble());
+    return true;
+}
