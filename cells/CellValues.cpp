@@ -434,7 +434,7 @@ TCellValues* TCellValuesList::Edit(int index)
         m_base = std::make_shared<Sets>(*m_base); // the pointers, not the sets
     SetSlot& slot = *OwnSlot(index);
     if (!slot.set) {
-        slot.set = std::make_shared<TCellValues>(m_spill->Decoded(slot.record));
+        slot.set = m_spill->Unpacked(slot.record);
         slot.record = -1;
     } else if (slot.set.use_count() > 1) {
         slot.set = std::make_shared<TCellValues>(*slot.set);

@@ -39,17 +39,22 @@ public:
     // The set of Record: from the sets at hand, else read back and decoded.
     // Throws Exception when the file cannot be read or holds no such set.
     const TCellValues& Decoded(int record);
+    // A set of Record of the caller's own, for changing it.
+    std::shared_ptr<TCellValues> Unpacked(int record);
     int RecordCount() const { return int(m_ends.size()); }
 
 private:
     // The packed bytes of Record, good until the next Read or Append.
     QByteArrayView Read(int record);
+    void WritePending();
     void Keep(int record, std::shared_ptr<const TCellValues> values);
 
     QTemporaryFile m_file;
     bool m_inMemory = false;
     qint64 m_fileSize = 0;          // the bytes in the file; later ones are in m_memory
+    // Records not written yet (all of them once the file failed).
     QByteArray m_memory;
+    static constexpr qsizetype kWriteChunk = 64 * 1024;
     std::vector<qint64> m_ends;     // where each record ends among all bytes appended
     static constexpr qint64 kReadAhead = 64 * 1024;
     QByteArray m_read;              // bytes of the file read last, from m_readStart
