@@ -3,6 +3,7 @@
 #include "crosstab/CrossTabAggregator.h"
 #include "crosstab/CrossView.h"
 #include "host/base/Errors.h"
+#include "host/core/DataSet.h"
 #include "host/core/ReportFile.h"
 #include "host/ui/UiErrors.h"
 #include "rich/RichTableViewCell.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,9 +48,35 @@ TfmCrossViewEditor::TfmCrossViewEditor(TfrxCrossView& cross, QWidget* parent) : 
     cbPageOrder = new QComboBox(this);
     cbPageOrder->addItems({QStringLiteral("Сначала вниз, затем вправо"), QStringLiteral("Сначала вправо, затем вниз")});
     cbPageOrder->setCurrentIndex(cross.PageOrder() == poAcrossThenDown ? 1 : 0);
-    form->addRow(QStringLiteral("Поля строк:"), edRowFields);
-    form->addRow(QStringLiteral("Поля столбцов:"), edColumnFields);
-    form->addRow(QStringLiteral("Поля значений:"), edCellFields);
+    // The fields to choose from: none when the data set is not known or
+    // cannot say (the lists are typed then).
+    QStringList fields;
+    try {
+        if (TfrxDataSet* dataSet = cross.DataSet())
+            fields = dataSet->AvailableFieldNames();
+    } catch (const Exception&) {
+    }
+    cbCellAggregate = new QComboBox(this);
+    for (const auto& [word, aggregate] : {std::pair{"sum", caSum}, std::pair{"count", caCount},
+                                          std::pair{"min", caMin}, std::pair{"max", caMax},
+                                          std::pair{"avg", caAverage}})
+        cbCellAggregate->addItem(CrossAggregateName(aggregate), QString::fromLatin1(word));
+    cbCellAggregate->setVisible(!fields.isEmpty());
+    cbRowField = FieldChoice(fields, edRowFields, false, btAddRowField);
+    cbColumnField = FieldChoice(fields, edColumnFields, false, btAddColumnField);
+    cbCellField = FieldChoice(fields, edCellFields, true, btAddCellField);
+    const auto withChoice = [&](QLineEdit* edit, QComboBox* choice, QPushButton* add, QComboBox* more = nullptr) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        row->addWidget(choice);
+        if (more)
+            row->addWidget(more);
+        row->addWidget(add);
+        return row;
+    };
+    form->addRow(QStringLiteral("Поля строк:"), withChoice(edRowFields, cbRowField, btAddRowField));
+    form->addRow(QStringLiteral("Поля столбцов:"), withChoice(edColumnFields, cbColumnField, btAddColumnField));
+    form->addRow(QStringLiteral("Поля значений:"), withChoice(edCellFields, cbCellField, btAddCellField, cbCellAggregate));
     form->addRow(cbTotalRow, edTotalRowCaption);
     form->addRow(cbTotalColumn, edTotalColumnCaption);
     form->addRow(cbGrandTotal);
@@ -69,6 +97,28 @@ TfmCrossViewEditor::TfmCrossViewEditor(TfrxCrossView& cross, QWidget* parent) : 
     layout->addWidget(buttons);
     resize(640, 480);
     UpdatePreview();
+}
+
+QComboBox* TfmCrossViewEditor::FieldChoice(const QStringList& fields, QLineEdit* edit, bool withAggregate,
+                                           QPushButton*& add)
+{
+    auto* choice = new QComboBox(this);
+    choice->addItems(fields);
+    choice->setVisible(!fields.isEmpty());
+    add = new QPushButton(QStringLiteral("Добавить"), this);
+    add->setVisible(!fields.isEmpty());
+    connect(add, &QPushButton::clicked, this, [this, choice, edit, withAggregate] {
+        if (choice->currentIndex() < 0)
+            return;
+        QString item = choice->currentText();
+        if (withAggregate)
+            item += u':' + cbCellAggregate->currentData().toString();
+        QString text = edit->text().trimmed();
+        if (!text.isEmpty() && !text.endsWith(u';'))
+            text += u';';
+        edit->setText(text.isEmpty() ? item : text + u' ' + item);
+    });
+    return choice;
 }
 
 void TfmCrossViewEditor::Apply(TfrxCrossView& cross) const

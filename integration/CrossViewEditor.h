@@ -12,6 +12,7 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class TfrxCrossView;
 
@@ -28,6 +29,16 @@ public:
     QCheckBox* cbGrandTotal = nullptr;
     QLineEdit* edTotalRowCaption = nullptr;
     QLineEdit* edTotalColumnCaption = nullptr;
+    // The data set's fields, each added to its list above by the button
+    // beside it (all hidden when the object's data set is not known); cell
+    // fields with the aggregate chosen in cbCellAggregate.
+    QComboBox* cbRowField = nullptr;
+    QComboBox* cbColumnField = nullptr;
+    QComboBox* cbCellField = nullptr;
+    QComboBox* cbCellAggregate = nullptr;
+    QPushButton* btAddRowField = nullptr;
+    QPushButton* btAddColumnField = nullptr;
+    QPushButton* btAddCellField = nullptr;
     QComboBox* cbPageOrder = nullptr;
     QTableWidget* tvPreview = nullptr; // the headers over two sample values a field
     QLabel* lbError = nullptr;
@@ -38,6 +49,9 @@ public:
 
 private:
     void UpdatePreview();
+    // A list of fields to choose from and the button (Add) that adds the
+    // one chosen to Edit.
+    QComboBox* FieldChoice(const QStringList& fields, QLineEdit* edit, bool withAggregate, QPushButton*& add);
 };
 
 // The component editor: true when the dialog changed the object, so that the

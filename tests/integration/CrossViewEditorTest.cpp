@@ -1,3 +1,4 @@
+#include "../rich/RichTableTestSupport.h"
 #include "crosstab/CrossView.h"
 #include "integration/CrossViewEditor.h"
 #include "integration/TableRegistration.h"
@@ -14,8 +15,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -66,6 +65,70 @@ TEST(CrossViewEditorTest, ThePreviewFollowsTheFieldsAndWrongListsAreRefused)
     Retype(dialog.edCellFields, QStringLiteral("Size:max"));
     EXPECT_TRUE(dialog.lbError->text().isEmpty());
     EXPECT_TRUE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+// Picks Field in a field choice with the keyboard and clicks Add.
+void Choose(QComboBox* choice, QPushButton* add, const QString& field)
+{
+    QTest::keyClick(choice, Qt::Key_Home);
+    for (int step = 0; step < choice->count() && choice->currentText() != field; ++step)
+        QTest::keyClick(choice, Qt::Key_Down);
+    ASSERT_EQ(choice->currentText(), field);
+    QTest::mouseClick(add, Qt::LeftButton);
+}
+
+TEST(CrossViewEditorTest, FieldsArePickedFromTheDataSetsFieldList)
+{
+    TTextRecords fish(QStringLiteral("CrossPickFish"),
+                      {QStringLiteral("Category"), QStringLiteral("Length (cm)"), QStringLiteral("Weight")}, {});
+    TfrxCrossView cross;
+    cross.SetDataSet(&fish);
+    const struct {
+        const char* name;
+        QComboBox* TfmCrossViewEditor::*choice;
+        QPushButton* TfmCrossViewEditor::*add;
+        QLineEdit* TfmCrossViewEditor::*edit;
+        const char* typed;
+        const char* field;
+        int aggregate; // in cbCellAggregate, for cell fields
+        const char* expected;
+    } cases[] = {
+        {"row into empty", &TfmCrossViewEditor::cbRowField, &TfmCrossViewEditor::btAddRowField, &TfmCrossViewEditor::edRowFields, "", "Category", 0,
+         "Category"},
+        {"column after typed", &TfmCrossViewEditor::cbColumnField, &TfmCrossViewEditor::btAddColumnField,
+         &TfmCrossViewEditor::edColumnFields,
+         "Weight:desc", "Length (cm)", 0, "Weight:desc; Length (cm)"},
+        {"after a trailing separator", &TfmCrossViewEditor::cbRowField, &TfmCrossViewEditor::btAddRowField, &TfmCrossViewEditor::edRowFields,
+         "Weight;", "Category", 0, "Weight; Category"},
+        {"cell with its aggregate", &TfmCrossViewEditor::cbCellField, &TfmCrossViewEditor::btAddCellField,
+         &TfmCrossViewEditor::edCellFields,
+         "Length (cm):count", "Weight", 4, "Length (cm):count; Weight:avg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfmCrossViewEditor dialog(cross);
+        EXPECT_EQ(dialog.cbRowField->count(), 3);
+        Retype(dialog.*c.edit, QString::fromUtf8(c.typed));
+        dialog.cbCellAggregate->setCurrentIndex(c.aggregate);
+        Choose(dialog.*c.choice, dialog.*c.add, QString::fromUtf8(c.field));
+        EXPECT_EQ((dialog.*c.edit)->text(), QString::fromUtf8(c.expected));
+    }
+    // The preview follows a picked list as it follows a typed one.
+    TfmCrossViewEditor dialog(cross);
+    Choose(dialog.cbRowField, dialog.btAddRowField, QStringLiteral("Category"));
+    Choose(dialog.cbColumnField, dialog.btAddColumnField, QStringLiteral("Weight"));
+    dialog.cbCellAggregate->setCurrentIndex(1);
+    Choose(dialog.cbCellField, dialog.btAddCellField, QStringLiteral("Weight"));
+    EXPECT_EQ(dialog.edCellFields->text(), QStringLiteral("Weight:count"));
+    EXPECT_EQ(PreviewLines(*dialog.tvPreview).first(), QStringLiteral("Category|Weight 1|Weight 2|Итого"));
+
+    // Without a data set there is nothing to choose from; typing still works.
+    TfrxCrossView alone;
+    TfmCrossViewEditor typed(alone);
+    for (QWidget* choice : std::initializer_list<QWidget*>{typed.cbRowField, typed.cbColumnField, typed.cbCellField,
+                                                           typed.cbCellAggregate, typed.btAddRowField,
+                                                           typed.btAddColumnField, typed.btAddCellField})
+        EXPECT_TRUE(choice->isHidden());
 }
 
 TEST(CrossViewEditorTest, TheComponentEditorWritesBackWhatTheDialogSaysOnlyOnOk)
