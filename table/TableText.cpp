@@ -45,7 +45,5 @@ void DrawAlignedText(TCanvas& canvas, const QString& text, const QRect& rect, Tf
 
 int TextHeightIn(TCanvas& canvas, const QString& text, const QRect& rect)
 {
-    QRect measured = rect;
-    canvas.DrawText(text, measured, DT_CALCRECT | DT_WORDBREAK);
-    return measured.height();
+    return canvas.TextHeightInWidth(text, rect.width(), DT_WORDBREAK);
 }

@@ -118,11 +118,12 @@ const QFontMetrics& TCanvas::Metrics()
 }
 
 const QList<TTextLine>& TCanvas::TextLines(const QString& text, int width, bool wordBreak,
-                                           bool singleLine)
+                                           bool singleLine, bool lineWidths)
 {
     const QFontMetrics& metrics = Metrics();
     if (!m_lastLines || m_lastLines->text != text || m_lastLines->width != width ||
-        m_lastLines->wordBreak != wordBreak || m_lastLines->singleLine != singleLine)
+        m_lastLines->wordBreak != wordBreak || m_lastLines->singleLine != singleLine ||
+        (lineWidths && !m_lastLines->lineWidths))
     {
         // On a target the lines are shaped as they are measured and drawn
         // from that shape: the text is not laid out a second time.  Elsewhere
@@ -138,11 +139,11 @@ const QList<TTextLine>& TCanvas::TextLines(const QString& text, int width, bool 
         };
         const TLineMeasure& whole = drawsShapes || (device && wordBreak) ? shaped : measured;
         QList<TTextLine> lines = BreakTextLines(text, metrics, width, wordBreak, singleLine, whole,
-                                                drawsShapes ? shaped : measured);
+                                                drawsShapes ? shaped : measured, lineWidths);
         if (!drawsShapes)
             for (TTextLine& line : lines)
                 line.shaped.reset();
-        m_lastLines = LastLines{text, width, wordBreak, singleLine, std::move(lines)};
+        m_lastLines = LastLines{text, width, wordBreak, singleLine, lineWidths, std::move(lines)};
     }
     return m_lastLines->lines;
 }
@@ -393,6 +394,15 @@ int TCanvas::DrawText(const QString& text, int left, int top, int right, int bot
 {
     QRect rect = PixelRect(left, top, right, bottom);
     return DrawText(text, rect, flags);
+}
+
+int TCanvas::TextHeightInWidth(const QString& text, int width, unsigned flags)
+{
+    const int lineHeight = Metrics().height();
+    const bool singleLine = flags & DT_SINGLELINE;
+    if (text.isEmpty())
+        return singleLine ? lineHeight : 0;
+    return int(TextLines(text, width, flags & DT_WORDBREAK, singleLine, false).size()) * lineHeight;
 }
 
 int TCanvas::DrawText(const QString& text, QRect& rect, unsigned flags)

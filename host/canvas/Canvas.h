@@ -80,6 +80,10 @@ public:
     // height of the text (for DT_VCENTER and DT_BOTTOM the offset from the top
     // of Rect to the bottom of the text).
     int DrawText(const QString& text, QRect& rect, unsigned flags);
+    // The height DrawText with DT_CALCRECT gives Text in Width with Flags,
+    // found without measuring the lines whose breaks are plain: for callers
+    // that need no width.
+    int TextHeightInWidth(const QString& text, int width, unsigned flags);
     // The same with the platform's (left, top, right, bottom) for scripts.
     Q_INVOKABLE int DrawText(const QString& text, int left, int top, int right, int bottom,
                              unsigned flags);
@@ -123,7 +127,7 @@ private:
     // The lines of a DrawText call; the last result is kept, as callers
     // measure a text and then draw it.
     const QList<TTextLine>& TextLines(const QString& text, int width, bool wordBreak,
-                                      bool singleLine);
+                                      bool singleLine, bool lineWidths = true);
     bool Vector() const { return m_painter && IsVector(); }
     int LineWidth() const;
     // The colour behind dashed-line gaps and text, when the background shows.
@@ -153,6 +157,7 @@ private:
         int width = 0;
         bool wordBreak = false;
         bool singleLine = false;
+        bool lineWidths = true;
         QList<TTextLine> lines;
     };
     std::optional<LastLines> m_lastLines; // reset with the metrics

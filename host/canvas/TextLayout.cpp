@@ -140,9 +140,10 @@ void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int wi
 // differently (kerning or other shaping across its ends); the next run,
 // which the whole shaping says does not fit, is measured too when it is that
 // close to fitting.  Where a measurement contradicts the whole shaping the
-// line is searched for as WrapParagraph does.
+// line is searched for as WrapParagraph does.  Without LineWidths a line
+// whose break is that far from being in doubt is not measured at all.
 void WrapShapedParagraph(const QString& paragraph, const QTextLine& shaped, const QFontMetrics& metrics,
-                         int width, const TLineMeasure& line, QList<TTextLine>& lines)
+                         int width, const TLineMeasure& line, bool lineWidths, QList<TTextLine>& lines)
 {
     // Far more than kerning or a contextual form at a line's ends can change.
     const int margin = (metrics.height() + 1) / 2;
@@ -161,9 +162,16 @@ void WrapShapedParagraph(const QString& paragraph, const QTextLine& shaped, cons
         while (fits >= 0 && predicted(size_t(fits)) > width)
             --fits;
         const size_t chosen = size_t(std::max<std::ptrdiff_t>(fits, 0));
+        const bool nextFar = chosen + 1 == ends.size() || predicted(chosen + 1) > width + margin;
+        if (!lineWidths && nextFar && (fits < 0 || predicted(chosen) <= width - margin)) {
+            // Far from the width both ways: no measurement can move the break.
+            lines.append({paragraph.mid(pos, ends[chosen] - pos), TTextLine::kUnmeasured});
+            pos = SkipSpaces(paragraph, ends[chosen]);
+            continue;
+        }
         TTextLine measured = line(paragraph.mid(pos, ends[chosen] - pos));
         bool agrees = measured.width <= width || chosen == 0;
-        if (agrees && measured.width <= width && chosen + 1 < ends.size() && predicted(chosen + 1) <= width + margin)
+        if (agrees && measured.width <= width && !nextFar)
             agrees = metrics.horizontalAdvance(paragraph.mid(pos, ends[chosen + 1] - pos)) > width;
         if (!agrees) {
             double perCharacter = 0;
@@ -187,12 +195,12 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole)
 {
-    return BreakTextLines(text, metrics, width, wordBreak, singleLine, whole, {});
+    return BreakTextLines(text, metrics, width, wordBreak, singleLine, whole, {}, true);
 }
 
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole,
-                                const TLineMeasure& wrapped)
+                                const TLineMeasure& wrapped, bool lineWidths)
 {
     QList<TTextLine> lines;
     if (singleLine) {
@@ -213,7 +221,8 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
         if (!wordBreak || line.width <= width)
             lines.append(std::move(line));
         else if (wrapped && line.shaped && line.shaped->layout.lineCount() == 1 && AdvancesAdd(paragraph))
-            WrapShapedParagraph(paragraph, line.shaped->layout.lineAt(0), metrics, width, wrapped, lines);
+            WrapShapedParagraph(paragraph, line.shaped->layout.lineAt(0), metrics, width, wrapped, lineWidths,
+                                lines);
         else
             WrapParagraph(paragraph, metrics, width, line.width, lines);
     }

@@ -33,8 +33,10 @@ struct TTextLine {
     {
     }
 
+    static constexpr int kUnmeasured = -1;
+
     QString text;
-    int width = 0; // advance in pixels
+    int width = 0; // advance in pixels, or kUnmeasured
     std::shared_ptr<const TShapedLine> shaped; // none where the text is drawn as text
 };
 
@@ -48,10 +50,12 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole);
 // The same; where Whole keeps the shape of a paragraph too wide for Width,
 // its lines are found from that shape's advances and measured by Wrapped
-// (the lines are those of the word rule above all the same).
+// (the lines are those of the word rule above all the same).  Without
+// LineWidths, lines whose break is plain from those advances are left
+// unmeasured (width kUnmeasured): for callers that need only their number.
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole,
-                                const TLineMeasure& wrapped);
+                                const TLineMeasure& wrapped, bool lineWidths);
 
 // Line measured by shaping it with Font on Device, the shape kept for
 // drawing.  Text the painter's own text output would draw otherwise (a line

@@ -131,13 +131,13 @@ QList<TTextLine> WordByWord(const QString& paragraph, const QFontMetrics& metric
 // The lines found from the advances of the paragraph shaped whole, each
 // measured alone, as the canvases break text.
 QList<TTextLine> BreakShaped(const QString& text, const QFont& font, const TImageCanvas& canvas,
-                             const QFontMetrics& metrics, int width)
+                             const QFontMetrics& metrics, int width, bool lineWidths = true)
 {
     QPaintDevice* device = &const_cast<QImage&>(canvas.Image());
     return BreakTextLines(
         text, metrics, width, true, false,
         [&](const QString& line) { return ShapeTextLine(line, font, device, metrics); },
-        [&](const QString& line) { return TTextLine{line, metrics.horizontalAdvance(line)}; });
+        [&](const QString& line) { return TTextLine{line, metrics.horizontalAdvance(line)}; }, lineWidths);
 }
 
 // Line breaking takes a few measurements a line, not one per word: the lines
@@ -222,6 +222,15 @@ TEST_P(ShapedBreakTest, FindsTheLinesOfTheSearch)
                 ASSERT_EQ(Joined(Texts(shaped)), Joined(Texts(searched)));
                 for (qsizetype i = 0; i < shaped.size(); ++i)
                     ASSERT_EQ(shaped[i].width, searched[i].width) << i;
+                // Counting lines without their widths breaks them alike.
+                const QList<TTextLine> counted = BreakShaped(c.text, font.ToQFont(), canvas, metrics, width, false);
+                ASSERT_EQ(Joined(Texts(counted)), Joined(Texts(searched)));
+                for (qsizetype i = 0; i < counted.size(); ++i)
+                    ASSERT_TRUE(counted[i].width == searched[i].width || counted[i].width == TTextLine::kUnmeasured) << i;
+                canvas.Font()->Assign(&font);
+                QRect rect(0, 0, width, 1);
+                ASSERT_EQ(canvas.TextHeightInWidth(c.text, width, DT_WORDBREAK),
+                          canvas.DrawText(c.text, rect, DT_WORDBREAK | DT_CALCRECT));
             }
         }
     }
