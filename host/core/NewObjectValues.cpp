@@ -34,9 +34,13 @@ const QList<QVariant>* NewObjectValues(const TfrxComponent& object)
 
 bool SameAsNewObject(const QVariant& value, const QVariant& defaultValue)
 {
-    if (!defaultValue.isValid() || value != defaultValue)
+    // Both are of the property's type: compared by that type directly, not
+    // through QVariant's conversions.
+    const QMetaType metaType = value.metaType();
+    if (!defaultValue.isValid() || metaType != defaultValue.metaType()
+        || !metaType.equals(value.constData(), defaultValue.constData()))
         return false;
-    const int type = value.metaType().id();
+    const int type = metaType.id();
     if (type == QMetaType::Double || type == QMetaType::Float)
         return std::signbit(value.toDouble()) == std::signbit(defaultValue.toDouble());
     return true;
