@@ -204,3 +204,23 @@ CrossTabResult CrossTabSampleResult(const TCrossTabFields& fields, const TCrossT
     }
     return aggregator.Result(totals);
 }
+
+TCrossTabGridShape BuildCrossTabSampleGrid(const TCrossTabLayout& layout, const TCrossTotals& totals,
+                                           const TCrossTextWidth& textWidth, TRichTableViewCellManager& grid)
+{
+    const TCrossTabFields& fields = layout.Fields;
+    const auto named = [](const std::vector<TCrossHeaderField>& headers) {
+        std::vector<QString> values;
+        for (const TCrossHeaderField& field : headers)
+            values.push_back(u'[' + field.FieldName + u']');
+        return values;
+    };
+    CrossTabAggregator aggregator(fields);
+    aggregator.AddRecord(named(fields.RowFields), named(fields.ColumnFields),
+                         std::vector<std::optional<QString>>(fields.CellFields.size(), QStringLiteral("0")));
+    TCrossTabGridShape shape = BuildCrossTabGrid(aggregator.Result(totals), layout, textWidth, grid);
+    for (int row = shape.HeaderRows; row < grid.RowCount(); ++row)
+        for (int column = shape.HeaderColumns; column < grid.ColumnCount(); ++column)
+            qobject_cast<TRichTableViewCell*>(grid.GetCell(column, row, cfAny))->Text = QStringLiteral("\u2026");
+    return shape;
+}

@@ -98,3 +98,9 @@ CrossTabResult CrossTabSampleResult(const TCrossTabFields& fields, const TCrossT
 
 TCrossTabGridShape BuildCrossTabGrid(const CrossTabResult& result, const TCrossTabLayout& layout,
                                      const TCrossTextWidth& textWidth, TRichTableViewCellManager& grid);
+
+// The design-time picture of a layout: each header field once, its name in
+// brackets as its value ("[Category]"), and placeholders ("…") where the
+// aggregates and totals will be.
+TCrossTabGridShape BuildCrossTabSampleGrid(const TCrossTabLayout& layout, const TCrossTotals& totals,
+                                           const TCrossTextWidth& textWidth, TRichTableViewCellManager& grid);

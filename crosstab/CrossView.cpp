@@ -151,17 +151,63 @@ void TfrxCrossView::Assign(const TPersistent* source)
     }
 }
 
-void TfrxCrossView::BuildGrid(const CrossTabResult& result)
+TCrossTabLayout TfrxCrossView::CurrentLayout() const
 {
-    m_layout.Fields = Fields();
-    m_layout.Header = m_headerLook->Look();
-    m_layout.Total = m_totalLook->Look();
-    const QFont font = Font()->ToQFont();
-    const TCrossTextWidth width = [&](const QString& text, const TCrossCellLook& look) {
+    TCrossTabLayout layout = m_layout;
+    layout.Fields = Fields();
+    layout.Header = m_headerLook->Look();
+    layout.Total = m_totalLook->Look();
+    return layout;
+}
+
+TCrossTextWidth TfrxCrossView::TextWidth() const
+{
+    return [font = Font()->ToQFont()](const QString& text, const TCrossCellLook& look) {
         return QFontMetricsF(CrossLookFont(font, look)).horizontalAdvance(text);
     };
+}
+
+void TfrxCrossView::DrawTableAt(int left, int top, int right, int bottom)
+{
+    QPainter* painter = Canvas() ? Canvas()->Painter() : nullptr;
+    if (!IsDesigning() || !painter) {
+        TfrxRichTableView::DrawTableAt(left, top, right, bottom);
+        return;
+    }
+    // A model of its own, kept apart from the grid printing uses; a list
+    // that does not read draws the plain box.
+    auto sample = std::make_unique<TRichTableViewCellManager>();
+    bool built = false;
+    try {
+        const TCrossTabLayout layout = CurrentLayout();
+        if (!layout.Fields.CellFields.empty()) {
+            BuildCrossTabSampleGrid(layout, m_totals, TextWidth(), *sample);
+            built = true;
+        }
+    } catch (const Exception&) {
+    }
+    if (!built) {
+        TfrxRichTableView::DrawTableAt(left, top, right, bottom);
+        return;
+    }
+    m_designSample = std::move(sample);
+    m_designSample->SetDefaultFont(Font());
+    painter->save();
+    painter->setClipRect(QRect(left, top, right - left, bottom - top), Qt::IntersectClip);
+    try {
+        m_designSample->PaintTable(*Canvas(), left, top, right, bottom, ScaleX(), ScaleY());
+    } catch (...) {
+        painter->restore();
+        throw;
+    }
+    painter->restore();
+}
+
+void TfrxCrossView::BuildGrid(const CrossTabResult& result)
+{
+    m_layout = CurrentLayout();
     m_full = std::make_unique<TRichTableViewCellManager>();
-    m_shape = BuildCrossTabGrid(result, m_layout, width, *m_full);
+    m_shape = BuildCrossTabGrid(result, m_layout, TextWidth(), *m_full);
 
     std::vector<double> widths;
     for (int column = 0; column < m_full->ColumnCount(); ++column)

@@ -107,7 +107,19 @@ public:
     // The grid of the records given (what FetchData does with the data set).
     void BuildGrid(const CrossTabResult& result);
 
+    // The model the designer drew last (none before).
+    const TRichTableViewCellManager* DesignSample() const { return m_designSample.get(); }
+
+protected:
+    // In the designer, the sample of the header layout (see
+    // BuildCrossTabSampleGrid) within the object's box; it is a model of
+    // its own, so the grid that prints and is stored stays as it is.
+    void DrawTableAt(int left, int top, int right, int bottom) override;
+
 private:
+    // The layout the settings make now, and text widths in the object's font.
+    TCrossTabLayout CurrentLayout() const;
+    TCrossTextWidth TextWidth() const;
     // Shows the header rows and columns with the body rows and columns given.
     void ShowPiece(int firstRow, int lastRow, int firstColumn, int lastColumn);
     double HeaderHeight() const;
@@ -123,6 +135,8 @@ private:
     TCrossTabLayout m_layout;
     TCrossCellLookParams* m_headerLook; // child
     TCrossCellLookParams* m_totalLook;  // child
+    // What the designer draws; built for each drawing.
+    std::unique_ptr<TRichTableViewCellManager> m_designSample;
     // The whole grid of the last aggregation; parts show slices of it.
     std::unique_ptr<TRichTableViewCellManager> m_full;
     TCrossTabGridShape m_shape;

@@ -1,5 +1,6 @@
 #include "../rich/RichTableTestSupport.h"
 #include "crosstab/CrossView.h"
+#include "host/canvas/ImageCanvas.h"
 #include "host/core/ReportFile.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
@@ -48,10 +49,10 @@ protected:
         report->AddDataSet(fish.get());
     }
     // Each grid row of a table as its shown texts joined by "|".
-    static QStringList RowTexts(TfrxRichTableView& table)
+    static QStringList RowTexts(TfrxRichTableView& table) { return RowTexts(table.CellManager()); }
+    static QStringList RowTexts(const TRichTableViewCellManager& grid)
     {
         QStringList rows;
-        const TRichTableViewCellManager& grid = table.CellManager();
         for (int row = 0; row < grid.RowCount(); ++row) {
             QStringList texts;
             for (int column = 0; column < grid.ColumnCount(); ++column) {
@@ -232,6 +233,57 @@ TEST_F(CrossViewFixture, HeaderAndTotalLooksReachThePrintedCellsThroughTheReport
             EXPECT_FALSE(test.changed(*cell)) << cell->Text.toStdString();
         EXPECT_FALSE(test.changed(*value));
     }
+}
+
+// The designer shows the layout over field names and placeholders; the
+// drawing neither changes the stored object nor what it prints.
+TEST_F(CrossViewFixture, TheDesignerDrawsASampleLayoutAndChangesNothingThatIsStoredOrPrinted)
+{
+    Records({{"Shark", "Large", "120.5"}, {"Eel", "Small", "30"}});
+    cross->SetRowFields(QStringLiteral("Category"));
+    cross->SetColumnFields(QStringLiteral("Class"));
+    cross->SetCellFields(QStringLiteral("Length:count; Length:avg"));
+    cross->SetBounds(0, 0, 400, 100);
+    const auto printed = [&] {
+        const auto prepared = PrepareReport(*report);
+        QStringList pages;
+        for (int i = 0; i < prepared->PageCount(); ++i)
+            for (TfrxView* view : prepared->Page(i)->Views())
+                if (auto* part = qobject_cast<TfrxCrossView*>(view))
+                    pages << RowTexts(*part).join(u'/') << SaveComponentToXml(*part);
+        return pages;
+    };
+    const QStringList printedBefore = printed();
+    const QStringList gridBefore = RowTexts(*cross);
+
+    TImageCanvas plain(420, 120);
+    cross->DrawView(&plain, 1, 1, 0, 0);
+    EXPECT_EQ(cross->DesignSample(), nullptr) << "only the designer draws the sample";
+
+    cross->SetDesigning(true);
+    const QByteArray storedBefore = SaveReportToXml(*report); // a design object stores no print state
+    TImageCanvas canvas(420, 120);
+    cross->DrawView(&canvas, 1, 1, 0, 0);
+    ASSERT_NE(cross->DesignSample(), nullptr);
+    EXPECT_EQ(RowTexts(*cross->DesignSample()),
+              (QStringList{QStringLiteral("|[Class]|^|Итого|^"),
+                           QStringLiteral("Category|Количество|Среднее|Количество|Среднее"),
+                           QStringLiteral("[Category]|\u2026|\u2026|\u2026|\u2026"),
+                           QStringLiteral("Итого|\u2026|\u2026|\u2026|\u2026")}));
+    EXPECT_EQ(canvas.Pixel(cross->PixelLeft() + 3, cross->PixelTop() + 3), cross->HeaderColor());
+    EXPECT_NE(plain.Pixel(cross->PixelLeft() + 3, cross->PixelTop() + 3), cross->HeaderColor());
+
+    // A wrong list draws the plain box.
+    cross->SetCellFields(QStringLiteral("Length:median"));
+    TImageCanvas wrong(420, 120);
+    cross->DrawView(&wrong, 1, 1, 0, 0);
+    EXPECT_NE(wrong.Pixel(cross->PixelLeft() + 3, cross->PixelTop() + 3), cross->HeaderColor());
+    cross->SetCellFields(QStringLiteral("Length:count; Length:avg"));
+
+    EXPECT_EQ(RowTexts(*cross), gridBefore);
+    EXPECT_EQ(QString::fromUtf8(SaveReportToXml(*report)), QString::fromUtf8(storedBefore));
+    cross->SetDesigning(false);
+    EXPECT_EQ(printed(), printedBefore);
 }
 
 TEST_F(CrossViewFixture, NumbersGroupIntoClassesInTheOrderOfTheirBounds)
