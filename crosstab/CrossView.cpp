@@ -157,6 +157,23 @@ TCrossTabLayout TfrxCrossView::CurrentLayout() const
     layout.Fields = Fields();
     layout.Header = m_headerLook->Look();
     layout.Total = m_totalLook->Look();
+    // A formatted cell draws its styles and colour only with a font of its
+    // own: a look that asks for a font, or changes the styles or colour of
+    // its defaults, takes what it leaves open from the object's font.  The
+    // default looks keep the object's font (their bold only widens columns).
+    const TCrossTabLayout defaults;
+    const auto ownFont = [this](TCrossCellLook& look, const TCrossCellLook& standard) {
+        const bool asked = !look.FontName.isEmpty() || look.FontSize > 0 || look.FontStyles != standard.FontStyles
+                           || look.FontColor != standard.FontColor;
+        if (!asked)
+            return;
+        if (look.FontName.isEmpty())
+            look.FontName = Font()->Name();
+        if (look.FontSize <= 0)
+            look.FontSize = Font()->Size();
+    };
+    ownFont(layout.Header, defaults.Header);
+    ownFont(layout.Total, defaults.Total);
     return layout;
 }
 

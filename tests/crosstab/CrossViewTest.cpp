@@ -184,8 +184,11 @@ TEST_F(CrossViewFixture, HeaderAndTotalLooksReachThePrintedCellsThroughTheReport
              l.SetFontColor(clRed);
          },
          [](const Cell& c) { return c.FontName == u"DejaVu Serif" && c.FontSize == 14 && c.FontColor == clRed; }},
+        // Styles and colour are drawn only with a cell font of its own.
         {"styles", false, "HeaderLook.FontStyles", [](auto& l) { l.SetFontStyles(TFontStyles(fsItalic)); },
-         [](const Cell& c) { return c.FontStyles == TFontStyles(fsItalic); }},
+         [](const Cell& c) { return c.FontStyles == TFontStyles(fsItalic) && c.FontSize > 0 && !c.FontName.isEmpty(); }},
+        {"font colour", false, "HeaderLook.FontColor", [](auto& l) { l.SetFontColor(clGreen); },
+         [](const Cell& c) { return c.FontColor == clGreen && c.FontSize > 0 && !c.FontName.isEmpty(); }},
         {"horizontal alignment", true, "TotalLook.HAlign", [](auto& l) { l.SetHAlign(haLeft); },
          [](const Cell& c) { return c.HAlign == haLeft; }},
         {"vertical alignment", false, "HeaderLook.VAlign", [](auto& l) { l.SetVAlign(vaBottom); },
