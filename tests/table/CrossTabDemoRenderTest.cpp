@@ -2,7 +2,7 @@
 // category, the counts adding up to the fish of the data set, each count
 // the fish of its category in its class of length.
 
-#include "DemoReports.h"
+#include "DemoRenderSupport.h"
 #include "crosstab/CrossView.h"
 #include "host/core/DataSet.h"
 #include "host/core/ReportFile.h"
@@ -19,10 +19,8 @@ TEST(tableCrossTabDemoRender, CountsAreTheFishOfEachCategoryAndClass)
 {
     InitializeHost();
     TfrxReport report;
-    LoadReportFromFile(report, DemoReportPath("CrossTabBiolifeReport"));
-    AddDemoDataSets(&report);
     TfrxPreparedReport prepared;
-    TfrxReportEngine(report).Prepare(prepared);
+    PrepareDemoReport(report, prepared, "CrossTabBiolifeReport", true);
     ASSERT_EQ(prepared.PageCount(), 1);
     TfrxCrossView* cross = nullptr;
     for (TfrxView* view : prepared.Page(0)->Views())

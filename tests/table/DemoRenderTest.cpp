@@ -2,7 +2,7 @@
 // engine and the sample database, then drawn: what each demo is meant to
 // show comes out on the page.
 
-#include "DemoReports.h"
+#include "DemoRenderSupport.h"
 #include "host/base/Rounding.h"
 #include "host/canvas/ImageCanvas.h"
 #include "host/core/DataSet.h"
@@ -23,11 +23,7 @@ protected:
 
     void Prepare(const char* name, bool withData = false)
     {
-        LoadReportFromFile(report, DemoReportPath(name));
-        if (withData)
-            AddDemoDataSets(&report);
-        TfrxReportEngine engine(report);
-        engine.Prepare(prepared);
+        PrepareDemoReport(report, prepared, name, withData);
         ASSERT_GE(prepared.PageCount(), 1);
     }
     QList<TfrxTableView*> Tables(int page, const QString& name) const

@@ -2,7 +2,7 @@
 // fish once, in category order, over several pages; each category drawn
 // once on each page its run reaches; the notes rows grown.
 
-#include "DemoReports.h"
+#include "DemoRenderSupport.h"
 #include "host/base/Rounding.h"
 #include "host/canvas/ImageCanvas.h"
 #include "host/core/DataSet.h"
@@ -22,10 +22,8 @@ TEST(tableGroupedDemoRender, EveryFishOnceEachCategoryOncePerPageItReaches)
 {
     InitializeHost();
     TfrxReport report;
-    LoadReportFromFile(report, DemoReportPath("RichTableGroupedListReport"));
-    AddDemoDataSets(&report);
     TfrxPreparedReport prepared;
-    TfrxReportEngine(report).Prepare(prepared);
+    PrepareDemoReport(report, prepared, "RichTableGroupedListReport", true);
     ASSERT_GE(prepared.PageCount(), 2);
 
     TfrxDataSet* fish = report.FindDataSet(QStringLiteral("Biolife query"));

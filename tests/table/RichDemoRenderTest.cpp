@@ -4,7 +4,7 @@
 // header without lines; the category column merged over equal values with
 // its group numbers.
 
-#include "DemoReports.h"
+#include "DemoRenderSupport.h"
 #include "host/base/Rounding.h"
 #include "host/canvas/ImageCanvas.h"
 #include "host/core/DataSet.h"
@@ -28,11 +28,7 @@ protected:
 
     void Prepare(const char* name, bool withData = false)
     {
-        LoadReportFromFile(report, DemoReportPath(name));
-        if (withData)
-            AddDemoDataSets(&report);
-        TfrxReportEngine engine(report);
-        engine.Prepare(prepared);
+        PrepareDemoReport(report, prepared, name, withData);
         ASSERT_GE(prepared.PageCount(), 1);
     }
     template <class T> QList<T*> Objects(int page, const QString& name) const
