@@ -49,6 +49,14 @@ TGridFont GridFont(const TFont& font)
     return {font.Name(), font.EffectiveSize(), font.Style(), font.Color()};
 }
 
+// Below starts where Above ends, over the same columns: two copies of the
+// table one right under the other.
+bool DirectlyBelow(const TExportGrid& above, const TExportGrid& below)
+{
+    return above.left == below.left && above.columnWidths == below.columnWidths &&
+           above.top + above.Height() == below.top;
+}
+
 // A copy is drawn over the copies before it: where a filled cell of its first
 // row has no top line (a merged run going on), its fill covers the bottom
 // line of the copy drawn right above it.  The exported grids leave that line
@@ -73,8 +81,7 @@ void DropCoveredCopyEdges(std::vector<TExportGrid>& grids)
             continue;
         for (size_t i = 0; i < j; ++i) {
             TExportGrid& above = grids[i];
-            if (above.left != below.left || above.columnWidths != below.columnWidths ||
-                above.top + above.Height() != below.top)
+            if (!DirectlyBelow(above, below))
                 continue;
             const int bottomRow = int(above.rowHeights.size());
             std::erase_if(above.segments, [&](const TGridSegment& s) {
@@ -159,8 +166,7 @@ void TfrxRichTableView::JoinRunCopies(std::vector<TExportGrid>& grids) const
     for (size_t k = 0; k < grids.size(); ++k) {
         TExportGrid& grid = grids[k];
         TExportGrid* stack = joined.empty() ? nullptr : &joined.back();
-        if (!stack || stack->left != grid.left || stack->columnWidths != grid.columnWidths ||
-            stack->top + stack->Height() != grid.top) {
+        if (!stack || !DirectlyBelow(*stack, grid)) {
             joined.push_back(std::move(grid));
             continue;
         }
