@@ -25,13 +25,21 @@ protected:
         table->SetOnGetCellData(QStringLiteral("GetData"));
     }
 
+    // The table parts on one page, valid while that page is kept (a
+    // prepared report keeps only the pages asked for last).
+    static QList<TfrxTableView*> PartsOn(const TfrxPreparedReport& prepared, int page)
+    {
+        QList<TfrxTableView*> parts;
+        for (TfrxView* view : prepared.Page(page)->Views())
+            if (auto* part = qobject_cast<TfrxTableView*>(view))
+                parts.append(part);
+        return parts;
+    }
     QList<TfrxTableView*> Parts(const TfrxPreparedReport& prepared) const
     {
         QList<TfrxTableView*> parts;
         for (int page = 0; page < prepared.PageCount(); ++page)
-            for (TfrxView* view : prepared.Page(page)->Views())
-                if (auto* part = qobject_cast<TfrxTableView*>(view))
-                    parts.append(part);
+            parts += PartsOn(prepared, page);
         return parts;
     }
 
@@ -246,11 +254,14 @@ TEST_F(tablePreparedParts, ManyCopiesAreDrawnOnceEachFromSetsKeptOutOfMemory)
     table->Rows().SetSize(0, 20);
     table->RepeatMode()->SetRecordCount(count);
     const auto prepared = PrepareReport(*report);
-    const QList<TfrxTableView*> parts = Parts(*prepared);
-    ASSERT_GE(parts.size(), 2);
+    ASSERT_GE(Parts(*prepared).size(), 2);
     EXPECT_EQ(captured, count);
-    EXPECT_TRUE(parts.first()->CellValues().Spilled());
-    EXPECT_TRUE(parts.last()->CellValues().SharesItem(parts.first()->CellValues(), count - 1));
+    // Pages are read back a few at a time and dropped again: the two parts
+    // compared come from two pages asked for one after the other.
+    TfrxTableView* first = PartsOn(*prepared, 0).first();
+    TfrxTableView* last = PartsOn(*prepared, prepared->PageCount() - 1).last();
+    EXPECT_TRUE(first->CellValues().Spilled());
+    EXPECT_TRUE(last->CellValues().SharesItem(first->CellValues(), count - 1));
 
     const auto drawnTexts = [](const TfrxPreparedReport& pages) {
         QStringList texts;
