@@ -18,23 +18,6 @@ constexpr int kMaxTableTexts = 4096;
 // Distinct fonts and frames kept once, the others written property by property.
 constexpr int kMaxSharedSettings = 1024;
 
-// Properties written as one value with one setter call.
-bool IsPlain(PropertyKind kind)
-{
-    switch (kind) {
-    case PropertyKind::Integer:
-    case PropertyKind::Enumeration:
-    case PropertyKind::Set:
-    case PropertyKind::Float:
-    case PropertyKind::Boolean:
-    case PropertyKind::String:
-    case PropertyKind::Binary:
-        return true;
-    default:
-        return false;
-    }
-}
-
 [[noreturn]] void Corrupt()
 {
     throw Exception(QStringLiteral("A packed object is damaged"));
@@ -110,7 +93,7 @@ private:
                     continue;
             }
             const QMetaProperty& p = fact.property;
-            if (defaults && i < 64 && IsPlain(fact.kind)) {
+            if (defaults && i < 64 && IsPlainKind(fact.kind)) {
                 const QVariant value = p.read(&object);
                 if (SameAsNewObject(value, (*defaults)[i])) {
                     leftOut |= quint64(1) << i;
@@ -279,7 +262,7 @@ private:
             }
             const QMetaProperty& p = fact.property;
             // A new object holds the value already.
-            if (defaults && i < 64 && IsPlain(fact.kind) && (leftOut >> i & 1))
+            if (defaults && i < 64 && IsPlainKind(fact.kind) && (leftOut >> i & 1))
                 continue;
             switch (fact.kind) {
             case PropertyKind::Persistent: {

@@ -17,8 +17,7 @@ const QList<QVariant>& ValuesOfClass(const QMetaObject* meta)
         const std::unique_ptr<TfrxComponent> instance(
             TfrxClassRegistry::Create(QString::fromLatin1(meta->className()), nullptr));
         for (const TPublishedProperty& fact : PublishedPropertyFacts(meta)) {
-            const bool plain = instance && fact.stored && !fact.printEvent && fact.kind != PropertyKind::Persistent
-                               && fact.kind != PropertyKind::ComponentRef && fact.kind != PropertyKind::Other;
+            const bool plain = instance && fact.stored && !fact.printEvent && IsPlainKind(fact.kind);
             entry->append(plain ? fact.property.read(instance.get()) : QVariant());
         }
     }

@@ -81,6 +81,22 @@ const QStringList& AlwaysStoredProperties(const QMetaObject* meta)
     return FactsOf(meta).alwaysStored;
 }
 
+bool IsPlainKind(PropertyKind kind)
+{
+    switch (kind) {
+    case PropertyKind::Integer:
+    case PropertyKind::Enumeration:
+    case PropertyKind::Set:
+    case PropertyKind::Float:
+    case PropertyKind::Boolean:
+    case PropertyKind::String:
+    case PropertyKind::Binary:
+        return true;
+    default:
+        return false;
+    }
+}
+
 PropertyKind KindOf(const QMetaProperty& property)
 {
     if (property.isEnumType())

@@ -38,6 +38,9 @@ bool IsPublished(const QMetaObject* meta, const char* name);
 const QStringList& AlwaysStoredProperties(const QMetaObject* meta);
 
 PropertyKind KindOf(const QMetaProperty& property);
+// True for the kinds held as one value and written with one setter call
+// (numbers, enumerations, sets, booleans, texts, binaries).
+bool IsPlainKind(PropertyKind kind);
 // True when Value fits the integer type of a property (int, unsigned, short, ...).
 bool FitsIntegerType(qint64 value, QMetaType type);
 // True for a published property that files and copies carry: stored,
