@@ -161,3 +161,12 @@ bool IsEventProperty(const char* propertyName, int metaTypeId)
     return metaTypeId == QMetaType::QString && propertyName[0] == 'O' && propertyName[1] == 'n'
         && propertyName[2] != '\0';
 }
+
+QString EventTypeName(const QMetaObject* meta, const QString& eventName)
+{
+    if (!meta)
+        return {};
+    const QByteArray key = "EventType:" + eventName.toLatin1();
+    const int index = meta->indexOfClassInfo(key.constData());
+    return index >= 0 ? QString::fromLatin1(meta->classInfo(index).value()) : QString();
+}

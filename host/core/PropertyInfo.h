@@ -50,6 +50,9 @@ bool IsStoredProperty(const QMetaProperty& property);
 // Event properties are string properties whose name starts with "On"; they
 // hold the name of a procedure of the report's script.
 bool IsEventProperty(const char* propertyName, int metaTypeId);
+// The event's type name from the class info "EventType:" + EventName of
+// Meta (or its ancestors); empty when the class declares none.
+QString EventTypeName(const QMetaObject* meta, const QString& eventName);
 
 // The object held by a nested persistent property (Font, Frame, ...), or nullptr.
 QObject* NestedObject(const QObject* owner, const QMetaProperty& property);

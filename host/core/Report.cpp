@@ -187,9 +187,7 @@ QList<TfrxScriptFinding> TfrxReport::CheckScript()
     ForEachEventHandler([&](const TfrxComponent& object, const QMetaProperty& p, const QString& procedure) {
         if (!compiled || !script.HasProcedure(procedure))
             return;
-        const QByteArray key = QByteArray("EventType:") + p.name();
-        const int info = object.metaObject()->indexOfClassInfo(key.constData());
-        const QString type = info < 0 ? QString() : QString::fromLatin1(object.metaObject()->classInfo(info).value());
+        const QString type = EventTypeName(object.metaObject(), QLatin1String(p.name()));
         handlers.append({object.Name(), QLatin1String(p.name()), procedure,
                          type.isEmpty() ? QString() : TfrxResources::Get(type)});
     });

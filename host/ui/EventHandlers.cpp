@@ -71,15 +71,6 @@ int LineOf(const QString& text, qsizetype position)
 
 } // namespace
 
-QString EventTypeName(const QMetaObject* meta, const QString& eventName)
-{
-    if (!meta)
-        return {};
-    const QByteArray key = "EventType:" + eventName.toLatin1();
-    const int index = meta->indexOfClassInfo(key.constData());
-    return index >= 0 ? QString::fromLatin1(meta->classInfo(index).value()) : QString();
-}
-
 QString SignatureParameters(const QString& signature, const QString& language)
 {
     const QStringList lines = signature.split(QRegularExpression(QStringLiteral("[\r\n]+")),

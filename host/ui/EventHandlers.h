@@ -24,12 +24,8 @@
 class QMetaObject;
 class QObject;
 
-// IsEventProperty (host/core/PropertyInfo.h): the properties the events tab
-// shows.
-
-// The event's type name from the class info of Meta (or its ancestors); empty
-// when the class declares none.
-QString EventTypeName(const QMetaObject* meta, const QString& eventName);
+// IsEventProperty and EventTypeName (host/core/PropertyInfo.h): the
+// properties the events tab shows and the type each of them names.
 
 // The parameter list (without parentheses) for Language from a signature
 // text; empty when the text has no line for the language.
