@@ -14,10 +14,10 @@ TColorEditor::TColorEditor(QWidget* parent)
     layout->addWidget(m_button);
     m_button->setText(QStringLiteral("…"));
     m_button->setToolTip(tr("Выбрать цвет"));
-    m_combo->addItem(Swatch(clNone), Text(clNone), clNone);
+    m_combo->addItem(ColorSwatch(clNone), ColorText(clNone), clNone);
     for (const NamedColor& named : NamedColors())
         if (named.value != clNone)
-            m_combo->addItem(Swatch(named.value), QLatin1String(named.name), named.value);
+            m_combo->addItem(ColorSwatch(named.value), QLatin1String(named.name), named.value);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         m_value = m_combo->itemData(index).toInt();
         Q_EMIT ColorChosen(m_value);
@@ -25,22 +25,12 @@ TColorEditor::TColorEditor(QWidget* parent)
     connect(m_button, &QToolButton::clicked, this, &TColorEditor::PickColor);
 }
 
-QIcon TColorEditor::Swatch(TColor color)
-{
-    return ColorSwatch(color);
-}
-
-QString TColorEditor::Text(TColor color)
-{
-    return ColorText(color);
-}
-
 void TColorEditor::SetValue(TColor value)
 {
     m_value = value;
     int index = m_combo->findData(value);
     if (index < 0) {
-        m_combo->addItem(Swatch(value), Text(value), value);
+        m_combo->addItem(ColorSwatch(value), ColorText(value), value);
         index = m_combo->count() - 1;
     }
     const QSignalBlocker blocker(m_combo);

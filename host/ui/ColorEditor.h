@@ -18,11 +18,6 @@ public:
     void SetValue(TColor value);
     QComboBox* Combo() const { return m_combo; }
 
-    // The swatch of a colour, clNone crossed out.
-    static QIcon Swatch(TColor color);
-    // "clRed", or "$00BBGGRR" for a colour without a name.
-    static QString Text(TColor color);
-
 Q_SIGNALS:
     void ColorChosen(TColor color);
 
