@@ -834,16 +834,16 @@ void TfmRichTableViewEditor::SelectFontActionExecute()
 
 // ---- commands
 
+// The grid merges only two or more selected cells and unmerges only with
+// some selected.
 void TfmRichTableViewEditor::MergeActionExecute()
 {
-    if (TableView->SelectedCells().Count() >= 2)
-        TableView->MergeSelectedCells();
+    TableView->MergeSelectedCells();
 }
 
 void TfmRichTableViewEditor::UnmergeActionExecute()
 {
-    if (TableView->SelectedCells().Count() >= 1)
-        TableView->UnmergeSelectedCells();
+    TableView->UnmergeSelectedCells();
 }
 
 void TfmRichTableViewEditor::SetCellFlags(int left, int top, int right, int bottom, bool value, bool autoMerge,
