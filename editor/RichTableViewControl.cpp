@@ -154,12 +154,8 @@ void TfrxRichTableViewControl::ClearSelection()
 void TfrxRichTableViewControl::SelectAll(bool cells, bool borders)
 {
     ResetSelection();
-    if (cells) {
-        const TCellList& list = m_cellManager->Cells();
-        for (int i = 0; i < list.Count(); ++i)
-            if (!list.Items(i)->Hidden)
-                m_selectedCells->Select(RichCell(list.Items(i)), true, false);
-    }
+    if (cells)
+        AddVisibleCells([](const TCell&) { return true; });
     if (borders) {
         const TCellBorderList& list = m_cellManager->Borders();
         for (int i = 0; i < list.Count(); ++i)
@@ -180,13 +176,18 @@ void TfrxRichTableViewControl::SelectRow(int index)
     SelectOnly([index](const TCell& cell) { return cell.Row == index; });
 }
 
-void TfrxRichTableViewControl::SelectOnly(const std::function<bool(const TCell&)>& wanted)
+void TfrxRichTableViewControl::AddVisibleCells(const std::function<bool(const TCell&)>& wanted)
 {
-    ResetSelection();
     const TCellList& list = m_cellManager->Cells();
     for (int i = 0; i < list.Count(); ++i)
         if (!list.Items(i)->Hidden && wanted(*list.Items(i)))
             m_selectedCells->Select(RichCell(list.Items(i)), true, false);
+}
+
+void TfrxRichTableViewControl::SelectOnly(const std::function<bool(const TCell&)>& wanted)
+{
+    ResetSelection();
+    AddVisibleCells(wanted);
     SelectionChanged();
     update();
 }

@@ -180,6 +180,9 @@ protected:
 private:
     // Empties both selections without notifying.
     void ResetSelection();
+    // Adds the visible cells Wanted accepts, in collection order; no
+    // notification, no repaint.
+    void AddVisibleCells(const std::function<bool(const TCell&)>& wanted);
     // Clears, then selects the visible cells Wanted accepts, and reports.
     void SelectOnly(const std::function<bool(const TCell&)>& wanted);
     // The whole model from Source (counts, sizes, segments, cells, parameter sets).
