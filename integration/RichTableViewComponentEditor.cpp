@@ -4,25 +4,16 @@
 #include "host/ui/UiErrors.h"
 #include "rich/RichTableView.h"
 
-namespace {
-
-// The object's stored form: what the designer's history would record.
-QByteArray StoredForm(TfrxRichTableView& table)
-{
-    return SaveComponentToXml(table);
-}
-
-} // namespace
-
 bool TfrxRichTableViewEditor::EditComponent()
 {
     auto* table = qobject_cast<TfrxRichTableView*>(Component());
     if (!table)
         throw EConvertError(QStringLiteral("Invalid class typecast"));
-    const QByteArray before = StoredForm(*table);
+    // The stored form is what the designer's history would record.
+    const QByteArray before = SaveComponentToXml(*table);
     bool saved = false;
     GuardedCall(nullptr, [&] { saved = EditTableView(*table, DialogOwner(nullptr)); });
-    return saved || StoredForm(*table) != before;
+    return saved || SaveComponentToXml(*table) != before;
 }
 
 void RegisterRichTableViewEditor()
