@@ -187,6 +187,8 @@ private:
     const TCopyHeights& MeasureCopyHeights();
     // The measured row heights of a copy, or measured now.
     void CopyRows(int copy, std::vector<double>& rows);
+    // MeasureCopyRows for Copy, TableIndex left as it was.
+    void MeasureRowsOf(int copy, std::vector<double>& rows);
     double OwnHeightsCalcHeight();
     double OwnHeightsSplitPart();
     void DrawOwnHeightPart();

@@ -58,14 +58,11 @@ const TCopyHeights& TfrxCustomTableView::MeasureCopyHeights()
     if (m_copyHeights && m_copyHeights->Count() == m_cellValues.Count() && m_copyHeights->RowCount() == RowCount())
         return *m_copyHeights;
     auto heights = std::make_shared<TCopyHeights>(RowCount());
-    const int saved = m_tableIndex;
     std::vector<double> rows;
     for (int copy = 0; copy < m_cellValues.Count(); ++copy) {
-        m_tableIndex = copy;
-        MeasureCopyRows(rows);
+        MeasureRowsOf(copy, rows);
         heights->Add(rows);
     }
-    m_tableIndex = saved;
     m_copyHeights = std::move(heights);
     return *m_copyHeights;
 }
@@ -80,6 +77,11 @@ void TfrxCustomTableView::CopyRows(int copy, std::vector<double>& rows)
             rows[std::size_t(row)] = m_copyHeights->Row(copy, row);
         return;
     }
+    MeasureRowsOf(copy, rows);
+}
+
+void TfrxCustomTableView::MeasureRowsOf(int copy, std::vector<double>& rows)
+{
     const int saved = m_tableIndex;
     m_tableIndex = copy;
     MeasureCopyRows(rows);
