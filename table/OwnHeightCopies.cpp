@@ -18,6 +18,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 
 namespace {
 // Heights are sums of report units; a copy that fits to within this fits.
@@ -163,12 +164,11 @@ void TfrxCustomTableView::DrawOwnHeightPart()
                 height += rows[std::size_t(row)];
             }
             const double bottom = top + height * ScaleY();
-            if (Round(bottom) > PixelBottom() + 1) {
-                const ClipScope clip(Canvas(), part);
-                DrawCopy(left, Round(top), right + 1, Round(bottom) + 1);
-            } else {
-                DrawCopy(left, Round(top), right + 1, Round(bottom) + 1);
-            }
+            // Only a copy reaching past the part's bottom is cut there.
+            std::optional<ClipScope> clip;
+            if (Round(bottom) > PixelBottom() + 1)
+                clip.emplace(Canvas(), part);
+            DrawCopy(left, Round(top), right + 1, Round(bottom) + 1);
             top = bottom + gap;
         }
     } catch (...) {
