@@ -7,6 +7,8 @@
 #include "table/CurrentReport.h"
 #include "table/EventArguments.h"
 
+#include <QScopedValueRollback>
+
 TfrxRichTableView::TfrxRichTableView(TfrxComponent* owner)
     : TfrxCustomTableView(owner),
       m_cellManager(std::make_unique<TRichTableViewCellManager>(&Columns(), &Rows()))
@@ -299,14 +301,10 @@ void TfrxRichTableView::DrawTableAt(int left, int top, int right, int bottom)
         return;
     }
     CloseEndedRuns();
-    m_drawingRuns = true;
-    try {
+    {
+        const QScopedValueRollback<bool> drawingRuns(m_drawingRuns, true);
         model.PaintTable(*Canvas(), left, top, right, bottom, ScaleX(), ScaleY());
-    } catch (...) {
-        m_drawingRuns = false;
-        throw;
     }
-    m_drawingRuns = false;
     ExtendRuns();
 }
 
