@@ -114,6 +114,16 @@ int TCellValues::Find(int column, int row) const
     return m_entries.value(position, -1);
 }
 
+bool TCellValues::IndexPosition(quint64 position, int entry)
+{
+    if (std::size_t(entry) < kScannedEntries)
+        return true;
+    if (m_entries.isEmpty())
+        for (std::size_t i = 0; i < m_positions.size(); ++i)
+            m_entries.insert(m_positions[i], int(i));
+    return TryInsert(m_entries, position, entry);
+}
+
 const std::vector<int>& TCellValues::Ranked() const
 {
     if (m_ranked.size() == m_positions.size())
@@ -143,12 +153,7 @@ void TCellValues::AddValue(int column, int row, const QString& text)
     if (Find(column, row) >= 0)
         throw EListError(QStringLiteral("String list does not allow duplicates (\"%1\")").arg(ValueKey(column, row)));
     try {
-        if (std::size_t(entry) >= kScannedEntries) {
-            if (m_entries.isEmpty())
-                for (std::size_t i = 0; i < m_positions.size(); ++i)
-                    m_entries.insert(m_positions[i], int(i));
-            m_entries.insert(position, entry);
-        }
+        IndexPosition(position, entry); // new: Find found no entry
         m_texts.append(text);
         m_marks.push_back(0);
         m_positions.push_back(position);
@@ -349,15 +354,10 @@ bool TCellValues::Unpack(QByteArrayView bytes)
         std::memcpy(text.data(), bytes.data(), std::size_t(length) * sizeof(char16_t));
         bytes = bytes.sliced(length * qsizetype(sizeof(char16_t)));
         const quint64 position = Position(column, row);
-        if (std::size_t(entry) >= kScannedEntries) {
-            if (read.m_entries.isEmpty())
-                for (std::size_t i = 0; i < read.m_positions.size(); ++i)
-                    read.m_entries.insert(read.m_positions[i], int(i));
-            if (!TryInsert(read.m_entries, position, entry))
-                return false;
-        } else if (std::find(read.m_positions.begin(), read.m_positions.end(), position) != read.m_positions.end()) {
+        const bool repeated = std::size_t(entry) < kScannedEntries ? read.Find(column, row) >= 0
+                                                                   : !read.IndexPosition(position, entry);
+        if (repeated)
             return false;
-        }
         read.m_texts.append(std::move(text));
         read.m_marks.push_back(mark);
         read.m_positions.push_back(position);

@@ -69,6 +69,10 @@ private:
     static quint64 Position(int column, int row);
     // The entry number of the position, or -1.
     int Find(int column, int row) const;
+    // Gives Position the number Entry in m_entries once the set reaches
+    // kScannedEntries positions (filling it with the positions before the
+    // first time); false when Position has an entry there already.
+    bool IndexPosition(quint64 position, int entry);
     // Entry numbers in the sorted order of their keys, sorted again only
     // after positions were added.
     const std::vector<int>& Ranked() const;
