@@ -104,13 +104,10 @@ QFont CrossLookFont(QFont font, const TCrossCellLook& look)
 // The shown cell at (Column, Row) or the merged cell covering it.
 TRichTableViewCell* OwnerCell(const TRichTableViewCellManager& grid, int column, int row)
 {
-    for (int top = row; top >= 0; --top)
-        for (int left = column; left >= 0; --left) {
-            auto* cell = qobject_cast<TRichTableViewCell*>(grid.GetCell(left, top, cfAny));
-            if (!cell->Hidden && cell->Row + cell->NumberOfRows > row && cell->Column + cell->NumberOfColumns > column)
-                return cell;
-        }
-    return qobject_cast<TRichTableViewCell*>(grid.GetCell(column, row, cfAny));
+    TCell* cell = nullptr;
+    if (!grid.Cells().FindCoveringCell(column, row, cell))
+        cell = grid.GetCell(column, row, cfAny);
+    return qobject_cast<TRichTableViewCell*>(cell);
 }
 
 } // namespace
