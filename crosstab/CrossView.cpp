@@ -331,17 +331,12 @@ double TfrxCrossView::Remaining() const
     // that must follow: while any is to follow the rest never fits, and
     // every step down stays positive.
     const int bands = int(m_bands.size());
-    double pieces = 0;
-    if (m_pageOrder == poDownThenAcross || bands == 1) {
-        pieces = bands - 1 - m_band;
-    } else {
-        // Across then down: the pieces of columns left of these rows, and
-        // at most all pieces of columns again for each row after the first
-        // of them, unless these rows are known to be the last.
-        pieces = bands - 1 - m_band;
-        if (m_chunkLast != LastRow())
-            pieces += double(bands) * (LastRow() - m_nextRow);
-    }
+    // The pieces of columns left of these rows; across then down, at most
+    // all pieces of columns again for each row after the first of them,
+    // unless these rows are known to be the last.
+    double pieces = bands - 1 - m_band;
+    if (m_pageOrder == poAcrossThenDown && bands > 1 && m_chunkLast != LastRow())
+        pieces += double(bands) * (LastRow() - m_nextRow);
     return HeaderHeight() + RowsHeight(m_nextRow, LastRow()) + pieces * m_padding;
 }
 
