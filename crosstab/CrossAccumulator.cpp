@@ -1,6 +1,5 @@
 #include "crosstab/CrossAccumulator.h"
 
-#include "crosstab/CrossValueFormat.h"
 #include "host/base/Errors.h"
 
 namespace {
@@ -55,9 +54,8 @@ void CrossAccumulator::Merge(TCrossAggregate aggregate, const CrossAccumulator& 
         Offer(*other.m_max);
 }
 
-QString CrossAccumulator::Text(TCrossAggregate aggregate, const QString& displayFormat) const
+QString CrossAccumulator::Text(TCrossAggregate aggregate, const CrossValueFormat& format) const
 {
-    const CrossValueFormat format(displayFormat);
     switch (aggregate) {
     case caCount:
         return format.Format(CrossDecimal::FromInteger(m_count));

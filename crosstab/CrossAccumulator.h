@@ -4,6 +4,7 @@
 
 #include "crosstab/CrossDecimal.h"
 #include "crosstab/CrossTabFields.h"
+#include "crosstab/CrossValueFormat.h"
 
 #include <QString>
 #include <optional>
@@ -20,7 +21,7 @@ public:
     long long Count() const { return m_count; }
     // The aggregate as printed; empty when no value arrived (a count of
     // only NULLs prints 0).
-    QString Text(TCrossAggregate aggregate, const QString& displayFormat) const;
+    QString Text(TCrossAggregate aggregate, const CrossValueFormat& format) const;
 
 private:
     struct Extreme {

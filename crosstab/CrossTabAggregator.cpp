@@ -132,6 +132,8 @@ CrossTabResult CrossTabAggregator::Result(const TCrossTotals& totals) const
 {
     CrossTabResult result;
     result.m_cellFields = m_fields.CellFields;
+    for (const TCrossCellField& field : m_fields.CellFields)
+        result.m_formats.emplace_back(field.DisplayFormat);
     // Without fields on a side its one line is its total already.
     result.m_totalRow = totals.TotalRow && !m_fields.RowFields.empty();
     result.m_totalColumn = totals.TotalColumn && !m_fields.ColumnFields.empty();
@@ -193,6 +195,5 @@ QString CrossTabResult::Text(int row, int column, int cellField) const
     const std::vector<CrossAccumulator>* block = Block(row, column);
     if (!block)
         return {};
-    const TCrossCellField& field = m_cellFields[cellField];
-    return (*block)[cellField].Text(field.Aggregate, field.DisplayFormat);
+    return (*block)[cellField].Text(m_cellFields[cellField].Aggregate, m_formats[cellField]);
 }

@@ -38,6 +38,7 @@ private:
     const std::vector<CrossAccumulator>* Block(int row, int column) const;
 
     std::vector<TCrossCellField> m_cellFields;
+    std::vector<CrossValueFormat> m_formats; // each cell field's display format, read once
     std::vector<QStringList> m_rowPaths;
     std::vector<QStringList> m_columnPaths;
     bool m_totalRow = false;
