@@ -126,9 +126,10 @@ const QList<TTextLine>& TCanvas::TextLines(const QString& text, int width, bool 
         (lineWidths && !m_lastLines->lineWidths))
     {
         // On a target the lines are shaped as they are measured and drawn
-        // from that shape: the text is not laid out a second time.  Elsewhere
-        // a paragraph to be wrapped is shaped only for the advances its lines
-        // are found from, and its lines drawn as text.
+        // from that shape: the text is not laid out a second time, and the
+        // lines of a wrapped paragraph are mostly cut from its one shaping.
+        // Elsewhere a paragraph to be wrapped is shaped only for the advances
+        // its lines are found from, and its lines drawn as text.
         const bool drawsShapes = m_painter && DrawsMeasuredGlyphs();
         QPaintDevice* device = m_painter ? m_painter->device() : nullptr;
         const TLineMeasure measured = [&](const QString& line) {
@@ -138,8 +139,11 @@ const QList<TTextLine>& TCanvas::TextLines(const QString& text, int width, bool 
             return ShapeTextLine(line, m_qfont, device, metrics);
         };
         const TLineMeasure& whole = drawsShapes || (device && wordBreak) ? shaped : measured;
+        const TLineDetail detail = !lineWidths ? TLineDetail::Breaks
+                                   : drawsShapes ? TLineDetail::Glyphs
+                                                 : TLineDetail::Widths;
         QList<TTextLine> lines = BreakTextLines(text, metrics, width, wordBreak, singleLine, whole,
-                                                drawsShapes ? shaped : measured, lineWidths);
+                                                drawsShapes ? shaped : measured, detail);
         if (!drawsShapes)
             for (TTextLine& line : lines)
                 line.shaped.reset();
@@ -363,6 +367,12 @@ void TCanvas::PaintTextLine(int x, int top, const TTextLine& line)
     if (const std::optional<QColor> background = OpaqueBackground())
         FillPixels(QRect(x, top, line.width, metrics.height()), *background);
     m_painter->setPen(ToQColor(m_font->Color()));
+    if (!line.glyphs.isEmpty()) {
+        const QPointF origin = QPointF(x, top + metrics.ascent()) + line.glyphsShift;
+        for (const QGlyphRun& run : line.glyphs)
+            m_painter->drawGlyphRun(origin, run);
+        return;
+    }
     if (!line.shaped) {
         m_painter->drawText(QPoint(x, top + metrics.ascent()), line.text);
         return;

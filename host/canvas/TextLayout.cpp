@@ -1,6 +1,8 @@
 #include "host/canvas/TextLayout.h"
 
+#include <QRawFont>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -134,25 +136,72 @@ void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int wi
     } while (pos < paragraph.size());
 }
 
+// The line of Paragraph from From to End (a word start, a word end) as the
+// whole paragraph's shape Shaped gives it, Start and Stop being where the
+// line starts and ends there: its advance and, with Glyphs, its glyphs.
+// Alone, a line's glyphs have the advances they have in the paragraph but
+// for the last one's, which there may be kerned with the space after it;
+// none where that glyph has its own advance.  Otherwise (a kerned or placed
+// last glyph) the line is to be measured alone.
+std::optional<TTextLine> LineFromShape(const QString& paragraph, const QTextLine& shaped, qsizetype from,
+                                       qsizetype end, qreal start, qreal stop, bool glyphs)
+{
+    QList<QGlyphRun> runs = shaped.glyphRuns(int(from), int(end - from));
+    // The last glyph: the rightmost (the text runs left to right).
+    const QGlyphRun* lastRun = nullptr;
+    qsizetype last = -1;
+    qreal lastX = 0;
+    for (const QGlyphRun& run : runs) {
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < positions.size(); ++i)
+            if (!lastRun || positions[i].x() > lastX) {
+                lastRun = &run;
+                last = i;
+                lastX = positions[i].x();
+            }
+    }
+    if (!lastRun)
+        return std::nullopt;
+    const QList<QPointF> own = lastRun->rawFont().advancesForGlyphIndexes({lastRun->glyphIndexes()[last]});
+    // Advances are whole 1/64 pixels.
+    if (own.size() != 1 || std::abs(stop - lastX - own.front().x()) > 1.0 / 128)
+        return std::nullopt;
+    TTextLine line(paragraph.mid(from, end - from), qRound(stop - start));
+    if (glyphs) {
+        line.glyphs = std::move(runs);
+        line.glyphsShift = QPointF(-start, -shaped.ascent());
+    }
+    return line;
+}
+
 // The lines of a paragraph found from the advances of its glyphs shaped
-// whole: a line's run is the longest whose advance there fits, measured alone
-// (Line) to have its exact width.  Alone, a run can measure a little
-// differently (kerning or other shaping across its ends); the next run,
-// which the whole shaping says does not fit, is measured too when it is that
-// close to fitting.  Where a measurement contradicts the whole shaping the
-// line is searched for as WrapParagraph does.  Without LineWidths a line
-// whose break is that far from being in doubt is not measured at all.
+// whole: a line's run is the longest whose advance there fits.  Alone, a run
+// can measure a little differently (kerning or other shaping across its
+// ends): where the whole shaping puts a run that close to the width, or the
+// next run (one word more) that close to fitting, the run is measured alone
+// (Line), and the next run too.  Where a measurement contradicts the whole
+// shaping the line is searched for as WrapParagraph does.  The other lines
+// are taken from the whole shaping as Detail says.
 void WrapShapedParagraph(const QString& paragraph, const QTextLine& shaped, const QFontMetrics& metrics,
-                         int width, const TLineMeasure& line, bool lineWidths, QList<TTextLine>& lines)
+                         int width, const TLineMeasure& line, TLineDetail detail, QList<TTextLine>& lines)
 {
     // Far more than kerning or a contextual form at a line's ends can change.
     const int margin = (metrics.height() + 1) / 2;
     std::vector<qsizetype> ends;
+    std::vector<std::optional<qreal>> endXs;
     qsizetype pos = 0;
     do {
         RunEnds(paragraph, pos, ends);
         const qreal start = shaped.cursorToX(int(pos));
-        const auto predicted = [&](size_t run) { return qRound(shaped.cursorToX(int(ends[run])) - start); };
+        // Where the runs end in the shape, each looked up once (a lookup
+        // walks the glyphs from the paragraph's start).
+        endXs.assign(ends.size(), std::nullopt);
+        const auto endX = [&](size_t run) {
+            if (!endXs[run])
+                endXs[run] = shaped.cursorToX(int(ends[run]));
+            return *endXs[run];
+        };
+        const auto predicted = [&](size_t run) { return qRound(endX(run) - start); };
         // The last run that fits by the whole shaping, from where the
         // line's width falls in the text.
         const int atWidth = shaped.xToCursor(start + width, QTextLine::CursorOnCharacter);
@@ -163,11 +212,19 @@ void WrapShapedParagraph(const QString& paragraph, const QTextLine& shaped, cons
             --fits;
         const size_t chosen = size_t(std::max<std::ptrdiff_t>(fits, 0));
         const bool nextFar = chosen + 1 == ends.size() || predicted(chosen + 1) > width + margin;
-        if (!lineWidths && nextFar && (fits < 0 || predicted(chosen) <= width - margin)) {
+        if (nextFar && (fits < 0 || predicted(chosen) <= width - margin)) {
             // Far from the width both ways: no measurement can move the break.
-            lines.append({paragraph.mid(pos, ends[chosen] - pos), TTextLine::kUnmeasured});
-            pos = SkipSpaces(paragraph, ends[chosen]);
-            continue;
+            std::optional<TTextLine> plain;
+            if (detail == TLineDetail::Breaks)
+                plain = TTextLine(paragraph.mid(pos, ends[chosen] - pos), TTextLine::kUnmeasured);
+            else
+                plain = LineFromShape(paragraph, shaped, pos, ends[chosen], start, endX(chosen),
+                                      detail == TLineDetail::Glyphs);
+            if (plain) {
+                lines.append(std::move(*plain));
+                pos = SkipSpaces(paragraph, ends[chosen]);
+                continue;
+            }
         }
         TTextLine measured = line(paragraph.mid(pos, ends[chosen] - pos));
         bool agrees = measured.width <= width || chosen == 0;
@@ -195,12 +252,12 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole)
 {
-    return BreakTextLines(text, metrics, width, wordBreak, singleLine, whole, {}, true);
+    return BreakTextLines(text, metrics, width, wordBreak, singleLine, whole, {}, TLineDetail::Widths);
 }
 
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole,
-                                const TLineMeasure& wrapped, bool lineWidths)
+                                const TLineMeasure& wrapped, TLineDetail detail)
 {
     QList<TTextLine> lines;
     if (singleLine) {
@@ -221,8 +278,7 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
         if (!wordBreak || line.width <= width)
             lines.append(std::move(line));
         else if (wrapped && line.shaped && line.shaped->layout.lineCount() == 1 && AdvancesAdd(paragraph))
-            WrapShapedParagraph(paragraph, line.shaped->layout.lineAt(0), metrics, width, wrapped, lineWidths,
-                                lines);
+            WrapShapedParagraph(paragraph, line.shaped->layout.lineAt(0), metrics, width, wrapped, detail, lines);
         else
             WrapParagraph(paragraph, metrics, width, line.width, lines);
     }

@@ -9,8 +9,10 @@
 //  - single-line text drops its CR and LF characters.
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -38,6 +40,19 @@ struct TTextLine {
     QString text;
     int width = 0; // advance in pixels, or kUnmeasured
     std::shared_ptr<const TShapedLine> shaped; // none where the text is drawn as text
+    // Or the line's glyphs cut from the shape of its whole paragraph, at
+    // their places there: drawn from the line's left end on its baseline
+    // moved by GlyphsShift.
+    QList<QGlyphRun> glyphs;
+    QPointF glyphsShift;
+};
+
+// What the lines of a paragraph wrapped from its shape come with.
+enum class TLineDetail {
+    Breaks, // lines whose break is plain from the shape are left unmeasured
+    Widths, // every line measured
+    Glyphs, // measured, and shaped for drawing: cut from the paragraph's shape
+            // where it gives the line as shaped alone, else shaped alone
 };
 
 // Measures one whole line (text without line breaks).
@@ -49,13 +64,14 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole);
 // The same; where Whole keeps the shape of a paragraph too wide for Width,
-// its lines are found from that shape's advances and measured by Wrapped
-// (the lines are those of the word rule above all the same).  Without
-// LineWidths, lines whose break is plain from those advances are left
-// unmeasured (width kUnmeasured): for callers that need only their number.
+// its lines are found from that shape's advances (the lines are those of the
+// word rule above all the same).  A line whose break is in doubt there is
+// measured by Wrapped; the others are measured from the shape (Detail
+// Widths, Glyphs: their glyphs kept for drawing) or, for callers that need
+// only their number, not at all (Breaks: width kUnmeasured).
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole,
-                                const TLineMeasure& wrapped, bool lineWidths);
+                                const TLineMeasure& wrapped, TLineDetail detail);
 
 // Line measured by shaping it with Font on Device, the shape kept for
 // drawing.  Text the painter's own text output would draw otherwise (a line

@@ -5,6 +5,7 @@
 #include "../support/WriteFailures.h"
 #include "host/base/Errors.h"
 #include "host/canvas/PrinterCanvas.h"
+#include "host/canvas/TextLayout.h"
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -225,10 +226,14 @@ struct VectorModeCase {
     TPenMode mode;
 };
 
-class VectorPenModeTest : public testing::TestWithParam<VectorModeCase> {
+// A table of cases, each writing its PDFs into a directory of its own.
+template <class Case>
+class PdfCaseTest : public testing::TestWithParam<Case> {
 protected:
     QTemporaryDir m_dir;
 };
+
+using VectorPenModeTest = PdfCaseTest<VectorModeCase>;
 
 // PDF has no raster operations: every pen mode draws a plain copy, and a
 // cosmetic pen still draws a whole pixel.
@@ -283,5 +288,94 @@ TEST_F(canvasPdf, DottedLinesKeepTheirPattern)
         row += FromQColor(page.pixelColor(x, 10)) == clBlack ? u'#' : u'.';
     EXPECT_EQ(row.toStdString(), "###...###...###...##");
 }
+
+// A word-wrapped text on the printer canvas lands as its lines drawn one by
+// one, each shaped alone: the same words in the same boxes (pdftotext's
+// positions) and the same rendered page, whether a line's glyphs are cut
+// from the shaping of its whole paragraph or the line is shaped again (a
+// last glyph kerned with the space after it, a combining mark); the text
+// reads back as written.
+struct WrappedPdfCase {
+    const char* name;
+    const char* face;
+    int size;
+    int resolution;
+    QString text;
+    unsigned align;
+    int width;
+    bool cutsLines; // some lines are expected to come from the paragraph's shaping
+};
+
+using WrappedPdfTest = PdfCaseTest<WrappedPdfCase>;
+
+TEST_P(WrappedPdfTest, LinesLandAsEachShapedAlone)
+{
+    const WrappedPdfCase& c = GetParam();
+    const QString wrappedPath = m_dir.filePath(QStringLiteral("wrapped.pdf"));
+    const QString alonePath = m_dir.filePath(QStringLiteral("alone.pdf"));
+    const auto setFont = [&](TCanvas& canvas) {
+        canvas.Font()->SetName(QLatin1String(c.face));
+        canvas.Font()->SetSize(c.size);
+    };
+    QList<TTextLine> lines;
+    {
+        TfrxPrinterCanvas canvas(wrappedPath, c.resolution);
+        setFont(canvas);
+        QRect rect(30, 40, c.width, 4000);
+        canvas.DrawText(c.text, rect, DT_WORDBREAK | DT_NOCLIP | c.align);
+        // The same lines as the canvas found them, from the same device.
+        const QFont font = canvas.Font()->ToQFont(canvas.PixelsPerInchY());
+        QPaintDevice* device = canvas.Painter()->device();
+        const QFontMetrics metrics(font, device);
+        const TLineMeasure shape = [&](const QString& line) { return ShapeTextLine(line, font, device, metrics); };
+        lines = BreakTextLines(c.text, metrics, c.width, true, false, shape, shape, TLineDetail::Glyphs);
+    }
+    ASSERT_GT(lines.size(), 2);
+    if (c.cutsLines) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const TTextLine& line) { return !line.glyphs.isEmpty(); }));
+    }
+    {
+        TfrxPrinterCanvas canvas(alonePath, c.resolution);
+        setFont(canvas);
+        const int lineHeight = canvas.TextHeight(c.text);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QRect rect(30, 40 + int(i) * lineHeight, c.width, lineHeight);
+            canvas.DrawText(lines[i].text, rect, DT_NOCLIP | c.align);
+        }
+    }
+    const auto boxes = [&](const QString& path) {
+        QString xml = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        return xml.mid(xml.indexOf(QStringLiteral("<page")));
+    };
+    const QString wrappedBoxes = boxes(wrappedPath);
+    EXPECT_TRUE(wrappedBoxes.contains(QStringLiteral("<word"))) << wrappedBoxes.toStdString();
+    EXPECT_EQ(wrappedBoxes.toStdString(), boxes(alonePath).toStdString());
+    EXPECT_TRUE(RenderFirstPage(wrappedPath) == RenderFirstPage(alonePath));
+    const QString read = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), wrappedPath, QStringLiteral("-")});
+    EXPECT_EQ(read.simplified().toStdString(), c.text.simplified().normalized(QString::NormalizationForm_C).toStdString());
+}
+
+const QString kNotes = QStringLiteral(
+    "reef fish swims near coral rocks and feeds on small crabs and shrimp at night; its fins are bright "
+    "yellow with blue spots, young ones hide in sea grass and adults live alone or in pairs over sandy "
+    "bottoms. The body is long and flat, scales shine silver when light falls through the water.");
+
+INSTANTIATE_TEST_SUITE_P(
+    canvas, WrappedPdfTest,
+    testing::Values(
+        WrappedPdfCase{"Notes", "Times New Roman", 10, 96, kNotes, DT_LEFT, 283, true},
+        WrappedPdfCase{"NotesRightAt300", "Times New Roman", 10, 300, kNotes, DT_RIGHT, 250, true},
+        WrappedPdfCase{"KerningAtTheEnds", "Arial", 12, 96,
+                       QStringLiteral("LAY AVA To Wa Yo T. AV Vy A AVA Ta LT Yo Wa AV LAY AVA To Wa Yo T. AV Vy"),
+                       DT_RIGHT, 120, false},
+        WrappedPdfCase{"CyrillicCentred", "Tahoma", 11, 96,
+                       QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. ТАК ГАУ Г. У А "
+                                      "Съешь же ещё этих мягких французских булок, да выпей чаю."),
+                       DT_CENTER, 190, true},
+        WrappedPdfCase{"MarksAndALongWord", "Arial", 10, 96,
+                       QStringLiteral("cafe\u0301 re\u0301sume\u0301 nai\u0308ve a Supercalifragilisticexpialidocious "
+                                      "word among short ones e\u0301 n\u0303 and so on to the end"),
+                       DT_LEFT, 90, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

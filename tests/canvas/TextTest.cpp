@@ -131,13 +131,14 @@ QList<TTextLine> WordByWord(const QString& paragraph, const QFontMetrics& metric
 // The lines found from the advances of the paragraph shaped whole, each
 // measured alone, as the canvases break text.
 QList<TTextLine> BreakShaped(const QString& text, const QFont& font, const TImageCanvas& canvas,
-                             const QFontMetrics& metrics, int width, bool lineWidths = true)
+                             const QFontMetrics& metrics, int width,
+                             TLineDetail detail = TLineDetail::Widths)
 {
     QPaintDevice* device = &const_cast<QImage&>(canvas.Image());
     return BreakTextLines(
         text, metrics, width, true, false,
         [&](const QString& line) { return ShapeTextLine(line, font, device, metrics); },
-        [&](const QString& line) { return TTextLine{line, metrics.horizontalAdvance(line)}; }, lineWidths);
+        [&](const QString& line) { return TTextLine{line, metrics.horizontalAdvance(line)}; }, detail);
 }
 
 // Line breaking takes a few measurements a line, not one per word: the lines
@@ -223,7 +224,7 @@ TEST_P(ShapedBreakTest, FindsTheLinesOfTheSearch)
                 for (qsizetype i = 0; i < shaped.size(); ++i)
                     ASSERT_EQ(shaped[i].width, searched[i].width) << i;
                 // Counting lines without their widths breaks them alike.
-                const QList<TTextLine> counted = BreakShaped(c.text, font.ToQFont(), canvas, metrics, width, false);
+                const QList<TTextLine> counted = BreakShaped(c.text, font.ToQFont(), canvas, metrics, width, TLineDetail::Breaks);
                 ASSERT_EQ(Joined(Texts(counted)), Joined(Texts(searched)));
                 for (qsizetype i = 0; i < counted.size(); ++i)
                     ASSERT_TRUE(counted[i].width == searched[i].width || counted[i].width == TTextLine::kUnmeasured) << i;
