@@ -181,6 +181,12 @@ TfrxView* TfrxPreparedReport::AddObject(TfrxPreparedPage& page, const TfrxView& 
     return copy;
 }
 
+void TfrxPreparedReport::DropLastPage()
+{
+    // The last page is the open one whenever there is any.
+    m_open.reset();
+}
+
 void TfrxPreparedReport::Clear()
 {
     m_live.clear();

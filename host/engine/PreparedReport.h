@@ -64,6 +64,8 @@ public:
     // A copy of Source placed on Page (the last page) at (Left, Top) of its
     // printable area.
     TfrxView* AddObject(TfrxPreparedPage& page, const TfrxView& source, double left, double top);
+    // Removes the last page (one left unfinished).
+    void DropLastPage();
     void Clear();
 
     // The working copy of the report the pages were prepared from

@@ -181,6 +181,15 @@ void TfrxReportEngine::Prepare(TfrxPreparedReport& prepared)
         prepared.SetCancelled(true);
     } catch (...) {
         m_storeObjects = true;
+        if (m_options.keepPagesOnError && m_pagesFinished > 0) {
+            // The finished pages stay drawable: their objects call into the
+            // working copy, which goes with them.
+            if (prepared.PageCount() > m_pagesFinished)
+                prepared.DropLastPage();
+            prepared.SetCancelled(true);
+            prepared.KeepSourceReport(std::move(working));
+            throw;
+        }
         // No half-made pages: their objects would call into a copy that is gone.
         prepared.Clear();
         throw;
@@ -296,6 +305,7 @@ void TfrxReportEngine::RunPass(TfrxPreparedReport& target)
 {
     m_target = &target;
     m_pageNumber = 0;
+    m_pagesFinished = 0;
     m_line = 0;
     RunScript();
     for (TfrxReportPage* page : m_report->Pages())
@@ -431,6 +441,11 @@ void TfrxReportEngine::EndPage()
     }
     if (m_options.progress)
         m_options.progress(m_target->PageCount());
+    if (m_storeObjects) {
+        m_pagesFinished = m_target->PageCount();
+        if (m_options.pageFinished)
+            m_options.pageFinished(m_pagesFinished);
+    }
 }
 
 void TfrxReportEngine::NewPage()

@@ -32,6 +32,16 @@ struct TfrxPrepareOptions {
     // Asked before every band; true stops the preparation, keeping the pages
     // made so far (the prepared report is marked cancelled).
     std::function<bool()> cancelRequested;
+    // Told the number of pages finished each time one of the pages kept is
+    // (not in the pass that only counts pages).  It is called between bands,
+    // with no script running, and may draw the finished pages and run the
+    // event loop; an error it throws stops the preparation like any other.
+    std::function<void(int pagesFinished)> pageFinished;
+    // An error after pages were finished keeps them, with the report their
+    // drawing events run in, instead of clearing the prepared report: the
+    // unfinished page is dropped, the report marked cancelled, and the error
+    // thrown as before.
+    bool keepPagesOnError = false;
     // The most pages one preparation may make: a small report file must not
     // be able to keep the program busy for hours (a band printed 2^31 times).
     int maxPages = 100000;
@@ -106,6 +116,7 @@ private:
     QList<TfrxBand*> m_pageHeaders;
     QList<TfrxBand*> m_pageFooters;
     int m_pageNumber = 0;
+    int m_pagesFinished = 0;  // of the pages kept, for pageFinished
     int m_totalPages = 0;
     int m_line = 0;
     double m_y = 0;        // next free position in the printable area

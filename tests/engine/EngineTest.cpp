@@ -472,6 +472,48 @@ TEST_F(EngineTest, ProgressCountsPagesAndCancellingKeepsThePagesMade)
     EXPECT_FALSE(t.report->EngineRunning());
 }
 
+// Finished pages are told once each, those of the counting pass of a report
+// with a page total not at all; an error keeps the pages finished when asked.
+TEST_F(EngineTest, FinishedPagesAreToldOnceAndCanOutliveAnError)
+{
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("Data"), 0, 500);
+    data->SetRowCount(20);
+    auto* memo = TestReport::AddMemo(data, QStringLiteral("M"), QStringLiteral("[Line#]"));
+    for (const char* text : {"[Line#]", "[Page#] of [TotalPages#]"}) {
+        SCOPED_TRACE(text);
+        memo->SetText(QString::fromUtf8(text));
+        QList<int> finished;
+        int progress = 0;
+        TfrxPrepareOptions options;
+        options.pageFinished = [&](int pages) { finished.append(pages); };
+        options.progress = [&](int) { ++progress; };
+        const auto prepared = PrepareReport(*t.report, options);
+        EXPECT_EQ(finished, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_EQ(progress, memo->Text().contains(QStringLiteral("TotalPages")) ? 20 : 10);
+    }
+
+    // The fifth page is more than allowed: four finished pages stay, with
+    // the report their objects draw in, and the error is still thrown.  (A
+    // report with a page total would meet it in its counting pass, before
+    // any page is kept.)
+    memo->SetText(QStringLiteral("[Line#]"));
+    for (const bool keep : {false, true}) {
+        TfrxPreparedReport prepared;
+        TfrxPrepareOptions options;
+        options.maxPages = 4;
+        options.keepPagesOnError = keep;
+        TfrxReportEngine engine(*t.report, options);
+        EXPECT_THROW(engine.Prepare(prepared), EReportError);
+        EXPECT_EQ(prepared.PageCount(), keep ? 4 : 0);
+        EXPECT_EQ(prepared.Cancelled(), keep);
+        EXPECT_EQ(prepared.SourceReport() != nullptr, keep);
+        EXPECT_FALSE(t.report->EngineRunning());
+        if (keep) {
+            EXPECT_EQ(Memos(*prepared.Page(3)).size(), 2);
+        }
+    }
+}
+
 // A small file must not keep the engine busy for hours: a band printed
 // 2^31 times, or pages without end, stop with a message.
 TEST_F(EngineTest, BandRowsAndPagesAreBounded)
