@@ -5,7 +5,6 @@
 #include "ReportObjects.h"
 #include "host/core/Report.h"
 #include "host/engine/HostInit.h"
-#include "host/engine/PreparedReport.h"
 #include "host/ui/QtTranslations.h"
 #include "host/ui/ReportDesigner.h"
 #include "host/ui/ReportWindows.h"
@@ -99,17 +98,20 @@ int RunPreview(const QStringList& arguments)
         OpenReport(parsed, opened, false);
         WarnAboutMissingEventHandlers(opened.report, QStringLiteral("preview"));
         RequireDisplay(QStringLiteral("The preview"));
-        std::unique_ptr<TfrxPreparedReport> prepared;
+        const TfrxReport& shown = opened.report;
+        const QString title = shown.ReportTitle().isEmpty() ? shown.Name() : shown.ReportTitle();
+        QString lateError;
         try {
-            prepared = PrepareForPreview(opened.report);
+            // The preview opens on the first page while the rest is prepared.
+            lateError = PreviewReport(opened.report, nullptr, title, parsed.report);
         } catch (const Exception& e) {
             // Shown where the user looks now, and said like render says it.
             ShowErrorMessage(nullptr, e.Message());
             throw ECommandFailure(kExitFailed, QStringLiteral("%1: %2").arg(parsed.report, e.Message()));
         }
-        const TfrxReport& shown = opened.report;
-        ShowPreparedReport(*prepared, nullptr, shown.ReportTitle().isEmpty() ? shown.Name() : shown.ReportTitle(),
-                           parsed.report);
+        // An error after the first page was shown over the preview already.
+        if (!lateError.isEmpty())
+            throw ECommandFailure(kExitFailed, QStringLiteral("%1: %2").arg(parsed.report, lateError));
         return int(kExitOk);
     });
 }

@@ -28,6 +28,7 @@
 #include <QWheelEvent>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace {
 const QList<int>& ZoomPercents()
@@ -65,6 +66,19 @@ QSize TPreviewPageView::sizeHint() const
             int(std::ceil(paper.height() * m_scale)) + 2 * kGap};
 }
 
+void TPreviewPageView::SetDrawingHeld(bool held)
+{
+    m_held = held;
+    if (!held && std::exchange(m_drawPending, false))
+        update();
+}
+
+bool TPreviewPageView::PictureFits(const QSize& sheet) const
+{
+    const double ratio = devicePixelRatioF();
+    return qint64(sheet.width() * ratio) * qint64(sheet.height() * ratio) <= kMaxPicturePixels;
+}
+
 void TPreviewPageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -75,11 +89,44 @@ void TPreviewPageView::paintEvent(QPaintEvent*)
     const QRect sheet(kGap, kGap, int(std::ceil(paper.width() * m_scale)),
                       int(std::ceil(paper.height() * m_scale)));
     painter.fillRect(sheet.translated(3, 3), QColor(80, 80, 80));
+    const double ratio = devicePixelRatioF();
+    const bool pictureAtHand = m_picturePage == m_page && m_pictureScale == m_scale &&
+                               m_picture.devicePixelRatio() == ratio && !m_picture.isNull();
+    if (pictureAtHand) {
+        painter.drawImage(sheet.topLeft(), m_picture);
+        return;
+    }
+    if (m_held) {
+        painter.fillRect(sheet, Qt::white);
+        m_drawPending = true;
+        return;
+    }
+    if (!PictureFits(sheet.size())) {
+        DrawSheet(painter, sheet);
+        return;
+    }
+    // The picture has the widget's resolution, so that fonts come out in
+    // the sizes they have on the widget.
+    m_picture = QImage(QSize(int(sheet.width() * ratio), int(sheet.height() * ratio)), QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(ratio);
+    m_picture.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    m_picture.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    {
+        QPainter onPicture(&m_picture);
+        DrawSheet(onPicture, QRect(QPoint(0, 0), sheet.size()));
+    }
+    m_picturePage = m_page;
+    m_pictureScale = m_scale;
+    painter.drawImage(sheet.topLeft(), m_picture);
+}
+
+void TPreviewPageView::DrawSheet(QPainter& painter, const QRect& sheet)
+{
     painter.fillRect(sheet, Qt::white);
     painter.save();
     try {
         TWidgetCanvas canvas(&painter);
-        m_pages.DrawPage(m_page, canvas, m_scale, kGap, kGap);
+        m_pages.DrawPage(m_page, canvas, m_scale, sheet.left(), sheet.top());
     } catch (const std::exception& e) {
         // The page shows the error instead of what was drawn before it, and
         // once painting is over a message box says it (painting cannot).
@@ -106,15 +153,16 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
       m_pageBox(new QSpinBox),
       m_pageCount(new QLabel),
       m_zoomBox(new QComboBox),
-      m_status(new QLabel)
+      m_status(new QLabel),
+      m_stopAction(new QAction(tr("Остановить"), this))
 {
     setWindowTitle(tr("Предварительный просмотр"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(1000, 800);
     QStyle* s = style();
     auto guarded = [this](auto work) { return [this, work] { GuardedCall(this, work); }; };
-    m_toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("Печать…"), this,
-                         guarded([this] { Print(); }));
+    m_outputActions.append(m_toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("Печать…"),
+                                                this, guarded([this] { Print(); })));
     const struct {
         QString caption;
         QString filter;
@@ -128,9 +176,9 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
         {tr("XLSX…"), tr("Книга Excel (*.xlsx)"), "xlsx", Format::Xlsx},
     };
     for (const auto& f : formats)
-        m_toolBar->addAction(f.caption, this, guarded([this, f] {
+        m_outputActions.append(m_toolBar->addAction(f.caption, this, guarded([this, f] {
             ExportFromDialog(f.format, f.filter, QString::fromLatin1(f.suffix));
-        }));
+        })));
     m_toolBar->addSeparator();
     m_toolBar->addAction(s->standardIcon(QStyle::SP_MediaSkipBackward), tr("Первая страница"), this,
                          [this] { FirstPage(); });
@@ -162,6 +210,13 @@ TPreviewWindow::TPreviewWindow(const TfrxPreparedReport& pages, QWidget* parent)
     m_toolBar->addWidget(m_zoomBox);
     m_toolBar->addSeparator();
     m_toolBar->addAction(tr("Закрыть"), this, &QDialog::accept);
+    m_toolBar->addAction(m_stopAction);
+    m_stopAction->setToolTip(tr("Остановить подготовку отчёта"));
+    m_stopAction->setVisible(false);
+    connect(m_stopAction, &QAction::triggered, this, [this] {
+        m_stopRequested = true;
+        m_stopAction->setEnabled(false);
+    });
 
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(false);
@@ -186,7 +241,40 @@ TPreviewWindow::~TPreviewWindow() = default;
 
 int TPreviewWindow::PageCount() const
 {
-    return m_pages.PageCount();
+    return m_preparing ? std::min(m_finishedPages, m_pages.PageCount()) : m_pages.PageCount();
+}
+
+void TPreviewWindow::SetPreparing(bool preparing, int finishedPages)
+{
+    m_preparing = preparing;
+    m_finishedPages = finishedPages;
+    for (QAction* action : m_outputActions)
+        action->setEnabled(!preparing);
+    m_stopAction->setVisible(preparing);
+    m_stopAction->setEnabled(preparing && !m_stopRequested);
+    // The page in view may be one that a failed preparation left out.
+    SetPageIndex(m_page);
+    UpdateView();
+}
+
+void TPreviewWindow::SetFinishedPages(int count)
+{
+    if (!m_preparing || count == m_finishedPages)
+        return;
+    m_finishedPages = count;
+    // Only the count and the navigation change: the page in view stays.
+    const QSignalBlocker blocker(m_pageBox);
+    m_pageBox->setMaximum(std::max(1, PageCount()));
+    m_pageCount->setText(tr(" из %1… ").arg(PageCount()));
+}
+
+void TPreviewWindow::ShowTitle(const QString& title)
+{
+    QString shown = title;
+    if (m_pages.Cancelled())
+        shown = tr("%1 (подготовка прервана)").arg(shown);
+    setWindowTitle(shown.isEmpty() ? tr("Предварительный просмотр")
+                                   : tr("Предварительный просмотр") + QStringLiteral(" - ") + shown);
 }
 
 void TPreviewWindow::SetPageIndex(int index)
@@ -233,7 +321,7 @@ void TPreviewWindow::UpdateView()
         m_pageBox->setMaximum(std::max(1, count));
         m_pageBox->setValue(m_page + 1);
     }
-    m_pageCount->setText(tr(" из %1 ").arg(count));
+    m_pageCount->setText(m_preparing ? tr(" из %1… ").arg(count) : tr(" из %1 ").arg(count));
     m_view->Show(count ? m_page : -1, Scale());
 }
 
@@ -346,6 +434,9 @@ QStringList TPreviewWindow::WriteFiles(Format format, const QString& fileName, i
 
 bool TPreviewWindow::Export(Format format, const QString& fileName, int dpi)
 {
+    // A report still being prepared is not exported in part.
+    if (m_preparing)
+        return false;
     QStringList files;
     const bool done = GuardedCall(this, [&] { files = WriteFiles(format, fileName, dpi); });
     m_written = files;
@@ -398,7 +489,7 @@ bool TPreviewWindow::ExportXlsx(const QString& fileName)
 
 void TPreviewWindow::Print()
 {
-    if (PageCount() == 0)
+    if (PageCount() == 0 || m_preparing)
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);

@@ -5,14 +5,19 @@
 // export to PDF, PNG, HTML, RTF and XLSX, printing through the print dialog.
 // The export dialogs start where the report's exports went last (or in its
 // folder) with the report's name, and the window says which files it wrote.
+// It can show a report still being prepared (LivePreview.h): the pages
+// finished so far are there to turn and zoom, printing and exports wait
+// for the whole report, and a button stops the preparation.
 
 #include "host/export/PngExport.h"
 #include <QDialog>
 #include <QPointer>
+#include <QImage>
 #include <QStringList>
 #include <optional>
 
 class TfrxPreparedReport;
+class QAction;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -31,7 +36,22 @@ public:
     ~TPreviewWindow() override;
 
     int PageIndex() const { return m_page; }
+    // The pages there are to show: while preparing, those finished.
     int PageCount() const;
+    const TfrxPreparedReport& Pages() const { return m_pages; }
+
+    // While Preparing, only the first FinishedPages pages are shown and
+    // counted (the count is followed by "…"), printing and exports are
+    // disabled (the report is not whole yet), and the stop button shows.
+    void SetPreparing(bool preparing, int finishedPages = 0);
+    bool Preparing() const { return m_preparing; }
+    void SetFinishedPages(int count);
+    // True once the stop button was pressed (closing the window stops the
+    // preparation too).
+    bool StopRequested() const { return m_stopRequested; }
+    // "Предварительный просмотр - Title", saying when the preparation was
+    // stopped before the end.
+    void ShowTitle(const QString& title);
     void SetPageIndex(int index);
     void FirstPage() { SetPageIndex(0); }
     void PriorPage() { SetPageIndex(m_page - 1); }
@@ -65,6 +85,7 @@ public:
 
     TPreviewPageView* PageView() const { return m_view; }
     QToolBar* ToolBar() const { return m_toolBar; }
+    QAction* StopAction() const { return m_stopAction; }
 
 protected:
     // The file to export to, the dialog starting on Suggested; empty when
@@ -100,29 +121,56 @@ private:
     QLabel* m_pageCount;
     QComboBox* m_zoomBox;
     QLabel* m_status;
+    QList<QAction*> m_outputActions;  // printing and exports
+    QAction* m_stopAction;
+    bool m_preparing = false;
+    bool m_stopRequested = false;
+    int m_finishedPages = 0;
     QString m_reportFile;
     QString m_reportName;
     QStringList m_written;
 };
 
-// The widget that draws one page.
+// The widget that draws one page.  The page is drawn once into a picture
+// at the scale in use, which repaints (scrolling, uncovering) show again.
 class TPreviewPageView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kGap = 12;
+    // Pages larger than this many pixels are drawn on the widget each time
+    // instead of into a picture.
+    static constexpr qint64 kMaxPicturePixels = qint64(16) << 20;
     explicit TPreviewPageView(const TfrxPreparedReport& pages, QWidget* parent = nullptr);
     void Show(int page, double scale);
     QSize sizeHint() const override;
     // The paper of a page in report units.
     static QSizeF PaperSize(const TfrxPreparedReport& pages, int index);
 
+    // While drawing is held (the report is being prepared and its objects'
+    // drawing events may not run at this moment), a repaint shows the
+    // picture at hand, or the blank sheet until drawing is allowed again.
+    void SetDrawingHeld(bool held);
+    bool DrawingHeld() const { return m_held; }
+    // The page of the picture at hand (-1 none) and that picture.
+    int DrawnPage() const { return m_picturePage; }
+    const QImage& Picture() const { return m_picture; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Draws the page (or its drawing error) on Sheet of Painter's device.
+    void DrawSheet(QPainter& painter, const QRect& sheet);
+    bool PictureFits(const QSize& sheet) const;
+
     const TfrxPreparedReport& m_pages;
     int m_page = 0;
     double m_scale = 1;
+    bool m_held = false;
+    bool m_drawPending = false;  // a repaint while held showed a blank sheet
+    QImage m_picture;
+    int m_picturePage = -1;
+    double m_pictureScale = 0;
     // A drawing error is said in a message box once: pages painted again, or
     // the next pages failing alike, show theirs on the page only.
     bool m_errorShown = false;

@@ -3,6 +3,7 @@
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
+#include "host/ui/LivePreview.h"
 #include "host/ui/PreviewWindow.h"
 #include "host/ui/ReportDesigner.h"
 #include "host/ui/UiErrors.h"
@@ -47,11 +48,7 @@ void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent, const QSt
     GuardedCall(parent, [&] {
         TPreviewWindow window(prepared, parent);
         window.SetReportFile(reportFile, title);
-        QString shown = title;
-        if (prepared.Cancelled())
-            shown = Tr("%1 (подготовка прервана)").arg(shown);
-        if (!shown.isEmpty())
-            window.setWindowTitle(window.windowTitle() + QStringLiteral(" - ") + shown);
+        window.ShowTitle(title);
         window.exec();
     });
 }
@@ -59,6 +56,11 @@ void ShowPreparedReport(TfrxPreparedReport& prepared, QWidget* parent, const QSt
 void SetPreparationProgressDelay(int milliseconds)
 {
     g_progressDelayMs = milliseconds;
+}
+
+int PreparationProgressDelay()
+{
+    return g_progressDelayMs;
 }
 
 std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidget* parent)
@@ -101,11 +103,16 @@ std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidge
     return prepared;
 }
 
+QString PreviewReport(TfrxReport& report, QWidget* parent, const QString& title, const QString& reportFile)
+{
+    TLivePreview preview(report, parent, title, reportFile);
+    return preview.Run();
+}
+
 bool ShowReport(TfrxReport& report, QWidget* parent, const QString& reportFile)
 {
-    std::unique_ptr<TfrxPreparedReport> prepared;
-    if (!GuardedCall(parent, [&] { prepared = PrepareForPreview(report, parent); }))
+    QString lateError;
+    if (!GuardedCall(parent, [&] { lateError = PreviewReport(report, parent, TitleOf(report), reportFile); }))
         return false;
-    ShowPreparedReport(*prepared, parent, TitleOf(report), reportFile);
-    return true;
+    return lateError.isEmpty();
 }

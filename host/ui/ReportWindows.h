@@ -24,13 +24,23 @@ bool OpenDesigner(TfrxReport& report, QWidget* parent = nullptr, const QString& 
 // the pages made until then.
 std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidget* parent = nullptr);
 
-// PrepareForPreview, then the preview, modally; an error is shown as a
-// message and no preview opens.  False after an error.  ReportFile (where
-// the report is kept, if anywhere) is where exports are first suggested.
+// Prepares Report with the preview open, modally, from its first finished
+// page on (LivePreview.h), until the window is closed.  An error before the
+// first page (or in the first page's drawing events) is shown as a message
+// and no preview opens; one after it is shown over the preview, which keeps
+// the pages made.  False after an error.  ReportFile (where the report is
+// kept, if anywhere) is where exports are first suggested.
 bool ShowReport(TfrxReport& report, QWidget* parent = nullptr, const QString& reportFile = {});
+// ShowReport for callers that say errors their own way too: an error before
+// the first page is thrown, with no window opened; one after it is shown over
+// the preview and returned (empty when there was none).  Title names the
+// report in the window.
+QString PreviewReport(TfrxReport& report, QWidget* parent, const QString& title, const QString& reportFile);
 // How long a preparation runs before its progress and cancel button show
-// (milliseconds; 400 unless changed).
+// (milliseconds; 400 unless changed); the preview opening on the first page
+// takes their place.
 void SetPreparationProgressDelay(int milliseconds);
+int PreparationProgressDelay();
 
 // Shows pages that are already prepared, modally; Title (the report's)
 // follows the window's own and names the exports of a report without

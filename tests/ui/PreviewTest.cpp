@@ -1,6 +1,7 @@
 // The preview: page navigation, zoom modes, export, and ShowReport's
 // handling of preparation errors.
 
+#include "PreviewReports.h"
 #include "UiTestSupport.h"
 #include "../support/WriteFailures.h"
 #include "host/core/Memo.h"
@@ -35,27 +36,6 @@
 #include <stdexcept>
 
 namespace {
-
-// A report of several pages: one data band printed RowCount times.
-std::unique_ptr<TfrxReport> LongReport(int rows)
-{
-    auto report = std::make_unique<TfrxReport>();
-    report->SetName(QStringLiteral("Long"));
-    auto* page = new TfrxReportPage(report.get());
-    page->SetDefaults();
-    page->SetName(QStringLiteral("Page1"));
-    auto* data = new TfrxMasterData(page);
-    data->SetName(QStringLiteral("MasterData1"));
-    data->SetBounds(0, 20, page->PrintableWidth(), 100);
-    data->SetRowCount(rows);
-    auto* memo = new TfrxMemoView(data);
-    memo->SetName(QStringLiteral("Memo1"));
-    memo->SetBounds(0, 0, 300, 90);
-    memo->SetText(QStringLiteral("Строка"));
-    memo->SetAllowExpressions(false);
-    memo->SetColor(clYellow);
-    return report;
-}
 
 // Closes the modal preview as soon as it shows, noting its page count and title.
 struct PreviewCloser {
@@ -463,23 +443,6 @@ TEST(ShowReport, OnlyTheFirstPageIsDrawnBeforeThePreviewOpens)
             red = page.pixelColor(x, y).red() > 200 && page.pixelColor(x, y).green() < 80 &&
                   page.pixelColor(x, y).blue() < 80;
     EXPECT_TRUE(red) << "the error is written on the page";
-}
-
-TEST(ShowReport, CancellingThePreparationShowsThePagesMadeSoFar)
-{
-    InitializeHost();
-    MessageRecorder recorder;
-    auto report = LongReport(20000);
-    PreviewCloser closer;
-    closer.cancel = true;
-    // The progress shows at once, however fast this machine prepares.
-    SetPreparationProgressDelay(0);
-    ShowReport(*report);
-    SetPreparationProgressDelay(400);
-    EXPECT_TRUE(recorder.messages.isEmpty());
-    EXPECT_TRUE(closer.title.contains(QStringLiteral("прервана"))) << closer.title.toStdString();
-    EXPECT_GT(closer.pages, 0);
-    EXPECT_LT(closer.pages, 20000 / 9);
 }
 
 namespace {
