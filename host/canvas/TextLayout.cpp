@@ -146,6 +146,11 @@ void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int wi
 std::optional<TTextLine> LineFromShape(const QString& paragraph, const QTextLine& shaped, qsizetype from,
                                        qsizetype end, qreal start, qreal stop, bool glyphs)
 {
+    // A line that starts with a character of no script of its own (digits,
+    // punctuation) takes its script from what follows when alone but from
+    // what precedes in the paragraph: it may be shaped otherwise.
+    if (from > 0 && paragraph[from].script() <= QChar::Script_Common)
+        return std::nullopt;
     QList<QGlyphRun> runs = shaped.glyphRuns(int(from), int(end - from));
     // The last glyph: the rightmost (the text runs left to right).
     const QGlyphRun* lastRun = nullptr;
@@ -177,11 +182,12 @@ std::optional<TTextLine> LineFromShape(const QString& paragraph, const QTextLine
 // The lines of a paragraph found from the advances of its glyphs shaped
 // whole: a line's run is the longest whose advance there fits.  Alone, a run
 // can measure a little differently (kerning or other shaping across its
-// ends): where the whole shaping puts a run that close to the width, or the
-// next run (one word more) that close to fitting, the run is measured alone
-// (Line), and the next run too.  Where a measurement contradicts the whole
-// shaping the line is searched for as WrapParagraph does.  The other lines
-// are taken from the whole shaping as Detail says.
+// ends).  Where the whole shaping puts the run that close to the width, or
+// the next run (one word more) that close to fitting, it decides only when
+// it gives both runs as they measure alone (LineFromShape); otherwise the run
+// is measured alone (Line), and the next run too, and where a measurement
+// contradicts the whole shaping the line is searched for as WrapParagraph
+// does.  The lines are taken from the whole shaping as Detail says.
 void WrapShapedParagraph(const QString& paragraph, const QTextLine& shaped, const QFontMetrics& metrics,
                          int width, const TLineMeasure& line, TLineDetail detail, QList<TTextLine>& lines)
 {
@@ -212,19 +218,26 @@ void WrapShapedParagraph(const QString& paragraph, const QTextLine& shaped, cons
             --fits;
         const size_t chosen = size_t(std::max<std::ptrdiff_t>(fits, 0));
         const bool nextFar = chosen + 1 == ends.size() || predicted(chosen + 1) > width + margin;
-        if (nextFar && (fits < 0 || predicted(chosen) <= width - margin)) {
+        const bool far = nextFar && (fits < 0 || predicted(chosen) <= width - margin);
+        std::optional<TTextLine> plain;
+        if (far && detail == TLineDetail::Breaks) {
             // Far from the width both ways: no measurement can move the break.
-            std::optional<TTextLine> plain;
-            if (detail == TLineDetail::Breaks)
-                plain = TTextLine(paragraph.mid(pos, ends[chosen] - pos), TTextLine::kUnmeasured);
-            else
-                plain = LineFromShape(paragraph, shaped, pos, ends[chosen], start, endX(chosen),
-                                      detail == TLineDetail::Glyphs);
-            if (plain) {
-                lines.append(std::move(*plain));
-                pos = SkipSpaces(paragraph, ends[chosen]);
-                continue;
-            }
+            plain = TTextLine(paragraph.mid(pos, ends[chosen] - pos), TTextLine::kUnmeasured);
+        } else {
+            plain = LineFromShape(paragraph, shaped, pos, ends[chosen], start, endX(chosen),
+                                  detail == TLineDetail::Glyphs);
+            // Near the width: a line that fits as it measures alone, and a
+            // next run that does not (the shaping says so).
+            if (plain && !far && fits >= 0 && !nextFar &&
+                !LineFromShape(paragraph, shaped, pos, ends[chosen + 1], start, endX(chosen + 1), false))
+                plain.reset();
+            if (plain && detail == TLineDetail::Breaks)
+                plain->width = TTextLine::kUnmeasured;
+        }
+        if (plain) {
+            lines.append(std::move(*plain));
+            pos = SkipSpaces(paragraph, ends[chosen]);
+            continue;
         }
         TTextLine measured = line(paragraph.mid(pos, ends[chosen] - pos));
         bool agrees = measured.width <= width || chosen == 0;

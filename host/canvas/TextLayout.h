@@ -65,10 +65,11 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole);
 // The same; where Whole keeps the shape of a paragraph too wide for Width,
 // its lines are found from that shape's advances (the lines are those of the
-// word rule above all the same).  A line whose break is in doubt there is
-// measured by Wrapped; the others are measured from the shape (Detail
+// word rule above all the same).  Lines are measured from the shape (Detail
 // Widths, Glyphs: their glyphs kept for drawing) or, for callers that need
-// only their number, not at all (Breaks: width kUnmeasured).
+// only their number, not at all (Breaks: width kUnmeasured); a line the
+// shape may not give as it measures alone (its last glyph kerned with the
+// space after it, say) is measured by Wrapped where that could matter.
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole,
                                 const TLineMeasure& wrapped, TLineDetail detail);

@@ -204,8 +204,8 @@ TEST_P(ShapedBreakTest, FindsTheLinesOfTheSearch)
     const ShapedBreakCase& c = GetParam();
     TImageCanvas canvas(10, 10);
     const QStringList words = QString(c.text).replace(u'\r', u' ').replace(u'\n', u' ').split(u' ', Qt::SkipEmptyParts);
-    for (const char* face : {"Times New Roman", "Arial", "Tahoma"}) {
-        for (int size : {8, 10, 13}) {
+    for (const char* face : {"Times New Roman", "Arial", "Tahoma", "Courier New", "DejaVu Serif"}) {
+        for (int size : {8, 10, 13, 24, 48}) {
             TFont font;
             font.SetName(QLatin1String(face));
             font.SetSize(size);
@@ -246,7 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShapedBreakCase{"LineBreaks", QStringLiteral("AV To Wa\r\nYo AV\rTa Wa\nLTA A\r\n\r\nYo")},
         ShapedBreakCase{"Cyrillic", QStringLiteral("ТАК ГАУ Съешь же ещё этих мягких французских булок, Г. У А")},
         ShapedBreakCase{"TabsAndRightToLeft", QStringLiteral("a\tAV To\tb \u05E9\u05DC\u05D5\u05DD AV \u05D0 Yo")},
-        ShapedBreakCase{"Punctuation", QStringLiteral("f. ff, fi; \"quoted\" (paren) y, r. 1,234.50 %")}),
+        ShapedBreakCase{"Punctuation", QStringLiteral("f. ff, fi; \"quoted\" (paren) y, r. 1,234.50 %")},
+        ShapedBreakCase{"ScriptsMeet", QStringLiteral("Ты (Yes) «Да» 12,5 — Г. (Со) AV. Т, \u201CAT\u201D Ту "
+                                                      "(Ау) 1Т A\u0301V \u00ABТо\u00BB")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(canvasMeasure, EmptyTextNeedsNoRoom)
