@@ -45,6 +45,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -301,19 +303,101 @@ struct TRawPdf {
     }
 };
 
+// The rows of the raw programs are where the report puts them, found by
+// arithmetic: a font of N points is N x 96 / 72 pixels rounded, as the report
+// sizes its fonts; a cell's text lies inside the cell's one-pixel lines and
+// its padding, its edges rounded to whole pixels (halves to even) as the
+// report's cells round theirs; a wrapped text breaks into lines as the report
+// breaks it (WrapWords); a text is as high as its lines, each the font's
+// whole-pixel line height; and a band is never lower than its design height.
+QFont RawFont(const char* family, int points)
+{
+    QFont font{QLatin1String(family)};
+    font.setPixelSize(int(std::nearbyint(points * 96 / 72.0)));
+    return font;
+}
+
+int RoundPixel(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+// The lines of a word-wrapped text: each the longest run of whole words
+// (the spaces between them included) whose advance, rounded to whole
+// pixels, is at most Width, a wider word alone; the spaces at a break go
+// with neither line.  Advances are read from the text shaped once: the run
+// tried first ends at the last word end before the width, and only its
+// neighbours are measured.
+QStringList WrapWords(const QString& text, const QFont& font, QPaintDevice* device, int width)
+{
+    QTextLayout layout(text, font, device);
+    layout.setCacheEnabled(true); // the advances are read from the one shaping
+    layout.beginLayout();
+    const QTextLine shaped = layout.createLine();
+    layout.endLayout();
+    const auto space = [&](qsizetype i) { return text[i] == QLatin1Char(' '); };
+    const auto nextEnd = [&](qsizetype from) {
+        while (from < text.size() && space(from))
+            ++from;
+        while (from < text.size() && !space(from))
+            ++from;
+        return from;
+    };
+    // The word end at or before At (none: Pos).
+    const auto endBefore = [&](qsizetype pos, qsizetype at) {
+        while (at > pos && at < text.size() && !space(at))
+            --at;
+        while (at > pos && space(at - 1))
+            --at;
+        return at;
+    };
+    QStringList lines;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qreal start = shaped.cursorToX(int(pos));
+        const auto fits = [&](qsizetype end) { return qRound(shaped.cursorToX(int(end)) - start) <= width; };
+        const qsizetype first = nextEnd(pos);
+        const int atWidth = shaped.xToCursor(start + width, QTextLine::CursorOnCharacter);
+        qsizetype end = std::max(first, endBefore(pos, atWidth));
+        while (end > first && !fits(end))
+            end = endBefore(pos, end - 1);
+        while (end < text.size() && fits(nextEnd(end)))
+            end = nextEnd(end);
+        lines.append(text.mid(pos, end - pos));
+        pos = end;
+        while (pos < text.size() && space(pos))
+            ++pos;
+    }
+    return lines;
+}
+
+// Lines one under the other from Top, each at the font's whole-pixel line
+// height, left-aligned at Left.
+void DrawLines(QPainter& painter, const QStringList& lines, const QFontMetrics& metrics, double left, double top)
+{
+    for (int i = 0; i < int(lines.size()); ++i)
+        painter.drawText(QPointF(left, top + i * metrics.height() + metrics.ascent()), lines[i]);
+}
+
 void RawBand(TRawPdf& pdf, const TGeneratedFish& fish, int records)
 {
     QPainter& p = pdf.painter;
-    const QFont names(QStringLiteral("Times New Roman"), 12);
-    const QFont notes(QStringLiteral("Times New Roman"), 10);
+    const QFont names = RawFont("Times New Roman", 12);
+    const QFont notes = RawFont("Times New Roman", 10);
+    const QFontMetrics noteMetrics(notes, &pdf.writer);
+    // The notes cell spans the table's 544 units inside its one-pixel lines;
+    // its row is its text and those two lines high; the band holding the
+    // table is at least 136 high.
+    constexpr int kNoteWidth = 544 - 2;
+    constexpr double kBand = 136;
     double y = kPrintable.top();
     const double left = kPrintable.left();
     for (int i = 0; i < records; ++i) {
-        p.setFont(notes);
-        const QString note = fish.Text(i, 3);
-        const double noteHeight = p.boundingRect(QRectF(0, 0, 542, 1e6), Qt::TextWordWrap, note).height() + 2;
+        const QStringList lines = WrapWords(fish.Text(i, 3), notes, &pdf.writer, kNoteWidth);
+        const double noteHeight = double(lines.size()) * noteMetrics.height() + 2;
         const double height = 34 + noteHeight;
-        if (y + height > kPrintable.bottom() - kFooter) {
+        const double band = std::max(height, kBand);
+        if (y + band > kPrintable.bottom() - kFooter) {
             pdf.NewPage();
             y = kPrintable.top();
         }
@@ -324,8 +408,8 @@ void RawBand(TRawPdf& pdf, const TGeneratedFish& fish, int records)
         p.drawText(QRectF(left, y, 245, 34), Qt::AlignCenter, fish.Text(i, 1));
         p.drawText(QRectF(left + 245, y, 299, 34), Qt::AlignCenter, fish.Text(i, 2));
         p.setFont(notes);
-        p.drawText(QRectF(left + 1, y + 35, 542, noteHeight), Qt::TextWordWrap, note);
-        y += std::max(height, 136.0);
+        DrawLines(p, lines, noteMetrics, left + 1, y + 35);
+        y += band;
     }
     pdf.Footer();
 }
@@ -393,13 +477,23 @@ void RawRepeat(TRawPdf& pdf, const TGeneratedFish& fish, int records)
 void RawGrouped(TRawPdf& pdf, const TGeneratedFish& fish, int records)
 {
     QPainter& p = pdf.painter;
-    p.setFont(QFont(QStringLiteral("Arial"), 9));
+    const QFont font = RawFont("Arial", 9);
+    const QFontMetrics metrics(font, &pdf.writer);
+    p.setFont(font);
     const double pad = kGroupedPadding;
     const double left = kPrintable.left();
     const double bottom = kPrintable.bottom() - kFooter;
     double x[5] = {left};
-    for (int c = 0; c < 4; ++c)
+    double edge[5] = {0};
+    for (int c = 0; c < 4; ++c) {
         x[c + 1] = x[c] + kGroupedColumns[c];
+        edge[c + 1] = edge[c] + kGroupedColumns[c];
+    }
+    // The notes text lies inside the cell's left line and, in the last
+    // column, its right line, and the padding; the row is the text, the
+    // padding and the lines above and below high, at least the design row.
+    const int noteWidth = RoundPixel(edge[4] - 1 - pad) - RoundPixel(edge[3] + 1 + pad);
+    const double noteLeft = left + RoundPixel(edge[3] + 1 + pad);
     // The category of the run on this page: drawn once over its copies when
     // the run or the page ends.
     double runTop = kPrintable.top();
@@ -412,15 +506,13 @@ void RawGrouped(TRawPdf& pdf, const TGeneratedFish& fish, int records)
     };
     double y = kPrintable.top();
     for (int i = 0; i < records; ++i) {
-        const QString note = fish.Text(i, 3);
-        const double noteHeight =
-            p.boundingRect(QRectF(0, 0, kGroupedColumns[3] - 2 * pad, 1e6), Qt::TextWordWrap, note).height();
-        const double height = std::max(kGroupedRow, noteHeight + 2 * pad);
+        const QStringList lines = WrapWords(fish.Text(i, 3), font, &pdf.writer, noteWidth);
+        const double height = std::max(kGroupedRow, double(lines.size()) * metrics.height() + 2 * pad + 2);
         const QString category = fish.Text(i, 0);
         if (y + height > bottom) {
             endRun(y);
             pdf.NewPage();
-            p.setFont(QFont(QStringLiteral("Arial"), 9));
+            p.setFont(font);
             y = runTop = kPrintable.top();
         } else if (i > 0 && category != run) {
             endRun(y);
@@ -435,8 +527,7 @@ void RawGrouped(TRawPdf& pdf, const TGeneratedFish& fish, int records)
                    fish.Text(i, 1));
         p.drawText(QRectF(x[2], y, kGroupedColumns[2], height).adjusted(pad, pad, -pad, -pad), Qt::AlignLeft,
                    fish.Text(i, 2));
-        p.drawText(QRectF(x[3], y, kGroupedColumns[3], height).adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap,
-                   note);
+        DrawLines(p, lines, metrics, noteLeft, y + 1 + pad);
         y += height;
     }
     endRun(y);
