@@ -29,7 +29,9 @@ TfrxRichTableView::TfrxRichTableView(TfrxComponent* owner)
             restyle(sender);
             ModelChanged();
         });
-    GeometryChanged();
+    // The 1 x 1 grid is built when the model is first used: a prepared copy
+    // never builds it, its model comes from the table it copies.
+    m_geometryPending = true;
     m_savedRows = std::make_unique<TCellSizeList>();
 }
 
@@ -46,8 +48,8 @@ void TfrxRichTableView::GeometryChanged()
 {
     // The base calls this whenever the size lists changed; the manager builds
     // or drops cells and segments to match them.
-    TRichTableViewCellManager& model = Model();
     m_geometryPending = false;
+    TRichTableViewCellManager& model = Model();
     const int columns = model.ColumnCount();
     const int rows = model.RowCount();
     model.SetColumnCount(ColumnCount());

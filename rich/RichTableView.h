@@ -210,7 +210,8 @@ private:
     mutable std::shared_ptr<TSharedPrintState> m_sharedState;
     // The model is still to be copied from the adopted snapshot.
     mutable bool m_modelPending = false;
-    // A prepared copy being read leaves the geometry step until it is needed.
+    // A new table, or a prepared copy being read, leaves the geometry step
+    // until the model is used.
     mutable bool m_geometryPending = false;
     std::unique_ptr<TCellSizeList> m_savedRows;
     int m_groupCount = 0;
