@@ -87,18 +87,23 @@ void TfrxRichTableView::ResolveCountTags(TCellValues& values, const TRichTableVi
 
 void TfrxRichTableView::HideContinuationBorders()
 {
+    HideContinuationBorders(Model());
+}
+
+void TfrxRichTableView::HideContinuationBorders(TRichTableViewCellManager& model)
+{
     // A copy without a value set (a design drawn after a print, a copy past
     // the captured ones) continues nothing.
     const TCellValuesList& sets = CellValues();
     const TCellValues* values =
         TableIndex() >= 0 && TableIndex() < sets.Count() ? sets.Items(TableIndex()) : nullptr;
-    const TCellList& cells = Model().Cells();
+    const TCellList& cells = model.Cells();
     for (int i = 0; i < cells.Count(); ++i) {
         const auto& cell = static_cast<const TRichTableViewCell&>(*cells.Items(i));
         if (!cell.AutoMerge)
             continue;
         const bool continues = CurrentTableRow() > 0 && values && values->GetData(cell.Column, cell.Row) == 1;
-        SetBordersVisible(cell.Column, cell.Row, !continues, false);
+        SetBordersVisible(model, cell.Column, cell.Row, !continues, false);
     }
 }
 

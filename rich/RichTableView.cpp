@@ -117,6 +117,9 @@ struct TfrxRichTableView::SharedModel : TSharedPrintState {
     }
     std::shared_ptr<TSharedPrintState> base; // what the base table shares, if anything
     std::shared_ptr<const TRichTableViewCellManager> model;
+    // One copy of the model, on sizes of its own, that the copies sharing
+    // it draw with in turn (BorrowedModel); made by the first drawing.
+    std::unique_ptr<TRichTableViewCellManager> drawing;
 };
 
 std::shared_ptr<TSharedPrintState> TfrxRichTableView::SharePrintState() const
@@ -198,7 +201,13 @@ TRichTableViewCell* TfrxRichTableView::GetCell(int column, int row)
 
 void TfrxRichTableView::SetBordersVisible(int column, int row, bool value, bool leftSide)
 {
-    auto* cell = static_cast<TRichTableViewCell*>(Model().GetCell(column, row, cfVisible));
+    SetBordersVisible(Model(), column, row, value, leftSide);
+}
+
+void TfrxRichTableView::SetBordersVisible(TRichTableViewCellManager& model, int column, int row, bool value,
+                                          bool leftSide)
+{
+    auto* cell = static_cast<TRichTableViewCell*>(model.GetCell(column, row, cfVisible));
     const TCellBorders& side = leftSide ? cell->LeftBorders : cell->TopBorders;
     for (TCellBorder* border : side.List())
         static_cast<TRichTableViewBorder*>(border)->SetVisible(value);
@@ -289,8 +298,39 @@ void TfrxRichTableView::DrawView(TCanvas* canvas, double scaleX, double scaleY, 
     TfrxCustomTableView::DrawView(canvas, scaleX, scaleY, offsetX, offsetY);
 }
 
+TRichTableViewCellManager* TfrxRichTableView::BorrowedModel()
+{
+    // Only a copy still drawing the snapshot as it is: no model of its own
+    // yet, the grid of the snapshot's counts, no event of its own that could
+    // change the cells while they are drawn, no runs across copies.
+    auto* shared = dynamic_cast<SharedModel*>(m_sharedState.get());
+    if (!m_modelPending || !shared || shared->model != m_sharedModel || m_recording || DrawsMergedRuns() ||
+        !OnDrawCell().isEmpty() || !OnGetCellText().isEmpty() || m_sharedModel->ColumnCount() != ColumnCount() ||
+        m_sharedModel->RowCount() != RowCount())
+        return nullptr;
+    if (!shared->drawing) {
+        shared->drawing = std::make_unique<TRichTableViewCellManager>();
+        shared->drawing->CopyFrom(*m_sharedModel);
+    }
+    // Drawn as this copy's own model would be: its sizes, its texts.
+    TRichTableViewCellManager& model = *shared->drawing;
+    model.Columns().AssignScaled(Columns(), 1.0);
+    model.Rows().AssignScaled(Rows(), 1.0);
+    model.SetOnGetDisplayText([this](TRichTableViewCellManager* sender, TRichTableViewCell* cell, QString& text) {
+        CellDisplayText(sender, cell, text);
+    });
+    model.SetOnCellPainted({});
+    return &model;
+}
+
 void TfrxRichTableView::DrawTableAt(int left, int top, int right, int bottom)
 {
+    if (TRichTableViewCellManager* borrowed = BorrowedModel()) {
+        HideContinuationBorders(*borrowed);
+        borrowed->SetDefaultFont(&m_drawingFont);
+        borrowed->PaintTable(*Canvas(), left, top, right, bottom, ScaleX(), ScaleY());
+        return;
+    }
     HideContinuationBorders();
     if (m_recording) {
         RecordTableAt(left, top, right, bottom);

@@ -178,6 +178,12 @@ protected:
 
 private:
     struct SharedModel;
+    // The model a copy draws with instead of taking a copy of its own when
+    // that would be the snapshot unchanged (the shared state's drawing
+    // model, brought to this copy's sizes), or none.
+    TRichTableViewCellManager* BorrowedModel();
+    void HideContinuationBorders(TRichTableViewCellManager& model);
+    static void SetBordersVisible(TRichTableViewCellManager& model, int column, int row, bool value, bool leftSide);
     // The merged runs of a grouped listing while a part is drawn.
     bool DrawsMergedRuns() const;
     // Before a copy: the runs its cells do not continue are finished.

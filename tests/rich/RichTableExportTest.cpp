@@ -518,3 +518,37 @@ TEST_F(richTableGrids, PreparedCopiesShareTheCellModelAndSeeEveryChangeOfIt)
     EXPECT_EQ(copy->GetCell(2, 0)->Text, QStringLiteral("c"));
     EXPECT_EQ(copy->CellManager().ColumnCount(), 3);
 }
+
+TEST_F(richTableGrids, CopiesDrawnInTurnFromTheSharedModelLookAsWithModelsOfTheirOwn)
+{
+    // Copies of one model, each with its own text and its own row heights,
+    // drawn one after the other as a page draws them; then each again after
+    // taking a model of its own (a drawing that changes nothing shares one
+    // model among the copies).
+    TTextRecords fish(QStringLiteral("Fish"), {QStringLiteral("Name")},
+                      {{QStringLiteral("Angel")}, {QStringLiteral("Butterfly")}, {QStringLiteral("Cod")}});
+    report->AddDataSet(&fish);
+    Cell(0, 1).Text = QStringLiteral("<Fish.\"Name\">");
+    Cell(0, 1).Expression = true;
+    table->PrepareForPrint();
+    std::vector<std::unique_ptr<TfrxComponent>> copies;
+    fish.First();
+    for (const double rowHeight : {30.0, 52.0, 41.0}) {
+        table->FetchData();
+        table->SetRowHeight(1, rowHeight);
+        copies.emplace_back(CopyForPreparedPage(*table, nullptr));
+        fish.Next();
+    }
+    report->RemoveDataSet(&fish);
+    std::vector<QImage> inTurn;
+    for (const auto& copy : copies)
+        inTurn.push_back(Drawn(*qobject_cast<TfrxRichTableView*>(copy.get())));
+    ASSERT_NE(inTurn[0], inTurn[1]);
+    ASSERT_NE(inTurn[1], inTurn[2]);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto& copy = *qobject_cast<TfrxRichTableView*>(copies[i].get());
+        copy.CellManager();
+        EXPECT_EQ(Drawn(copy), inTurn[i]);
+    }
+}
