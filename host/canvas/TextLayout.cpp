@@ -151,7 +151,10 @@ std::optional<TTextLine> LineFromShape(const QString& paragraph, const QTextLine
     // what precedes in the paragraph: it may be shaped otherwise.
     if (from > 0 && paragraph[from].script() <= QChar::Script_Common)
         return std::nullopt;
-    QList<QGlyphRun> runs = shaped.glyphRuns(int(from), int(end - from));
+    // Without glyphs to keep, those of the last word are enough to find the
+    // last glyph (a word's glyphs are its own, spaces separate clusters).
+    const qsizetype first = glyphs ? from : std::max(from, paragraph.lastIndexOf(u' ', end - 1) + 1);
+    QList<QGlyphRun> runs = shaped.glyphRuns(int(first), int(end - first));
     // The last glyph: the rightmost (the text runs left to right).
     const QGlyphRun* lastRun = nullptr;
     qsizetype last = -1;
