@@ -1,7 +1,8 @@
 // tabella design and preview run in the test's process with windows driven
 // offscreen: they check their arguments, files and data as render does, a
-// report that fails while it is prepared or drawn opens no preview and
-// exits 1, and the data options reach the designer's data tree.
+// report that fails before its first page is shown opens no preview and
+// exits 1 (one that fails later keeps the pages made and exits 1 too), and
+// the data options reach the designer's data tree.
 
 #include "../engine/EngineTestSupport.h"
 #include "../support/TestDatabase.h"
@@ -154,6 +155,40 @@ TEST_F(WindowCommands, APreviewThatFailsShowsItsErrorOpensNoWindowAndExitsOne)
     EXPECT_EQ(closer.previewPages, 1);
     // Its exports are suggested beside the report.
     EXPECT_EQ(closer.suggestedExport, Path(QStringLiteral("good.xlsx")));
+}
+
+// A script error past the first page: the preview opens on the pages made,
+// says the error once (in its box, and on standard error) and exits 1.
+TEST_F(WindowCommands, APreviewThatFailsAfterItsFirstPageKeepsItsPagesAndExitsOne)
+{
+    if (!HostHasScriptEngine())
+        GTEST_SKIP() << "built without a script engine";
+    TestReport t;
+    auto* data = t.AddBand<TfrxMasterData>(QStringLiteral("MasterData1"), 0, 100);
+    data->SetRowCount(40);
+    data->SetOnBeforePrint(QStringLiteral("Check"));
+    TestReport::AddMemo(data, QStringLiteral("Memo1"), QStringLiteral("Строка [Line#]"));
+    t.report->SetScriptText(QStringLiteral("procedure Check(Sender: TfrxComponent);\nbegin\n"
+                                           "  if <Line#> = 25 then\n    raise Exception.Create('запись 25');\n"
+                                           "end;\nbegin\nend."));
+    const QString report = SaveReport(QStringLiteral("late.tbr"), *t.report);
+    int pages = -1;
+    bool preparing = true;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* preview = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget());
+            preview && !preview->Preparing()) {
+            preparing = false;
+            pages = preview->PageCount();
+            preview->accept();
+        }
+    });
+    closer.start(0);
+    EXPECT_EQ(RunPreview({report}), kExitFailed);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("запись 25"))) << messages.first().toStdString();
+    EXPECT_FALSE(preparing);
+    EXPECT_EQ(pages, 2) << "the pages finished before the one that failed";
 }
 
 TEST_F(WindowCommands, DesignOffersTheDataOfTheOptions)
