@@ -6,6 +6,7 @@
 #include "host/core/PropertyInfo.h"
 #include "host/core/Registry.h"
 #include "host/core/NewObjectValues.h"
+#include "host/core/PlainValue.h"
 #include "host/core/WholeSettings.h"
 #include <QHash>
 #include <vector>
@@ -28,49 +29,36 @@ struct CloneState {
 // To is a new instance).
 void CopyProperties(const QObject& from, QObject& to, CloneState& state, const QList<QVariant>* defaults = nullptr)
 {
-    // Every band and view has the print events, mostly empty: copied in one
-    // step, where the first of them is met, instead of a property read and
-    // write each for every printed object.
-    enum { kNotMet, kCopied, kByProperty } events = kNotMet;
-    const QList<TPublishedProperty>& facts = PublishedPropertyFacts(from.metaObject());
-    for (qsizetype i = 0; i < facts.size(); ++i) {
-        const TPublishedProperty& fact = facts[i];
-        if (!fact.stored)
-            continue;
-        if (fact.printEvent) {
-            if (events == kNotMet) {
-                const TfrxPrintEventHandlers* source = PrintEventHandlersOf(from);
-                TfrxPrintEventHandlers* target = source ? PrintEventHandlersOf(to) : nullptr;
-                if (target)
-                    *target = *source;
-                events = target ? kCopied : kByProperty;
-            }
-            if (events == kCopied)
-                continue;
-        }
+    const auto events = [&to](const TfrxPrintEventHandlers& handlers) {
+        if (TfrxPrintEventHandlers* target = PrintEventHandlersOf(to))
+            *target = handlers;
+    };
+    VisitStoredProperties(from, events, [&](qsizetype i, const TPublishedProperty& fact) {
         const QMetaProperty& p = fact.property;
         switch (fact.kind) {
         case PropertyKind::Persistent: {
-            QObject* source = p.read(&from).value<QObject*>();
-            QObject* target = p.read(&to).value<QObject*>();
+            QObject* source = ReadObjectProperty(fact, from);
+            QObject* target = ReadObjectProperty(fact, to);
             if (source && target && !AssignWholeSettings(*source, *target))
                 CopyProperties(*source, *target, state);
             break;
         }
         case PropertyKind::ComponentRef:
             // Set once every copy exists, as a file's references are.
-            if (auto* ref = qobject_cast<TfrxComponent*>(p.read(&from).value<QObject*>()))
+            if (auto* ref = qobject_cast<TfrxComponent*>(ReadObjectProperty(fact, from)))
                 state.references.push_back({&to, p, ref});
             break;
+        case PropertyKind::Other:
+            break;
         default: {
-            const QVariant value = p.read(&from);
-            if (defaults && SameAsNewObject(value, (*defaults)[i]))
-                break;
-            p.write(&to, value);
+            TPlainValue value;
+            value.Read(fact, from);
+            if (!(defaults && SameAsNewObject(value, (*defaults)[i])))
+                value.Write(fact, to);
             break;
         }
         }
-    }
+    });
 }
 
 TfrxComponent* CloneTree(const TfrxComponent& source, TfrxComponent* owner, CloneState& state)

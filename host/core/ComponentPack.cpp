@@ -5,6 +5,7 @@
 #include "host/core/Filer.h"
 #include "host/core/PropertyInfo.h"
 #include "host/core/NewObjectValues.h"
+#include "host/core/PlainValue.h"
 #include "host/core/Registry.h"
 #include "host/core/WholeSettings.h"
 #include <cstring>
@@ -30,83 +31,105 @@ constexpr int kMaxSharedSettings = 1024;
 // UTF-16 code units.
 class TComponentPacker::Writer {
 public:
-    Writer(TComponentPacker& packer, TPackedTree& out) : m_packer(packer), m_out(out) {}
+    // Pre-order indices start at First (the objects already in Bytes).
+    Writer(TComponentPacker& packer, QByteArray& bytes,
+           std::vector<std::pair<int, std::shared_ptr<TSharedPrintState>>>& shared, int first = 0)
+        : m_packer(packer), m_bytes(bytes), m_shared(shared), m_count(first)
+    {
+    }
 
-    void Tree(const TfrxComponent& object)
+    void SetSubstitutes(const TPackSubstitutes* substitutes) { m_substitutes = substitutes; }
+
+    // Object's tree; the trees of Children follow its own children.
+    void Tree(const TfrxComponent& object, const TPackedChildren* children = nullptr)
     {
         m_order.insert(&object, m_count++);
         if (std::shared_ptr<TSharedPrintState> state = object.SharePrintState())
-            m_out.shared.emplace_back(m_count - 1, std::move(state));
+            m_shared.emplace_back(m_count - 1, std::move(state));
         Unsigned(quint64(m_packer.ClassIndex(object.metaObject())));
         Properties(object, NewObjectValues(object));
         const QByteArray defined = WriteDefinedProperties(const_cast<TfrxComponent&>(object));
         Unsigned(quint64(defined.size()));
-        m_out.bytes.append(defined);
-        const QList<TfrxComponent*> children = object.Objects();
-        Unsigned(quint64(children.size()));
-        for (const TfrxComponent* child : children)
+        m_bytes.append(defined);
+        const QList<TfrxComponent*> own = object.Objects();
+        Unsigned(quint64(own.size()) + quint64(children ? children->count : 0));
+        for (const TfrxComponent* child : own)
             Tree(*child);
+        if (children)
+            Append(*children);
     }
 
     // References are written as pre-order indices, known once the whole
-    // tree is written; each leaves a four-byte slot filled in here.
-    void FillReferences()
+    // tree is written; each leaves a four-byte slot filled in here.  The
+    // slots' offsets are returned.
+    std::vector<qsizetype> FillReferences()
     {
+        std::vector<qsizetype> slots;
+        slots.reserve(m_references.size());
         for (const auto& [offset, target] : m_references) {
             const qint32 index = m_order.value(target, -1);
-            std::memcpy(m_out.bytes.data() + offset, &index, sizeof index);
+            std::memcpy(m_bytes.data() + offset, &index, sizeof index);
+            slots.push_back(offset);
         }
+        return slots;
     }
 
+    int Count() const { return m_count; }
+
 private:
+    // Trees packed before, their indices moved past the objects before them.
+    void Append(const TPackedChildren& children)
+    {
+        const qsizetype base = m_bytes.size();
+        const int first = m_count;
+        m_bytes.append(children.bytes);
+        for (const qsizetype slot : children.references) {
+            qint32 index = 0;
+            std::memcpy(&index, m_bytes.constData() + base + slot, sizeof index);
+            if (index >= 0) {
+                index += first;
+                std::memcpy(m_bytes.data() + base + slot, &index, sizeof index);
+            }
+        }
+        for (const auto& [index, state] : children.shared)
+            m_shared.emplace_back(index + first, state);
+        m_count += children.objects;
+    }
+
     // Defaults, for a printed view, are what a new object holds: a plain
     // property among the first 64 equal to its default is left out, and
     // eight bytes before the values mark which are.
     void Properties(const QObject& object, const QList<QVariant>* defaults = nullptr)
     {
-        const qsizetype maskOffset = m_out.bytes.size();
+        const qsizetype maskOffset = m_bytes.size();
         quint64 leftOut = 0;
         if (defaults)
-            m_out.bytes.append(sizeof leftOut, '\0');
-        // The print events of bands and views, mostly empty, where the first
-        // of them is met: one byte, then the two texts when there are any.
-        enum { kNotMet, kPacked, kByProperty } state = kNotMet;
-        const QList<TPublishedProperty>& facts = PublishedPropertyFacts(object.metaObject());
-        for (qsizetype i = 0; i < facts.size(); ++i) {
-            const TPublishedProperty& fact = facts[i];
-            if (!fact.stored)
-                continue;
-            if (fact.printEvent) {
-                if (state == kNotMet) {
-                    const TfrxPrintEventHandlers* events = PrintEventHandlersOf(object);
-                    state = events ? kPacked : kByProperty;
-                    if (events) {
-                        const bool any = events->NamesPrintEventHandlers();
-                        Unsigned(any ? 1 : 0);
-                        if (any) {
-                            Text(events->OnBeforePrint());
-                            Text(events->OnAfterPrint());
-                        }
-                    }
-                }
-                if (state == kPacked)
-                    continue;
+            m_bytes.append(sizeof leftOut, '\0');
+        // The print events: one byte, then the two texts when there are any.
+        const auto events = [this](const TfrxPrintEventHandlers& handlers) {
+            const bool any = handlers.NamesPrintEventHandlers();
+            Unsigned(any ? 1 : 0);
+            if (any) {
+                Text(handlers.OnBeforePrint());
+                Text(handlers.OnAfterPrint());
             }
-            const QMetaProperty& p = fact.property;
-            if (defaults && i < 64 && IsPlainKind(fact.kind)) {
-                const QVariant value = p.read(&object);
-                if (SameAsNewObject(value, (*defaults)[i])) {
+        };
+        VisitStoredProperties(object, events, [&](qsizetype i, const TPublishedProperty& fact) {
+            if (IsPlainKind(fact.kind)) {
+                TPlainValue value;
+                if (!(m_substitutes && m_substitutes->Substitute(object, fact, value)))
+                    value.Read(fact, object);
+                if (defaults && i < 64 && SameAsNewObject(value, (*defaults)[i]))
                     leftOut |= quint64(1) << i;
-                    continue;
-                }
-                Plain(fact, value);
-                continue;
+                else
+                    Plain(fact, value);
+                return;
             }
             switch (fact.kind) {
             case PropertyKind::Persistent:
                 // 0: none; 1: its properties follow; 2 + k: a copy of the
                 // packer's shared settings k.
-                if (QObject* nested = p.read(&object).value<QObject*>()) {
+                if (QObject* nested = ReadObjectProperty(fact, object)) {
                     const int shared = m_packer.SettingsIndex(*nested);
                     if (shared >= 0) {
                         Unsigned(quint64(shared) + 2);
@@ -118,46 +141,39 @@ private:
                     Unsigned(0);
                 }
                 break;
-            case PropertyKind::ComponentRef: {
-                const auto* target = qobject_cast<TfrxComponent*>(p.read(&object).value<QObject*>());
-                m_references.emplace_back(m_out.bytes.size(), target);
-                m_out.bytes.append(4, '\0');
-                break;
-            }
-            case PropertyKind::Other:
+            case PropertyKind::ComponentRef:
+                m_references.emplace_back(m_bytes.size(), qobject_cast<TfrxComponent*>(ReadObjectProperty(fact, object)));
+                m_bytes.append(4, '\0');
                 break;
             default:
-                Plain(fact, p.read(&object));
                 break;
             }
-        }
+        });
         if (defaults)
-            std::memcpy(m_out.bytes.data() + maskOffset, &leftOut, sizeof leftOut);
+            std::memcpy(m_bytes.data() + maskOffset, &leftOut, sizeof leftOut);
     }
 
-    void Plain(const TPublishedProperty& fact, const QVariant& value)
+    void Plain(const TPublishedProperty& fact, const TPlainValue& value)
     {
         switch (fact.kind) {
         case PropertyKind::Integer:
         case PropertyKind::Enumeration:
         case PropertyKind::Set:
-            Signed(value.toLongLong());
+            Signed(value.Integer());
             break;
         case PropertyKind::Float:
-            Double(value.toDouble());
+            Double(value.Real());
             break;
         case PropertyKind::Boolean:
-            Unsigned(value.toBool() ? 1 : 0);
+            Unsigned(value.Boolean() ? 1 : 0);
             break;
         case PropertyKind::String:
-            Text(value.toString());
+            Text(value.Text());
             break;
-        case PropertyKind::Binary: {
-            const QByteArray data = value.toByteArray();
-            Unsigned(quint64(data.size()));
-            m_out.bytes.append(data);
+        case PropertyKind::Binary:
+            Unsigned(quint64(value.Binary().size()));
+            m_bytes.append(value.Binary());
             break;
-        }
         default:
             break;
         }
@@ -166,13 +182,13 @@ private:
     void Unsigned(quint64 value)
     {
         while (value >= 0x80) {
-            m_out.bytes.append(char(value | 0x80));
+            m_bytes.append(char(value | 0x80));
             value >>= 7;
         }
-        m_out.bytes.append(char(value));
+        m_bytes.append(char(value));
     }
     void Signed(qint64 value) { Unsigned((quint64(value) << 1) ^ quint64(value >> 63)); }
-    void Double(double value) { m_out.bytes.append(reinterpret_cast<const char*>(&value), sizeof value); }
+    void Double(double value) { m_bytes.append(reinterpret_cast<const char*>(&value), sizeof value); }
     void Text(const QString& text)
     {
         // Even: a table index; odd: a length, the code units follow.
@@ -182,11 +198,13 @@ private:
             return;
         }
         Unsigned((quint64(text.size()) << 1) | 1);
-        m_out.bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+        m_bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
     }
 
     TComponentPacker& m_packer;
-    TPackedTree& m_out;
+    QByteArray& m_bytes;
+    std::vector<std::pair<int, std::shared_ptr<TSharedPrintState>>>& m_shared;
+    const TPackSubstitutes* m_substitutes = nullptr;
     QHash<const TfrxComponent*, int> m_order;
     int m_count = 0;
     std::vector<std::pair<qsizetype, const TfrxComponent*>> m_references;
@@ -233,6 +251,20 @@ public:
         }
     }
 
+    // Ends the loading state as reading a file does and hands the shared
+    // print-time state to its objects.
+    void Finish(const std::vector<std::pair<int, std::shared_ptr<TSharedPrintState>>>& shared)
+    {
+        for (TfrxComponent* object : m_objects)
+            object->SetComponentState(csLoading, false);
+        for (TfrxComponent* object : m_objects)
+            object->Loaded();
+        for (const auto& [index, state] : shared)
+            if (index >= 0 && size_t(index) < m_objects.size())
+                m_objects[size_t(index)]->AdoptPrintState(state);
+    }
+
+    bool AtEnd() const { return m_pos == m_bytes.size(); }
     const std::vector<TfrxComponent*>& Objects() const { return m_objects; }
 
 private:
@@ -242,83 +274,70 @@ private:
         quint64 leftOut = 0;
         if (defaults)
             Take(&leftOut, sizeof leftOut);
-        enum { kNotMet, kPacked, kByProperty } state = kNotMet;
-        const QList<TPublishedProperty>& facts = PublishedPropertyFacts(object.metaObject());
-        for (qsizetype i = 0; i < facts.size(); ++i) {
-            const TPublishedProperty& fact = facts[i];
-            if (!fact.stored)
-                continue;
-            if (fact.printEvent) {
-                if (state == kNotMet) {
-                    TfrxPrintEventHandlers* events = PrintEventHandlersOf(object);
-                    state = events ? kPacked : kByProperty;
-                    if (events && Unsigned() != 0) {
-                        events->SetOnBeforePrint(Text());
-                        events->SetOnAfterPrint(Text());
-                    }
-                }
-                if (state == kPacked)
-                    continue;
+        const auto events = [this](TfrxPrintEventHandlers& handlers) {
+            if (Unsigned() != 0) {
+                handlers.SetOnBeforePrint(Text());
+                handlers.SetOnAfterPrint(Text());
             }
-            const QMetaProperty& p = fact.property;
+        };
+        VisitStoredProperties(object, events, [&](qsizetype i, const TPublishedProperty& fact) {
             // A new object holds the value already.
             if (defaults && i < 64 && IsPlainKind(fact.kind) && (leftOut >> i & 1))
-                continue;
+                return;
+            TPlainValue value;
             switch (fact.kind) {
             case PropertyKind::Persistent: {
                 const quint64 head = Unsigned();
                 if (head == 0)
-                    break;
-                QObject* nested = p.read(&object).value<QObject*>();
+                    return;
+                QObject* nested = ReadObjectProperty(fact, object);
                 if (!nested)
                     Corrupt();
                 if (head == 1) {
                     Properties(*nested);
-                    break;
+                    return;
                 }
                 if (head - 2 >= quint64(m_packer.m_settings.size())
                     || !AssignWholeSettings(*m_packer.m_settings[size_t(head - 2)], *nested))
                     Corrupt();
-                break;
+                return;
             }
             case PropertyKind::ComponentRef: {
                 qint32 index = 0;
                 Take(&index, sizeof index);
-                m_references.push_back({&object, p, index});
-                break;
+                m_references.push_back({&object, fact.property, index});
+                return;
             }
             case PropertyKind::Integer:
             case PropertyKind::Enumeration:
-            case PropertyKind::Set: {
-                QVariant value = QVariant::fromValue(qlonglong(Signed()));
-                if (value.convert(p.metaType()))
-                    p.write(&object, value);
+            case PropertyKind::Set:
+                value.SetInteger(fact, Signed());
                 break;
-            }
             case PropertyKind::Float: {
-                double value = 0;
-                Take(&value, sizeof value);
-                p.write(&object, p.metaType().id() == QMetaType::Float ? QVariant(float(value)) : QVariant(value));
+                double real = 0;
+                Take(&real, sizeof real);
+                value.SetReal(fact, real);
                 break;
             }
             case PropertyKind::Boolean:
-                p.write(&object, QVariant(Unsigned() != 0));
+                value.SetBoolean(fact, Unsigned() != 0);
                 break;
             case PropertyKind::String:
-                p.write(&object, QVariant(Text()));
+                value.SetText(fact, Text());
                 break;
             case PropertyKind::Binary: {
                 const quint64 size = Unsigned();
                 if (size > quint64(m_bytes.size() - m_pos))
                     Corrupt();
-                p.write(&object, QVariant(m_bytes.sliced(m_pos, qsizetype(size)).toByteArray()));
+                value.SetBinary(fact, m_bytes.sliced(m_pos, qsizetype(size)).toByteArray());
                 m_pos += qsizetype(size);
                 break;
             }
             case PropertyKind::Other:
-                break;
+                return;
             }
-        }
+            value.Write(fact, object);
+        });
     }
 
     void Take(void* target, size_t size)
@@ -421,14 +440,35 @@ int TComponentPacker::SettingsIndex(const QObject& settings)
     return int(m_settings.size() - 1);
 }
 
-TPackedTree TComponentPacker::Pack(const TfrxComponent& root)
+TPackedTree TComponentPacker::Pack(const TfrxComponent& root, const TPackedChildren* children)
 {
     const TPreparedCopyScope scope;
     TPackedTree packed;
-    Writer writer(*this, packed);
-    writer.Tree(root);
+    Writer writer(*this, packed.bytes, packed.shared);
+    writer.Tree(root, children);
     writer.FillReferences();
     return packed;
+}
+
+void TComponentPacker::PackChild(const TfrxComponent& child, TPackedChildren& into, const TPackSubstitutes* substitutes)
+{
+    const TPreparedCopyScope scope;
+    const qsizetype size = into.bytes.size();
+    const size_t shared = into.shared.size();
+    try {
+        Writer writer(*this, into.bytes, into.shared, into.objects);
+        writer.SetSubstitutes(substitutes);
+        writer.Tree(child);
+        for (const qsizetype slot : writer.FillReferences())
+            into.references.push_back(slot);
+        into.objects = writer.Count();
+        ++into.count;
+    } catch (...) {
+        // The trees packed before stay as they were.
+        into.bytes.truncate(size);
+        into.shared.resize(shared);
+        throw;
+    }
 }
 
 TfrxComponent* TComponentPacker::Unpack(const TPackedTree& packed, TfrxComponent* owner) const
@@ -444,14 +484,36 @@ TfrxComponent* TComponentPacker::Unpack(const TPackedTree& packed, TfrxComponent
         delete (reader.Objects().empty() ? root : reader.Objects().front());
         throw;
     }
-    for (TfrxComponent* object : reader.Objects())
-        object->SetComponentState(csLoading, false);
-    for (TfrxComponent* object : reader.Objects())
-        object->Loaded();
-    for (const auto& [index, state] : packed.shared)
-        if (index >= 0 && size_t(index) < reader.Objects().size())
-            reader.Objects()[size_t(index)]->AdoptPrintState(state);
+    reader.Finish(packed.shared);
     return root;
+}
+
+void TComponentPacker::UnpackChildren(const TPackedChildren& children, TfrxComponent& parent) const
+{
+    Reader reader(*this, children.bytes);
+    std::vector<TfrxComponent*> made;
+    try {
+        const TPreparedCopyScope scope;
+        for (int i = 0; i < children.count; ++i) {
+            // The tree's root is the first object made for it.
+            const size_t first = reader.Objects().size();
+            try {
+                made.push_back(reader.Tree(&parent));
+            } catch (...) {
+                if (reader.Objects().size() > first)
+                    made.push_back(reader.Objects()[first]);
+                throw;
+            }
+        }
+        if (!reader.AtEnd())
+            Corrupt();
+        reader.ResolveReferences();
+    } catch (...) {
+        for (TfrxComponent* tree : made)
+            delete tree;
+        throw;
+    }
+    reader.Finish(children.shared);
 }
 
 void TComponentPacker::Clear()

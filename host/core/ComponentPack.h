@@ -18,6 +18,11 @@
 // Packing runs inside a TPreparedCopyScope: print-time state an object hands
 // over shared (SharePrintState) stays out of the bytes and is kept beside
 // them, and unpacking hands it to the new objects (AdoptPrintState).
+//
+// The children of a tree may be packed one at a time before their parent
+// (TPackedChildren: the objects of a page while it is being made), and a
+// child may be packed with some of its values replaced (TPackSubstitutes:
+// a prepared copy packed straight from the object it copies).
 
 #include "host/core/PreparedCopy.h"
 #include <QByteArray>
@@ -30,11 +35,38 @@
 #include <vector>
 
 class TfrxComponent;
+class TPlainValue;
+struct TPublishedProperty;
 
 struct TPackedTree {
     QByteArray bytes;
     // Shared print-time state by the pre-order index of its object.
     std::vector<std::pair<int, std::shared_ptr<TSharedPrintState>>> shared;
+};
+
+// Trees packed one after the other to become the last children of a tree
+// packed later (TComponentPacker::Pack), or unpacked under a parent of their
+// own (UnpackChildren).
+struct TPackedChildren {
+    QByteArray bytes;
+    int count = 0;    // trees packed
+    int objects = 0;  // objects in them
+    // The reference slots in Bytes; each holds the pre-order index of its
+    // target among these objects, or -1.
+    std::vector<qsizetype> references;
+    // Shared print-time state by the pre-order index among these objects.
+    std::vector<std::pair<int, std::shared_ptr<TSharedPrintState>>> shared;
+
+    bool IsEmpty() const { return count == 0; }
+};
+
+// Values packed instead of an object's own.
+class TPackSubstitutes {
+public:
+    virtual ~TPackSubstitutes() = default;
+    // True, with Value set (TPlainValue::Set...), when the plain property
+    // Fact of Object is packed as Value instead of what Object holds.
+    virtual bool Substitute(const QObject& object, const TPublishedProperty& fact, TPlainValue& value) const = 0;
 };
 
 class TComponentPacker {
@@ -44,10 +76,19 @@ public:
     TComponentPacker(const TComponentPacker&) = delete;
     TComponentPacker& operator=(const TComponentPacker&) = delete;
 
-    TPackedTree Pack(const TfrxComponent& root);
+    // Root's tree; the trees of Children, when given, follow Root's own
+    // children as its last ones.
+    TPackedTree Pack(const TfrxComponent& root, const TPackedChildren* children = nullptr);
+    // Appends the tree of Child to Into, with Substitutes' values where
+    // they give one.  References to objects outside Child's tree are left
+    // empty.
+    void PackChild(const TfrxComponent& child, TPackedChildren& into, const TPackSubstitutes* substitutes = nullptr);
     // The tree of Packed, owned by Owner; throws Exception for bytes this
     // packer did not write.
     TfrxComponent* Unpack(const TPackedTree& packed, TfrxComponent* owner) const;
+    // The trees of Children made as the last children of Parent; on an
+    // error none of them is kept.
+    void UnpackChildren(const TPackedChildren& children, TfrxComponent& parent) const;
     // Forgets every table (the trees packed so far cannot be unpacked then).
     void Clear();
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class TfrxComponent;
+class TPlainValue;
 
 // By published-property index, the values of a new instance of Object's
 // class for the plain properties (numbers, enumerations, sets, texts,
@@ -18,3 +19,4 @@ const QList<QVariant>* NewObjectValues(const TfrxComponent& object);
 // True when Value equals Default, a valid value; -0.0 is not 0.0 (files
 // write them differently).
 bool SameAsNewObject(const QVariant& value, const QVariant& defaultValue);
+bool SameAsNewObject(const TPlainValue& value, const QVariant& defaultValue);

@@ -6,6 +6,7 @@
 // TfrxPrintStateSnapshot of a band and its objects before the events and
 // restores it once the band is placed.
 
+#include "host/core/PropertyInfo.h"
 #include <QMetaProperty>
 #include <QPointer>
 #include <QString>
@@ -35,6 +36,36 @@ private:
 // The print events of a band or view; nullptr for any other object.
 const TfrxPrintEventHandlers* PrintEventHandlersOf(const QObject& object);
 TfrxPrintEventHandlers* PrintEventHandlersOf(QObject& object);
+
+// Calls Property(index, fact) for each stored published property of
+// Object's class, in published order, but hands the print events of a band
+// or view over in one step, to Events(handlers), where the first of them
+// stands: every band and view has them, mostly empty, and copies and packed
+// trees take the two together.  Objects without print event handlers get
+// their event properties (if any) one by one like the others.
+template <class Object, class EventsF, class PropertyF>
+void VisitStoredProperties(Object& object, EventsF&& events, PropertyF&& property)
+{
+    decltype(PrintEventHandlersOf(object)) handlers = nullptr;
+    bool eventsMet = false;
+    const QList<TPublishedProperty>& facts = PublishedPropertyFacts(object.metaObject());
+    for (qsizetype i = 0; i < facts.size(); ++i) {
+        const TPublishedProperty& fact = facts[i];
+        if (!fact.stored)
+            continue;
+        if (fact.printEvent) {
+            if (!eventsMet) {
+                eventsMet = true;
+                handlers = PrintEventHandlersOf(object);
+                if (handlers)
+                    events(*handlers);
+            }
+            if (handlers)
+                continue;
+        }
+        property(i, fact);
+    }
+}
 
 // Calls the report's script procedure Handler with Sender as its parameter
 // while the report's engine runs; an empty name does nothing.

@@ -32,6 +32,7 @@ struct ClassFacts {
     QList<QMetaProperty> published;
     QList<TPublishedProperty> facts;
     QStringList alwaysStored;
+    bool copiedByProperties = false;
 };
 
 // One entry per class, made on first use.  Each thread keeps its own table,
@@ -51,9 +52,19 @@ const ClassFacts& FactsOf(const QMetaObject* meta)
             const QMetaProperty property = meta->property(index);
             facts->published.append(property);
             const bool printEvent = name == QLatin1String("OnBeforePrint") || name == QLatin1String("OnAfterPrint");
-            facts->facts.append({property, KindOf(property), IsStoredProperty(property), printEvent});
+            const QMetaObject* declaring = property.enclosingMetaObject();
+            const QMetaType type = property.metaType();
+            const bool isUnsigned = (type.flags() & QMetaType::IsUnsignedEnumeration)
+                || type.id() == QMetaType::UInt || type.id() == QMetaType::ULongLong
+                || type.id() == QMetaType::UShort || type.id() == QMetaType::UChar;
+            facts->facts.append({property, KindOf(property), IsStoredProperty(property), printEvent,
+                                 declaring ? declaring->d.static_metacall : nullptr,
+                                 property.relativePropertyIndex(), index, int(type.sizeOf()), isUnsigned});
         }
         facts->alwaysStored = ClassInfoList(meta, "AlwaysStored");
+        const int copy = meta->indexOfClassInfo("PreparedCopy");
+        facts->copiedByProperties = copy >= meta->classInfoOffset()
+            && qstrcmp(meta->classInfo(copy).value(), "Properties") == 0;
         entry = std::move(facts);
     }
     return *entry;
@@ -79,6 +90,11 @@ bool IsPublished(const QMetaObject* meta, const char* name)
 const QStringList& AlwaysStoredProperties(const QMetaObject* meta)
 {
     return FactsOf(meta).alwaysStored;
+}
+
+bool CopiedByPublishedProperties(const QMetaObject* meta)
+{
+    return FactsOf(meta).copiedByProperties;
 }
 
 bool IsPlainKind(PropertyKind kind)

@@ -24,6 +24,15 @@ struct TPublishedProperty {
     PropertyKind kind;
     bool stored;  // IsStoredProperty
     bool printEvent;  // OnBeforePrint or OnAfterPrint (PrintEvents.h)
+    // The declaring class's own property call and the property's index in
+    // that class (PlainValue.h); no call for a class without one.
+    QMetaObject::Data::StaticMetacallFunction call;
+    int localIndex;
+    int index;  // property.propertyIndex(), which walks the class chain
+    // A plain value's size in bytes and, for integers and enumerations,
+    // whether its type is unsigned.
+    int size;
+    bool isUnsigned;
 };
 
 // The facts of a class's published properties, in published order.  They are
@@ -36,6 +45,12 @@ const QList<QMetaProperty>& PublishedProperties(const QMetaObject* meta);
 bool IsPublished(const QMetaObject* meta, const char* name);
 // Names of properties stored even when equal to their default.
 const QStringList& AlwaysStoredProperties(const QMetaObject* meta);
+// True when the class itself (not only an ancestor: a subclass may hold
+// more) says in its class info "PreparedCopy" = "Properties" that a copy of
+// one of its objects needs nothing but the object's stored published
+// properties: it defines no properties of its own, shares no print-time
+// state with its copies and works nothing out in Loaded.
+bool CopiedByPublishedProperties(const QMetaObject* meta);
 
 PropertyKind KindOf(const QMetaProperty& property);
 // True for the kinds held as one value and written with one setter call

@@ -34,14 +34,17 @@ QByteArray WholeSettingsKey(const QObject& object)
 {
     QByteArray key;
     if (const TFont* font = AsFont(object)) {
+        const QString name = font->Name();
+        // One allocation for the whole key.
+        key.reserve(1 + 4 * qsizetype(sizeof(int)) + name.size() * qsizetype(sizeof(char16_t)));
         key.append('F');
         Append(key, font->Charset());
         Append(key, int(font->Color()));
         Append(key, font->Height());
         Append(key, int(font->Style().toInt()));
-        const QString name = font->Name();
         key.append(reinterpret_cast<const char*>(name.utf16()), name.size() * qsizetype(sizeof(char16_t)));
     } else if (const TfrxFrame* frame = AsFrame(object)) {
+        key.reserve(1 + 3 * qsizetype(sizeof(int)) + qsizetype(sizeof(double)));
         key.append('L');
         Append(key, int(frame->Color()));
         Append(key, int(frame->Style()));

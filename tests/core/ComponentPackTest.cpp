@@ -10,12 +10,17 @@
 #include "host/core/ReportFile.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
 
 struct ComponentPack : ::testing::Test {
-    void SetUp() override { TfrxClassRegistry::Register<TTestLinkedView>(); }
+    void SetUp() override
+    {
+        TfrxClassRegistry::Register<TTestLinkedView>();
+        TfrxClassRegistry::Register<TTestValuesView>();
+    }
 
     // A page with a band of linked views: nested settings, references inside
     // and outside the tree, self-streamed sizes, texts short and long.
@@ -147,6 +152,81 @@ TEST_F(ComponentPack, EveryObjectKeepsItsOwnValuesFontAndFrame)
         (void)other.Pack(*before);
         const std::unique_ptr<TfrxComponent> again(other.Unpack(other.Pack(page), nullptr));
         EXPECT_EQ(SaveComponentToXml(*again), SaveComponentToXml(*unpacked));
+    }
+}
+
+// Values are read and written in their own types, without QVariant: each
+// width and sign must come back whole, at its limits, and a new object's
+// value (left out) as well as any other.
+TEST_F(ComponentPack, EveryValueTypeComesBackWholeAtItsLimits)
+{
+    struct Case {
+        const char* what;
+        void (*set)(TTestValuesView&);
+    };
+    const Case cases[] = {
+        {"a new object's values", [](TTestValuesView&) {}},
+        {"lowest", [](TTestValuesView& v) {
+             v.SetShort(std::numeric_limits<short>::min());
+             v.SetUShort(0);
+             v.SetByte(0);
+             v.SetUInt(0);
+             v.SetLong(std::numeric_limits<qlonglong>::min());
+             v.SetULong(0);
+             v.SetSingle(-std::numeric_limits<float>::max());
+             v.SetFlag(false);
+             v.SetBytes(QByteArray());
+             v.SetWords(QString());
+             v.SetBrushStyle(bsClear);
+             v.SetColor(TColor(0x80000000));
+         }},
+        {"highest", [](TTestValuesView& v) {
+             v.SetShort(std::numeric_limits<short>::max());
+             v.SetUShort(std::numeric_limits<ushort>::max());
+             v.SetByte(std::numeric_limits<uchar>::max());
+             v.SetUInt(std::numeric_limits<uint>::max());
+             v.SetLong(std::numeric_limits<qlonglong>::max());
+             v.SetULong(std::numeric_limits<qulonglong>::max());
+             v.SetSingle(std::numeric_limits<float>::denorm_min());
+             v.SetBytes(QByteArray("\0\xff\x80", 3));
+             v.SetWords(QString(300, QChar(u'ё')));
+             v.SetColor(TColor(0x7fffffff));
+         }},
+        {"negative zero and minus one", [](TTestValuesView& v) {
+             v.SetShort(-1);
+             v.SetLong(-1);
+             v.SetSingle(-0.0f);
+             v.SetLeft(-0.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrxReportPage page;
+        auto* source = new TTestValuesView(&page);
+        source->SetName(QStringLiteral("Values"));
+        c.set(*source);
+        TComponentPacker packer;
+        const std::unique_ptr<TfrxComponent> copy(CloneComponent(page, nullptr));
+        const std::unique_ptr<TfrxComponent> unpacked(packer.Unpack(packer.Pack(page), nullptr));
+        for (const TfrxComponent* made : {copy.get(), unpacked.get()}) {
+            ASSERT_EQ(made->Objects().size(), 1);
+            const auto* to = qobject_cast<const TTestValuesView*>(made->Objects().front());
+            ASSERT_NE(to, nullptr);
+            EXPECT_EQ(to->Short(), source->Short());
+            EXPECT_EQ(to->UShort(), source->UShort());
+            EXPECT_EQ(to->Byte(), source->Byte());
+            EXPECT_EQ(to->UInt(), source->UInt());
+            EXPECT_EQ(to->Long(), source->Long());
+            EXPECT_EQ(to->ULong(), source->ULong());
+            EXPECT_EQ(to->Single(), source->Single());
+            EXPECT_EQ(std::signbit(to->Single()), std::signbit(source->Single()));
+            EXPECT_EQ(std::signbit(to->Left()), std::signbit(source->Left()));
+            EXPECT_EQ(to->Flag(), source->Flag());
+            EXPECT_EQ(to->Bytes(), source->Bytes());
+            EXPECT_EQ(to->Words(), source->Words());
+            EXPECT_EQ(to->BrushStyle(), source->BrushStyle());
+            EXPECT_EQ(to->Color(), source->Color());
+        }
     }
 }
 
