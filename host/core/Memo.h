@@ -16,6 +16,7 @@ class TfrxMemoView : public TfrxStretcheable, public IFieldDropTarget {
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,BrushStyle,Color,Font,Frame,"
                              "ParentFont,DataSet,DataSetName,DataField,Visible,OnBeforePrint,OnAfterPrint,"
                              "StretchMode,HAlign,VAlign,WordWrap,AllowExpressions,Text")
+    Q_CLASSINFO("PreparedCopy", "Properties")
 public:
     // Space between the frame and the text, in report units.
     static constexpr double kGapX = 2;

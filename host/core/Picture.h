@@ -13,6 +13,7 @@ class TfrxPictureView : public TfrxView {
     Q_CLASSINFO("Published", "Name,Left,Top,Width,Height,BrushStyle,Color,Frame,DataSet,"
                              "DataSetName,DataField,Visible,OnBeforePrint,OnAfterPrint,Center,Stretched,KeepAspectRatio,"
                              "Picture")
+    Q_CLASSINFO("PreparedCopy", "Properties")
 public:
     explicit TfrxPictureView(TfrxComponent* owner = nullptr);
 

@@ -31,6 +31,7 @@ class TfrxView : public TfrxComponent, public TfrxPrintEventHandlers {
                              "ParentFont,DataSet,DataSetName,DataField,Visible,OnBeforePrint,OnAfterPrint")
     Q_CLASSINFO("EventType:OnBeforePrint", "TfrxNotifyEvent")
     Q_CLASSINFO("EventType:OnAfterPrint", "TfrxNotifyEvent")
+    Q_CLASSINFO("PreparedCopy", "Properties")
 public:
     explicit TfrxView(TfrxComponent* owner = nullptr);
     ~TfrxView() override;

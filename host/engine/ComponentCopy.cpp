@@ -1,7 +1,11 @@
 #include "host/engine/ComponentCopy.h"
 #include "host/core/ComponentClone.h"
+#include "host/core/ComponentPack.h"
 #include "host/core/Memo.h"
+#include "host/core/PlainValue.h"
 #include "host/core/PreparedCopy.h"
+#include "host/core/PropertyInfo.h"
+#include <memory>
 #include <vector>
 
 namespace {
@@ -15,6 +19,58 @@ std::vector<TfrxComponent*> PreOrder(const TfrxComponent& root)
         result.push_back(c);
     return result;
 }
+
+bool CopiedByPublishedPropertiesOnly(const TfrxComponent& root)
+{
+    if (!CopiedByPublishedProperties(root.metaObject()))
+        return false;
+    for (const TfrxComponent* child : root.Objects())
+        if (!CopiedByPublishedPropertiesOnly(*child))
+            return false;
+    return true;
+}
+
+int PropertyIndex(const QMetaObject& meta, const char* name)
+{
+    return meta.indexOfProperty(name);
+}
+
+// What a copy made by CopyForPreparedPage and placed holds instead of its
+// source's values: the place on the page, and a memo's evaluated text with
+// expressions off.
+class PreparedCopyValues : public TPackSubstitutes {
+public:
+    PreparedCopyValues(const TfrxComponent& root, double left, double top) : m_root(root), m_left(left), m_top(top) {}
+
+    bool Substitute(const QObject& object, const TPublishedProperty& fact, TPlainValue& value) const override
+    {
+        // Inherited properties keep their index in every subclass.
+        static const int left = PropertyIndex(TfrxComponent::staticMetaObject, "Left");
+        static const int top = PropertyIndex(TfrxComponent::staticMetaObject, "Top");
+        static const int text = PropertyIndex(TfrxMemoView::staticMetaObject, "Text");
+        static const int allowExpressions = PropertyIndex(TfrxMemoView::staticMetaObject, "AllowExpressions");
+        const int index = fact.index;
+        if (&object == &m_root && (index == left || index == top)) {
+            value.SetReal(fact, index == left ? m_left : m_top);
+            return true;
+        }
+        if (index != text && index != allowExpressions)
+            return false;
+        const auto* memo = qobject_cast<const TfrxMemoView*>(&object);
+        if (!memo)
+            return false;
+        if (index == text)
+            value.SetText(fact, memo->DisplayText());
+        else
+            value.SetBoolean(fact, false);
+        return true;
+    }
+
+private:
+    const TfrxComponent& m_root;
+    double m_left;
+    double m_top;
+};
 
 } // namespace
 
@@ -38,4 +94,18 @@ TfrxComponent* CopyForPreparedPage(const TfrxComponent& source, TfrxComponent* o
         }
     }
     return copy;
+}
+
+void PackForPreparedPage(TComponentPacker& packer, const TfrxComponent& source, double left, double top,
+                         TfrxComponent& owner, TPackedChildren& into)
+{
+    if (CopiedByPublishedPropertiesOnly(source)) {
+        const PreparedCopyValues values(source, left, top);
+        packer.PackChild(source, into, &values);
+        return;
+    }
+    const std::unique_ptr<TfrxComponent> copy(CopyForPreparedPage(source, &owner));
+    copy->SetLeft(left);
+    copy->SetTop(top);
+    packer.PackChild(*copy, into);
 }

@@ -107,8 +107,13 @@ TfrxPreparedPage* TfrxPreparedReport::Page(int index) const
 {
     if (index < 0 || index >= PageCount())
         RaiseListIndexError(index);
-    if (size_t(index) == m_stored.size())
+    if (size_t(index) == m_stored.size()) {
+        if (m_openCopies && !m_openCopies->IsEmpty())
+            m_packer->UnpackChildren(*m_openCopies, *m_open);
+        m_openCopies.reset();
+        m_openLive = true;
         return m_open.get();
+    }
     return ReadPage(index);
 }
 
@@ -140,26 +145,35 @@ TfrxPreparedPage* TfrxPreparedReport::ReadPage(int index) const
     return page;
 }
 
-void TfrxPreparedReport::StoreOpenPage()
+TComponentPacker& TfrxPreparedReport::Packer()
 {
-    if (!m_open)
-        return;
     if (!m_packer) {
         m_packer = std::make_unique<TComponentPacker>();
         m_file = std::make_unique<PageFile>();
     }
-    TPackedTree packed = m_packer->Pack(*m_open);
+    return *m_packer;
+}
+
+void TfrxPreparedReport::StoreOpenPage()
+{
+    if (!m_open)
+        return;
+    TPackedTree packed = Packer().Pack(*m_open, m_openCopies.get());
     const qint64 offset = m_file->Append(packed.bytes);
     StoredPage stored{offset, packed.bytes.size(), {}};
     stored.shared.shared = std::move(packed.shared);
     m_stored.push_back(std::move(stored));
     m_open.reset();
+    m_openCopies.reset();
 }
 
 TfrxPreparedPage* TfrxPreparedReport::Append(std::unique_ptr<TfrxPreparedPage> page)
 {
     StoreOpenPage();
     m_open = std::move(page);
+    m_openCopies.reset();
+    // A page read from a file comes with its objects.
+    m_openLive = !m_open->Objects().isEmpty();
     return m_open.get();
 }
 
@@ -172,25 +186,33 @@ TfrxPreparedPage* TfrxPreparedReport::AddPage(const TfrxReportPage& layout)
     return Append(std::move(page));
 }
 
-TfrxView* TfrxPreparedReport::AddObject(TfrxPreparedPage& page, const TfrxView& source, double left,
-                                        double top)
+void TfrxPreparedReport::AddObject(TfrxPreparedPage& page, const TfrxView& source, double left, double top)
 {
-    auto* copy = static_cast<TfrxView*>(CopyForPreparedPage(source, &page));
+    if (&page == m_open.get() && !m_openLive) {
+        if (!m_openCopies)
+            m_openCopies = std::make_unique<TPackedChildren>();
+        PackForPreparedPage(Packer(), source, left, top, page, *m_openCopies);
+        return;
+    }
+    TfrxComponent* copy = CopyForPreparedPage(source, &page);
     copy->SetLeft(left);
     copy->SetTop(top);
-    return copy;
 }
 
 void TfrxPreparedReport::DropLastPage()
 {
     // The last page is the open one whenever there is any.
     m_open.reset();
+    m_openCopies.reset();
+    m_openLive = false;
 }
 
 void TfrxPreparedReport::Clear()
 {
     m_live.clear();
     m_open.reset();
+    m_openCopies.reset();
+    m_openLive = false;
     m_stored.clear();
     m_file.reset();
     m_packer.reset();

@@ -5,10 +5,11 @@
 // area.  Pages are drawn by the preview, the printer and the exports, and can
 // be saved to and read back from a file without the report that made them.
 //
-// Pages are not all kept as objects: the last page, the one being made, is;
-// every earlier one is packed into a compact stored form (ComponentPack.h)
-// as soon as the next page is added, kept in a temporary file (or in memory
-// when no temporary file can be made), and read back when it is asked for.
+// Pages are not all kept as objects: the last page, the one being made, is,
+// but the copies placed on it are packed into a compact stored form
+// (ComponentPack.h) as they are added, and the page with them as soon as the
+// next page is added; stored pages are kept in a temporary file (or in
+// memory when no temporary file can be made) and read back when asked for.
 // The few pages read last stay as objects for the next questions (a
 // preview's repaints, an export's several looks at one page), so memory does
 // not grow with the pages.
@@ -22,6 +23,7 @@
 
 class TCanvas;
 class TComponentPacker;
+struct TPackedChildren;
 class TfrxReport;
 class TfrxView;
 
@@ -56,14 +58,15 @@ public:
     // not at hand; throws EListError outside the pages.  The page stays valid
     // until kLivePages other pages were asked for, or a page is added; what a
     // caller changes on a stored page is not kept.  The last page added
-    // stays the same object until the next one is added.
+    // stays the same object until the next one is added; once it was asked
+    // for, the copies added to it are kept on it as objects.
     TfrxPreparedPage* Page(int index) const;
     // A new last page with the paper settings of Layout; the page before it
     // is stored (pointers to it are no longer valid).
     TfrxPreparedPage* AddPage(const TfrxReportPage& layout);
     // A copy of Source placed on Page (the last page) at (Left, Top) of its
-    // printable area.
-    TfrxView* AddObject(TfrxPreparedPage& page, const TfrxView& source, double left, double top);
+    // printable area (CopyForPreparedPage).
+    void AddObject(TfrxPreparedPage& page, const TfrxView& source, double left, double top);
     // Removes the last page (one left unfinished).
     void DropLastPage();
     void Clear();
@@ -104,6 +107,7 @@ private:
     // Makes Page the last page, storing the one before it.
     TfrxPreparedPage* Append(std::unique_ptr<TfrxPreparedPage> page);
     void StoreOpenPage();
+    TComponentPacker& Packer();
     TfrxPreparedPage* ReadPage(int index) const;
 
     // Declared first, so that it goes after the pages that call into it.
@@ -112,6 +116,10 @@ private:
     std::unique_ptr<PageFile> m_file;
     std::vector<StoredPage> m_stored;
     std::unique_ptr<TfrxPreparedPage> m_open;  // the last page, while it is made
+    // The copies placed on the open page, packed, until the page is stored
+    // or asked for; from then on they are added to it as objects.
+    mutable std::unique_ptr<TPackedChildren> m_openCopies;
+    mutable bool m_openLive = false;
     mutable std::deque<std::pair<int, std::unique_ptr<TfrxPreparedPage>>> m_live;  // read last, newest first
     bool m_cancelled = false;
 };
