@@ -22,8 +22,8 @@
 
 namespace {
 
-// A view that counts the records it was printed for, and can fail at one of
-// them or take its time over each.
+// A view that counts the records it was printed for and its drawings, and
+// can fail at one of the records or take its time over each.
 class TCountingView : public TfrxView {
     Q_OBJECT
 public:
@@ -36,13 +36,20 @@ public:
         if (sleepMs > 0)
             QThread::msleep(sleepMs);
     }
+    void DrawView(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) override
+    {
+        ++draws;
+        TfrxView::DrawView(canvas, scaleX, scaleY, offsetX, offsetY);
+    }
     static void Reset()
     {
         fetches = 0;
+        draws = 0;
         failAt = 0;
         sleepMs = 0;
     }
     static inline int fetches = 0;
+    static inline int draws = 0;
     static inline int failAt = 0;   // 0: never
     static inline int sleepMs = 0;
 };
@@ -122,6 +129,38 @@ bool OutputsDisabled(TPreviewWindow& window)
 }
 
 } // namespace
+
+// While drawing is held (a moment when the report's script may be in the
+// middle of a call), the page view draws nothing: a repaint shows the page
+// drawn last, or a blank sheet for another page, which is drawn as soon as
+// drawing is allowed again.
+TEST(LivePreview, HeldDrawingShowsThePictureAtHandOrABlankSheetUntilReleased)
+{
+    InitializeHost();
+    auto report = CountedReport(25);
+    const auto prepared = PrepareReport(*report);
+    TPreviewWindow window(*prepared);
+    window.show();
+    TPreviewPageView* view = window.PageView();
+    TCountingView::draws = 0;
+    EXPECT_TRUE(HasYellow(view->grab().toImage()));
+    const int drawn = TCountingView::draws;
+    EXPECT_GT(drawn, 0);
+
+    view->SetDrawingHeld(true);
+    EXPECT_TRUE(HasYellow(view->grab().toImage())) << "the picture at hand";
+    window.NextPage();
+    EXPECT_FALSE(HasYellow(view->grab().toImage())) << "a blank sheet";
+    EXPECT_EQ(TCountingView::draws, drawn);
+    EXPECT_EQ(view->DrawnPage(), 0);
+
+    view->SetDrawingHeld(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->DrawnPage(), 1);
+    EXPECT_GT(TCountingView::draws, drawn);
+    EXPECT_TRUE(HasYellow(view->Picture()));
+    TCountingView::Reset();
+}
 
 // The window is up on page 1, drawn, while the report is being prepared;
 // turning to the next and to the last finished page and zooming work while
