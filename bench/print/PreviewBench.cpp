@@ -1,7 +1,8 @@
 // The preview benchmark: builds the printing workload (PrintWorkload.h) for
 // a record count, prepares it once without a window (the whole preparation's
-// time), then opens it in the preview the way `tabella preview` does and
-// measures, in the same run: when the window showed, when its first page was
+// time), once the earlier way (the whole report prepared, then the window:
+// PrepareForPreview and ShowPreparedReport), then opens it in the preview the
+// way `tabella preview` does and measures, in the same run: when the window showed, when its first page was
 // painted, how long the whole preparation under the window took, and how long
 // turning to a page takes (reading it back and drawing it at page width),
 // while the rest is prepared and after.  Offscreen unless QT_QPA_PLATFORM
@@ -152,6 +153,27 @@ int main(int argc, char** argv)
             plainSeconds = clock.nsecsElapsed() / 1e9;
         }
 
+        // The earlier way: the window after the whole preparation.
+        double waitingFirstPageMs = -1;
+        {
+            OpenedReport opened(file, database);
+            QElapsedTimer clock;
+            PaintClock paints(clock);
+            app.installEventFilter(&paints);
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (auto* w = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget());
+                    w && paints.firstPageMs >= 0)
+                    w->accept();
+            });
+            closer.start(0);
+            clock.start();
+            const auto prepared = PrepareForPreview(opened.report);
+            ShowPreparedReport(*prepared, nullptr, QStringLiteral("bench"), file);
+            app.removeEventFilter(&paints);
+            waitingFirstPageMs = paints.firstPageMs;
+        }
+
         // The same under the preview.
         OpenedReport opened(file, database);
         QElapsedTimer clock;
@@ -201,15 +223,24 @@ int main(int argc, char** argv)
 
         std::printf("variant %s, %d records, %d pages (preview: %d)\n", qPrintable(options.variant),
                     options.records, plainPages, finalPages);
-        std::printf("whole preparation, no window:     %8.2f s\n", plainSeconds);
-        std::printf("preview window shown after:       %8.1f ms\n", paints.shownMs);
-        std::printf("first page painted after:         %8.1f ms\n", paints.firstPageMs);
-        std::printf("whole preparation under preview:  %8.2f s\n", endMs / 1e3);
-        std::printf("pages seen while preparing:       %8d\n", pagesSeenWhilePreparing);
-        std::printf("page turn while preparing:        %8.1f ms median, %.1f ms max (%zu turns)\n",
-                    Median(turnsWhilePreparing), Max(turnsWhilePreparing), turnsWhilePreparing.size());
-        std::printf("page turn after:                  %8.1f ms median, %.1f ms max (%zu turns)\n",
-                    Median(turnsAfter), Max(turnsAfter), turnsAfter.size());
+        auto line = [](const char* label, const QString& value) {
+            std::printf("%-44s %s\n", label, qPrintable(value));
+        };
+        auto ms = [](double value) { return QStringLiteral("%1 ms").arg(value, 0, 'f', 1); };
+        auto turns = [](const std::vector<double>& values) {
+            return QStringLiteral("%1 ms median, %2 ms max (%3 turns)")
+                .arg(Median(values), 0, 'f', 1)
+                .arg(Max(values), 0, 'f', 1)
+                .arg(values.size());
+        };
+        line("whole preparation, no window:", QStringLiteral("%1 s").arg(plainSeconds, 0, 'f', 2));
+        line("first page, the whole report prepared first:", ms(waitingFirstPageMs));
+        line("preview window shown after:", ms(paints.shownMs));
+        line("first page painted after:", ms(paints.firstPageMs));
+        line("whole preparation under the preview:", QStringLiteral("%1 s").arg(endMs / 1e3, 0, 'f', 2));
+        line("pages seen while preparing:", QString::number(pagesSeenWhilePreparing));
+        line("page turn while preparing:", turns(turnsWhilePreparing));
+        line("page turn after:", turns(turnsAfter));
         return finalPages == plainPages ? 0 : 1;
     } catch (const Exception& e) {
         std::fprintf(stderr, "bench_preview: %s\n", qPrintable(e.Message()));
