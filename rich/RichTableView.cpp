@@ -230,6 +230,10 @@ QString AsciiUpper(const QString& text)
 
 bool TfrxRichTableView::IsTag(const QString& text)
 {
+    // Every tag begins with "<": most texts are told apart without an upper
+    // case copy.
+    if (!text.startsWith(QLatin1Char('<')))
+        return false;
     const QString upper = AsciiUpper(text);
     return upper == QLatin1String("<COLUMN>") || upper == QLatin1String("<ROW>") ||
            upper == QLatin1String("<TCOLUMN>") || upper == QLatin1String("<TROW>") ||
@@ -238,6 +242,8 @@ bool TfrxRichTableView::IsTag(const QString& text)
 
 bool TfrxRichTableView::ResolveTag(const TRichTableViewCell& cell, const QString& text, QString& value) const
 {
+    if (!text.startsWith(QLatin1Char('<')))
+        return false;
     const QString upper = AsciiUpper(text);
     if (upper == QLatin1String("<COLUMN>"))
         value = QString::number(cell.Column);
