@@ -43,11 +43,13 @@ TfrxPrintStateSnapshot::TfrxPrintStateSnapshot(TfrxComponent& root)
 
 void TfrxPrintStateSnapshot::Save(QObject& object, int depth)
 {
-    for (const QMetaProperty& p : PublishedProperties(object.metaObject())) {
-        switch (KindOf(p)) {
+    // The class's facts, worked out once, not each property's kind again for
+    // every print.
+    for (const TPublishedProperty& fact : PublishedPropertyFacts(object.metaObject())) {
+        switch (fact.kind) {
         case PropertyKind::Persistent:
             if (depth < kMaxNesting)
-                if (QObject* nested = NestedObject(&object, p))
+                if (QObject* nested = NestedObject(&object, fact.property))
                     Save(*nested, depth + 1);
             break;
         case PropertyKind::ComponentRef:
@@ -55,8 +57,8 @@ void TfrxPrintStateSnapshot::Save(QObject& object, int depth)
             break;
         default:
             // An object's own name stays; a font's name is a setting like any.
-            if (IsStoredProperty(p) && (depth > 0 || qstrcmp(p.name(), "Name") != 0))
-                m_saved.push_back({&object, p, p.read(&object)});
+            if (fact.stored && (depth > 0 || qstrcmp(fact.property.name(), "Name") != 0))
+                m_saved.push_back({&object, fact.property, fact.property.read(&object)});
         }
     }
 }
