@@ -27,7 +27,7 @@ struct CloneState {
 
 // Defaults, when given, are the values To holds already (NewObjectValues:
 // To is a new instance).
-void CopyProperties(const QObject& from, QObject& to, CloneState& state, const QList<QVariant>* defaults = nullptr)
+void CopyProperties(const QObject& from, QObject& to, CloneState& state, const std::vector<TPlainValue>* defaults = nullptr)
 {
     const auto events = [&to](const TfrxPrintEventHandlers& handlers) {
         if (TfrxPrintEventHandlers* target = PrintEventHandlersOf(to))

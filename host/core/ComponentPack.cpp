@@ -8,7 +8,9 @@
 #include "host/core/PlainValue.h"
 #include "host/core/Registry.h"
 #include "host/core/WholeSettings.h"
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -43,7 +45,7 @@ public:
     // Object's tree; the trees of Children follow its own children.
     void Tree(const TfrxComponent& object, const TPackedChildren* children = nullptr)
     {
-        m_order.insert(&object, m_count++);
+        m_order.emplace_back(&object, m_count++);
         if (std::shared_ptr<TSharedPrintState> state = object.SharePrintState())
             m_shared.emplace_back(m_count - 1, std::move(state));
         Unsigned(quint64(m_packer.ClassIndex(object.metaObject())));
@@ -65,9 +67,14 @@ public:
     std::vector<qsizetype> FillReferences()
     {
         std::vector<qsizetype> slots;
+        if (m_references.empty())
+            return slots;
         slots.reserve(m_references.size());
+        QHash<const TfrxComponent*, int> order;
+        for (const auto& [object, index] : m_order)
+            order.insert(object, index);
         for (const auto& [offset, target] : m_references) {
-            const qint32 index = m_order.value(target, -1);
+            const qint32 index = order.value(target, -1);
             std::memcpy(m_bytes.data() + offset, &index, sizeof index);
             slots.push_back(offset);
         }
@@ -99,7 +106,7 @@ private:
     // Defaults, for a printed view, are what a new object holds: a plain
     // property among the first 64 equal to its default is left out, and
     // eight bytes before the values mark which are.
-    void Properties(const QObject& object, const QList<QVariant>* defaults = nullptr)
+    void Properties(const QObject& object, const std::vector<TPlainValue>* defaults = nullptr)
     {
         const qsizetype maskOffset = m_bytes.size();
         quint64 leftOut = 0;
@@ -117,7 +124,8 @@ private:
         VisitStoredProperties(object, events, [&](qsizetype i, const TPublishedProperty& fact) {
             if (IsPlainKind(fact.kind)) {
                 TPlainValue value;
-                if (!(m_substitutes && m_substitutes->Substitute(object, fact, value)))
+                if (!(m_substitutes && m_substitutes->Covers(fact.index)
+                      && m_substitutes->Substitute(object, fact, value)))
                     value.Read(fact, object);
                 if (defaults && i < 64 && SameAsNewObject(value, (*defaults)[i]))
                     leftOut |= quint64(1) << i;
@@ -205,7 +213,8 @@ private:
     QByteArray& m_bytes;
     std::vector<std::pair<int, std::shared_ptr<TSharedPrintState>>>& m_shared;
     const TPackSubstitutes* m_substitutes = nullptr;
-    QHash<const TfrxComponent*, int> m_order;
+    // Every object written, with its pre-order index.
+    std::vector<std::pair<const TfrxComponent*, int>> m_order;
     int m_count = 0;
     std::vector<std::pair<qsizetype, const TfrxComponent*>> m_references;
 };
@@ -268,7 +277,7 @@ public:
     const std::vector<TfrxComponent*>& Objects() const { return m_objects; }
 
 private:
-    void Properties(QObject& object, const QList<QVariant>* defaults = nullptr)
+    void Properties(QObject& object, const std::vector<TPlainValue>* defaults = nullptr)
     {
         // As the writer packed them.
         quint64 leftOut = 0;
@@ -394,6 +403,15 @@ private:
     std::vector<Reference> m_references;
 };
 
+TPackSubstitutes::TPackSubstitutes(std::initializer_list<int> indices)
+{
+    for (const int index : indices) {
+        if (index < 0 || index >= 64)
+            throw Exception(QStringLiteral("A substituted property must be among the first 64"));
+        m_indices |= quint64(1) << index;
+    }
+}
+
 TComponentPacker::TComponentPacker() = default;
 TComponentPacker::~TComponentPacker() = default;
 
@@ -422,6 +440,19 @@ int TComponentPacker::TextIndex(const QString& text)
 }
 
 int TComponentPacker::SettingsIndex(const QObject& settings)
+{
+    // Checked against the entry's own copy: an object may have changed, or
+    // another one taken its address, since.
+    RecentSettings& recent = m_recentSettings[(quintptr(&settings) >> 4) % std::size(m_recentSettings)];
+    if (recent.object == &settings && SameWholeSettings(settings, *m_settings[size_t(recent.index)]))
+        return recent.index;
+    const int index = KeyedSettingsIndex(settings);
+    if (index >= 0)
+        recent = {&settings, index};
+    return index;
+}
+
+int TComponentPacker::KeyedSettingsIndex(const QObject& settings)
 {
     const QByteArray key = WholeSettingsKey(settings);
     if (key.isEmpty())
@@ -524,4 +555,5 @@ void TComponentPacker::Clear()
     m_textIndex.clear();
     m_settings.clear();
     m_settingsIndex.clear();
+    std::fill(std::begin(m_recentSettings), std::end(m_recentSettings), RecentSettings{});
 }

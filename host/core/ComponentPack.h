@@ -31,6 +31,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -63,10 +64,17 @@ struct TPackedChildren {
 // Values packed instead of an object's own.
 class TPackSubstitutes {
 public:
+    // Indices (QMetaProperty::propertyIndex, below 64) of the only
+    // properties Substitute is asked about.
+    explicit TPackSubstitutes(std::initializer_list<int> indices);
     virtual ~TPackSubstitutes() = default;
+    bool Covers(int index) const { return index >= 0 && index < 64 && (m_indices >> index & 1); }
     // True, with Value set (TPlainValue::Set...), when the plain property
     // Fact of Object is packed as Value instead of what Object holds.
     virtual bool Substitute(const QObject& object, const TPublishedProperty& fact, TPlainValue& value) const = 0;
+
+private:
+    quint64 m_indices = 0;
 };
 
 class TComponentPacker {
@@ -101,6 +109,7 @@ private:
     int TextIndex(const QString& text);
     // -1 when Settings are not shared whole (WholeSettings.h) or the table is full.
     int SettingsIndex(const QObject& settings);
+    int KeyedSettingsIndex(const QObject& settings);
 
     QList<const QMetaObject*> m_classes;
     QHash<const QMetaObject*, int> m_classIndex;
@@ -108,4 +117,11 @@ private:
     QHash<QString, int> m_textIndex;
     std::vector<std::unique_ptr<QObject>> m_settings;
     QHash<QByteArray, int> m_settingsIndex;
+    // The entries settings objects took last, by the object's address: the
+    // same object mostly holds the same settings from one copy to the next.
+    struct RecentSettings {
+        const QObject* object = nullptr;
+        int index = -1;
+    };
+    RecentSettings m_recentSettings[64];
 };

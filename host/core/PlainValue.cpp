@@ -1,6 +1,7 @@
 #include "host/core/PlainValue.h"
 #include "host/core/PropertyInfo.h"
 #include <QObject>
+#include <cmath>
 
 namespace {
 
@@ -21,7 +22,7 @@ void CallProperty(const TPublishedProperty& fact, QObject& object, QMetaObject::
 
 void TPlainValue::Prepare(const TPublishedProperty& fact)
 {
-    m_type = fact.property.metaType();
+    m_type = fact.type;
     m_size = fact.size;
     m_unsigned = fact.isUnsigned;
 }
@@ -51,6 +52,26 @@ void TPlainValue::Write(const TPublishedProperty& fact, QObject& object)
 {
     Prepare(fact);
     CallProperty(fact, object, QMetaObject::WriteProperty, MutableData());
+}
+
+bool TPlainValue::SameAs(const TPlainValue& other) const
+{
+    if (m_type != other.m_type)
+        return false;
+    switch (m_type.id()) {
+    case QMetaType::QString:
+        return m_text == other.m_text;
+    case QMetaType::QByteArray:
+        return m_binary == other.m_binary;
+    case QMetaType::Double:
+        return m_raw.d == other.m_raw.d && std::signbit(m_raw.d) == std::signbit(other.m_raw.d);
+    case QMetaType::Float:
+        return m_raw.f == other.m_raw.f && std::signbit(m_raw.f) == std::signbit(other.m_raw.f);
+    default:
+        // Integers, enumerations, sets and booleans, read into zeroed
+        // storage: equal values have equal bits.
+        return m_raw.i64 == other.m_raw.i64;
+    }
 }
 
 qint64 TPlainValue::Integer() const
@@ -83,6 +104,7 @@ double TPlainValue::Real() const
 void TPlainValue::SetReal(const TPublishedProperty& fact, double value)
 {
     Prepare(fact);
+    m_raw.i64 = 0;
     if (m_type.id() == QMetaType::Float)
         m_raw.f = float(value);
     else
@@ -92,6 +114,7 @@ void TPlainValue::SetReal(const TPublishedProperty& fact, double value)
 void TPlainValue::SetBoolean(const TPublishedProperty& fact, bool value)
 {
     Prepare(fact);
+    m_raw.i64 = 0;
     m_raw.b = value;
 }
 

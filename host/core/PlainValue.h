@@ -18,9 +18,13 @@ public:
     void Read(const TPublishedProperty& fact, const QObject& object);
     void Write(const TPublishedProperty& fact, QObject& object);
 
-    // The value as an object of the property's type (for QMetaType::equals).
+    // The value as an object of the property's type; no type before a
+    // value is read or set.
     const void* Data() const;
     QMetaType Type() const { return m_type; }
+    // True when Other is a value of the same type equal to this one; -0.0
+    // is not 0.0 and NaN equals nothing.
+    bool SameAs(const TPlainValue& other) const;
 
     // Integers, enumerations and sets, widened to 64 bits (sign kept for
     // signed types) and narrowed back to the property's size.

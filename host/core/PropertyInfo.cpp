@@ -59,7 +59,7 @@ const ClassFacts& FactsOf(const QMetaObject* meta)
                 || type.id() == QMetaType::UShort || type.id() == QMetaType::UChar;
             facts->facts.append({property, KindOf(property), IsStoredProperty(property), printEvent,
                                  declaring ? declaring->d.static_metacall : nullptr,
-                                 property.relativePropertyIndex(), index, int(type.sizeOf()), isUnsigned});
+                                 property.relativePropertyIndex(), index, type, int(type.sizeOf()), isUnsigned});
         }
         facts->alwaysStored = ClassInfoList(meta, "AlwaysStored");
         const int copy = meta->indexOfClassInfo("PreparedCopy");

@@ -29,6 +29,7 @@ struct TPublishedProperty {
     QMetaObject::Data::StaticMetacallFunction call;
     int localIndex;
     int index;  // property.propertyIndex(), which walks the class chain
+    QMetaType type;  // property.metaType(), likewise
     // A plain value's size in bytes and, for integers and enumerations,
     // whether its type is unsigned.
     int size;

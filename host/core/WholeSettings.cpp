@@ -1,6 +1,7 @@
 #include "host/core/WholeSettings.h"
 #include "host/canvas/Font.h"
 #include "host/core/Frame.h"
+#include <cstring>
 
 namespace {
 
@@ -52,6 +53,23 @@ QByteArray WholeSettingsKey(const QObject& object)
         Append(key, frame->Width());
     }
     return key;
+}
+
+bool SameWholeSettings(const QObject& a, const QObject& b)
+{
+    if (a.metaObject() != b.metaObject())
+        return false;
+    if (const TFont* font = AsFont(a))
+        return *font == *static_cast<const TFont*>(&b);
+    const TfrxFrame* x = AsFrame(a);
+    const TfrxFrame* y = AsFrame(b);
+    if (!x || !y)
+        return false;
+    // The width as its bytes, as in the key: -0.0 is not 0.0.
+    const double wx = x->Width();
+    const double wy = y->Width();
+    return x->Color() == y->Color() && x->Style() == y->Style() && x->Typ() == y->Typ()
+        && std::memcmp(&wx, &wy, sizeof wx) == 0;
 }
 
 std::unique_ptr<QObject> CopyWholeSettings(const QObject& object)

@@ -18,5 +18,9 @@ bool AssignWholeSettings(const QObject& from, QObject& to);
 // a class.
 QByteArray WholeSettingsKey(const QObject& object);
 
+// True when A and B are of one such class and hold the same settings: what
+// equal keys say, without making them.
+bool SameWholeSettings(const QObject& a, const QObject& b);
+
 // A copy of Object without parent when it is of such a class, else nullptr.
 std::unique_ptr<QObject> CopyWholeSettings(const QObject& object);

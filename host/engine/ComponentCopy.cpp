@@ -30,9 +30,26 @@ bool CopiedByPublishedPropertiesOnly(const TfrxComponent& root)
     return true;
 }
 
-int PropertyIndex(const QMetaObject& meta, const char* name)
+// Inherited properties keep their index in every subclass.
+int Left()
 {
-    return meta.indexOfProperty(name);
+    static const int index = TfrxComponent::staticMetaObject.indexOfProperty("Left");
+    return index;
+}
+int Top()
+{
+    static const int index = TfrxComponent::staticMetaObject.indexOfProperty("Top");
+    return index;
+}
+int Text()
+{
+    static const int index = TfrxMemoView::staticMetaObject.indexOfProperty("Text");
+    return index;
+}
+int AllowExpressions()
+{
+    static const int index = TfrxMemoView::staticMetaObject.indexOfProperty("AllowExpressions");
+    return index;
 }
 
 // What a copy made by CopyForPreparedPage and placed holds instead of its
@@ -40,26 +57,24 @@ int PropertyIndex(const QMetaObject& meta, const char* name)
 // expressions off.
 class PreparedCopyValues : public TPackSubstitutes {
 public:
-    PreparedCopyValues(const TfrxComponent& root, double left, double top) : m_root(root), m_left(left), m_top(top) {}
+    PreparedCopyValues(const TfrxComponent& root, double left, double top)
+        : TPackSubstitutes({Left(), Top(), Text(), AllowExpressions()}), m_root(root), m_left(left), m_top(top)
+    {
+    }
 
     bool Substitute(const QObject& object, const TPublishedProperty& fact, TPlainValue& value) const override
     {
-        // Inherited properties keep their index in every subclass.
-        static const int left = PropertyIndex(TfrxComponent::staticMetaObject, "Left");
-        static const int top = PropertyIndex(TfrxComponent::staticMetaObject, "Top");
-        static const int text = PropertyIndex(TfrxMemoView::staticMetaObject, "Text");
-        static const int allowExpressions = PropertyIndex(TfrxMemoView::staticMetaObject, "AllowExpressions");
         const int index = fact.index;
-        if (&object == &m_root && (index == left || index == top)) {
-            value.SetReal(fact, index == left ? m_left : m_top);
+        if (index == Left() || index == Top()) {
+            if (&object != &m_root)
+                return false;
+            value.SetReal(fact, index == Left() ? m_left : m_top);
             return true;
         }
-        if (index != text && index != allowExpressions)
-            return false;
         const auto* memo = qobject_cast<const TfrxMemoView*>(&object);
         if (!memo)
             return false;
-        if (index == text)
+        if (index == Text())
             value.SetText(fact, memo->DisplayText());
         else
             value.SetBoolean(fact, false);
