@@ -2,11 +2,12 @@
 // a record count, prepares it once without a window (the whole preparation's
 // time), once the earlier way (the whole report prepared, then the window:
 // PrepareForPreview and ShowPreparedReport), then opens it in the preview the
-// way `tabella preview` does and measures, in the same run: when the window showed, when its first page was
-// painted, how long the whole preparation under the window took, and how long
-// turning to a page takes (reading it back and drawing it at page width),
-// while the rest is prepared and after.  Offscreen unless QT_QPA_PLATFORM
-// says otherwise.
+// way `tabella preview` does and measures, in the same run: when the window
+// showed, when its first page was painted, how long the whole preparation
+// under the window took, and how long turning to a page takes (reading it
+// back and drawing it at page width), while the rest is prepared and after;
+// and checks that the pages drawn while preparing are drawn the same once
+// the preparation is over.  Offscreen unless QT_QPA_PLATFORM says otherwise.
 //
 //   bench_preview [--records 200000] [--variant table] [--turns 20] [--work DIR]
 
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <vector>
 
@@ -185,6 +187,12 @@ int main(int argc, char** argv)
         int pagesSeenWhilePreparing = 0;
         int finalPages = 0;
         int turn = 0;
+        // The pictures of the pages turned to while preparing (by a hash of
+        // their pixels, so that no picture is kept), drawn again at the end:
+        // a page must not change once it is shown.
+        auto pixels = [](const QImage& picture) { return qHashBits(picture.constBits(), picture.sizeInBytes()); };
+        std::map<int, size_t> earlyPictures;
+        int samePictures = 0;
         auto turnPage = [&](TPreviewWindow& w, std::vector<double>& into) {
             // Pages spread over what there is, so most are read back.
             const int index = int((qint64(++turn) * 7919) % w.PageCount());
@@ -192,8 +200,11 @@ int main(int argc, char** argv)
             one.start();
             w.SetPageIndex(index);
             w.PageView()->repaint();
-            if (w.PageView()->DrawnPage() == index)
-                into.push_back(one.nsecsElapsed() / 1e6);
+            if (w.PageView()->DrawnPage() != index)
+                return;
+            into.push_back(one.nsecsElapsed() / 1e6);
+            if (w.Preparing())
+                earlyPictures.emplace(index, pixels(w.PageView()->Picture()));
         };
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -211,6 +222,11 @@ int main(int argc, char** argv)
             if (int(turnsAfter.size()) < options.turns) {
                 turnPage(*w, turnsAfter);
                 return;
+            }
+            for (const auto& [index, picture] : earlyPictures) {
+                w->SetPageIndex(index);
+                w->PageView()->repaint();
+                samePictures += pixels(w->PageView()->Picture()) == picture ? 1 : 0;
             }
             finalPages = w->PageCount();
             w->accept();
@@ -241,7 +257,9 @@ int main(int argc, char** argv)
         line("pages seen while preparing:", QString::number(pagesSeenWhilePreparing));
         line("page turn while preparing:", turns(turnsWhilePreparing));
         line("page turn after:", turns(turnsAfter));
-        return finalPages == plainPages ? 0 : 1;
+        line("pages drawn while preparing, same after:",
+             QStringLiteral("%1 of %2").arg(samePictures).arg(earlyPictures.size()));
+        return finalPages == plainPages && samePictures == int(earlyPictures.size()) ? 0 : 1;
     } catch (const Exception& e) {
         std::fprintf(stderr, "bench_preview: %s\n", qPrintable(e.Message()));
         return 1;
