@@ -1,14 +1,21 @@
 // A report page (A4 at 96 pixels per inch, 793 x 1123) holding a 40 x 3 text
 // grid: 120 wrapped, centred texts and 160 lines, drawn to an image and to
-// PDF files.
+// PDF files.  And pages of word-wrapped notes (20 to 80 words in a 542-pixel
+// column, Times New Roman 10 pt): measured on an image canvas and drawn to
+// PDF by the canvas, beside the same notes drawn by QPainter's own wrapped
+// text output.
 
 #include "host/canvas/ImageCanvas.h"
 #include "host/canvas/PrinterCanvas.h"
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -97,6 +104,93 @@ void BM_PdfFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * pages);
 }
 BENCHMARK(BM_PdfFile)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+constexpr int kNotesWidth = 542;
+constexpr int kNotesPerPage = 12;
+
+// Note Index: 20 to 80 words of a small vocabulary, the same in every run.
+QString Note(int index)
+{
+    static const char* const words[] = {"reef",  "fish",   "swims", "near",  "coral",  "rocks", "feeds",
+                                        "on",    "small",  "crabs", "and",   "shrimp", "at",    "night",
+                                        "its",   "fins",   "are",   "bright", "yellow", "with", "blue",
+                                        "spots", "young",  "ones",  "hide",  "in",     "sea",   "grass",
+                                        "adults", "live",  "alone", "or",    "pairs",  "over",  "sandy"};
+    quint32 state = quint32(index) * 2654435761u + 1;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    QString note;
+    for (int i = 0, count = 20 + int(next() % 61); i < count; ++i) {
+        if (i > 0)
+            note += QLatin1Char(' ');
+        note += QLatin1String(words[next() % std::size(words)]);
+    }
+    return note + QLatin1Char('.');
+}
+
+// Notes measured on an image canvas (as a grown row is measured while a
+// report is prepared), the heights summed.
+void BM_NotesMeasured(benchmark::State& state)
+{
+    TImageCanvas canvas(10, 10);
+    canvas.Font()->SetName(QStringLiteral("Times New Roman"));
+    canvas.Font()->SetSize(10);
+    int note = 0;
+    long long height = 0;
+    for (auto _ : state)
+        height += canvas.TextHeightInWidth(Note(note++), kNotesWidth, DT_WORDBREAK);
+    benchmark::DoNotOptimize(height);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NotesMeasured)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: the canvas draws the notes; 1: QPainter's own wrapped text output
+// draws them on a bare PDF writer (the reference).  Pages of notes one under
+// another, a PDF file per iteration.
+void BM_NotesToPdf(benchmark::State& state)
+{
+    const bool raw = state.range(0) != 0;
+    const int pages = 20;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.pdf"));
+    for (auto _ : state) {
+        int note = 0;
+        if (raw) {
+            QPdfWriter writer(path);
+            writer.setResolution(96);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            QFont font(QStringLiteral("Times New Roman"));
+            font.setPixelSize(13);
+            painter.setFont(font);
+            for (int page = 0; page < pages; ++page) {
+                if (page > 0)
+                    writer.newPage();
+                for (int i = 0; i < kNotesPerPage; ++i)
+                    painter.drawText(QRect(kLeft, kTop + i * 86, kNotesWidth, 86), Qt::TextWordWrap, Note(note++));
+            }
+        } else {
+            TfrxPrinterCanvas canvas(path);
+            canvas.Brush()->SetStyle(bsClear);
+            canvas.Font()->SetName(QStringLiteral("Times New Roman"));
+            canvas.Font()->SetSize(10);
+            for (int page = 0; page < pages; ++page) {
+                if (page > 0)
+                    canvas.NewPage();
+                for (int i = 0; i < kNotesPerPage; ++i) {
+                    QRect rect(kLeft, kTop + i * 86, kNotesWidth, 86);
+                    canvas.DrawText(Note(note++), rect, DT_WORDBREAK);
+                }
+            }
+            canvas.EndDoc();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * pages * kNotesPerPage);
+}
+BENCHMARK(BM_NotesToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
