@@ -372,6 +372,11 @@ INSTANTIATE_TEST_SUITE_P(
                        QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. ТАК ГАУ Г. У А "
                                       "Съешь же ещё этих мягких французских булок, да выпей чаю."),
                        DT_CENTER, 190, true},
+        WrappedPdfCase{"FallbackFace", "Times New Roman", 10, 96,
+                       QStringLiteral("reef fish \u0561\u0562\u0563 swims near coral \u0564\u0565\u0566 rocks and "
+                                      "feeds on small crabs \u0567\u0568 and shrimp at night \u0569\u056A\u056B "
+                                      "its fins are bright yellow with blue spots"),
+                       DT_LEFT, 150, true},
         WrappedPdfCase{"MarksAndALongWord", "Arial", 10, 96,
                        QStringLiteral("cafe\u0301 re\u0301sume\u0301 nai\u0308ve a Supercalifragilisticexpialidocious "
                                       "word among short ones e\u0301 n\u0303 and so on to the end"),
