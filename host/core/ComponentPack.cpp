@@ -229,13 +229,16 @@ public:
         if (classIndex >= quint64(m_packer.m_classes.size()))
             Corrupt();
         const QMetaObject* meta = m_packer.m_classes[qsizetype(classIndex)];
-        TfrxComponent* object = TfrxClassRegistry::Create(QString::fromLatin1(meta->className()), owner);
+        TfrxComponent* object = m_packer.TakeRecycled(meta, owner);
+        const bool recycled = object != nullptr;
+        if (!object)
+            object = TfrxClassRegistry::Create(QString::fromLatin1(meta->className()), owner);
         if (!object)
             throw Exception(QStringLiteral("Cannot unpack an object: class %1 is not registered")
                                 .arg(QString::fromLatin1(meta->className())));
         m_objects.push_back(object);
         object->SetComponentState(csLoading, true);
-        Properties(*object, NewObjectValues(*object));
+        Properties(*object, NewObjectValues(*object), recycled);
         const quint64 definedSize = Unsigned();
         if (definedSize > quint64(m_bytes.size() - m_pos))
             Corrupt();
@@ -277,22 +280,29 @@ public:
     const std::vector<TfrxComponent*>& Objects() const { return m_objects; }
 
 private:
-    void Properties(QObject& object, const std::vector<TPlainValue>* defaults = nullptr)
+    // Recycled: Object was made before (Recycle) and takes a new object's
+    // values where none are packed.
+    void Properties(QObject& object, const std::vector<TPlainValue>* defaults = nullptr, bool recycled = false)
     {
         // As the writer packed them.
         quint64 leftOut = 0;
         if (defaults)
             Take(&leftOut, sizeof leftOut);
-        const auto events = [this](TfrxPrintEventHandlers& handlers) {
+        const auto events = [this, recycled](TfrxPrintEventHandlers& handlers) {
             if (Unsigned() != 0) {
                 handlers.SetOnBeforePrint(Text());
                 handlers.SetOnAfterPrint(Text());
+            } else if (recycled) {
+                handlers = TfrxPrintEventHandlers();
             }
         };
         VisitStoredProperties(object, events, [&](qsizetype i, const TPublishedProperty& fact) {
             // A new object holds the value already.
-            if (defaults && i < 64 && IsPlainKind(fact.kind) && (leftOut >> i & 1))
+            if (defaults && i < 64 && IsPlainKind(fact.kind) && (leftOut >> i & 1)) {
+                if (recycled)
+                    TPlainValue((*defaults)[size_t(i)]).Write(fact, object);
                 return;
+            }
             TPlainValue value;
             switch (fact.kind) {
             case PropertyKind::Persistent: {
@@ -314,6 +324,10 @@ private:
             case PropertyKind::ComponentRef: {
                 qint32 index = 0;
                 Take(&index, sizeof index);
+                if (index < 0 && recycled) {
+                    QObject* none = nullptr;
+                    fact.property.write(&object, QVariant(fact.property.metaType(), &none));
+                }
                 m_references.push_back({&object, fact.property, index});
                 return;
             }
@@ -547,8 +561,41 @@ void TComponentPacker::UnpackChildren(const TPackedChildren& children, TfrxCompo
     reader.Finish(children.shared);
 }
 
+namespace {
+// Objects kept for making again, at most.
+constexpr int kMaxRecycled = 4096;
+} // namespace
+
+void TComponentPacker::Recycle(TfrxComponent& root) const
+{
+    for (TfrxComponent* child : root.Objects()) {
+        if (m_recycledCount >= kMaxRecycled)
+            return;
+        if (!CopiedByPublishedProperties(child->metaObject()) || !NewObjectValues(*child)
+            || !child->Objects().isEmpty())
+            continue;
+        child->setParent(nullptr);
+        m_recycled[child->metaObject()].emplace_back(child);
+        ++m_recycledCount;
+    }
+}
+
+TfrxComponent* TComponentPacker::TakeRecycled(const QMetaObject* meta, TfrxComponent* owner) const
+{
+    const auto found = m_recycled.find(meta);
+    if (found == m_recycled.end() || found->second.empty())
+        return nullptr;
+    TfrxComponent* object = found->second.back().release();
+    found->second.pop_back();
+    --m_recycledCount;
+    object->setParent(owner);
+    return object;
+}
+
 void TComponentPacker::Clear()
 {
+    m_recycled.clear();
+    m_recycledCount = 0;
     m_classes.clear();
     m_classIndex.clear();
     m_texts.clear();

@@ -33,6 +33,7 @@
 #include <QString>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TfrxComponent;
@@ -97,6 +98,12 @@ public:
     // The trees of Children made as the last children of Parent; on an
     // error none of them is kept.
     void UnpackChildren(const TPackedChildren& children, TfrxComponent& parent) const;
+    // Takes the children of Root that a later Unpack may make again instead
+    // of new objects: objects copied by their published properties alone
+    // (CopiedByPublishedProperties) without children of their own; the
+    // others stay.  An object made again gets a new object's published
+    // values where the packed tree leaves them out.
+    void Recycle(TfrxComponent& root) const;
     // Forgets every table (the trees packed so far cannot be unpacked then).
     void Clear();
 
@@ -110,6 +117,8 @@ private:
     // -1 when Settings are not shared whole (WholeSettings.h) or the table is full.
     int SettingsIndex(const QObject& settings);
     int KeyedSettingsIndex(const QObject& settings);
+    // A recycled object of the class, now owned by Owner, or nullptr.
+    TfrxComponent* TakeRecycled(const QMetaObject* meta, TfrxComponent* owner) const;
 
     QList<const QMetaObject*> m_classes;
     QHash<const QMetaObject*, int> m_classIndex;
@@ -124,4 +133,7 @@ private:
         int index = -1;
     };
     RecentSettings m_recentSettings[64];
+    // Objects given back by Recycle, by class, to be made again.
+    mutable std::unordered_map<const QMetaObject*, std::vector<std::unique_ptr<TfrxComponent>>> m_recycled;
+    mutable int m_recycledCount = 0;
 };

@@ -140,8 +140,11 @@ TfrxPreparedPage* TfrxPreparedReport::ReadPage(int index) const
         throw Exception(QStringLiteral("Prepared page %1 cannot be read back").arg(index + 1));
     component.release();
     m_live.emplace_front(index, std::unique_ptr<TfrxPreparedPage>(page));
-    while (m_live.size() > size_t(kLivePages))
+    while (m_live.size() > size_t(kLivePages)) {
+        // Its objects are made again for the next pages read.
+        m_packer->Recycle(*m_live.back().second);
         m_live.pop_back();
+    }
     return page;
 }
 

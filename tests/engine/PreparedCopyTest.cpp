@@ -244,6 +244,69 @@ TEST_F(PreparedCopy, AskingForThePageBeingMadeChangesNoPage)
     EXPECT_EQ(SaveComponentToXml(*pages.Page(0)), shown);
 }
 
+// Pages read back make the objects of pages read long before again instead
+// of new ones: whatever those held, each page must read back as it was made,
+// in any order.
+TEST_F(PreparedCopy, ObjectsMadeAgainForLaterPagesKeepNothingOfTheirEarlierPage)
+{
+    const int pages = 3 * TfrxPreparedReport::kLivePages + 2;
+    // Odd pages set many values away from a new object's, even ones leave
+    // them as they are, so objects move between both kinds of page.
+    const auto make = [&](TfrxPreparedReport& prepared) {
+        for (int p = 0; p < pages; ++p) {
+            TfrxPreparedPage* page = prepared.AddPage(*t.page);
+            for (int k = 0; k < 5; ++k) {
+                TfrxMemoView memo;
+                memo.SetBounds(10, 20, 100, 30);
+                memo.SetText(QStringLiteral("page %1 memo %2").arg(p).arg(k));
+                if (p % 2) {
+                    memo.SetName(QStringLiteral("Odd%1").arg(k));
+                    memo.SetColor(clYellow);
+                    memo.SetHAlign(haRight);
+                    memo.SetWordWrap(false);
+                    memo.SetParentFont(false);
+                    memo.Font()->SetStyle(TFontStyles(fsBold));
+                    memo.Frame()->SetTyp(TfrxFrameTypes(ftLeft));
+                    memo.SetOnAfterPrint(QStringLiteral("OddAfter"));
+                    memo.SetVisible(k != 2);
+                }
+                prepared.AddObject(*page, memo, k, p);
+            }
+            TfrxPictureView picture;
+            if (p % 2)
+                picture.SetPictureData(PngBytes());
+            prepared.AddObject(*page, picture, 0, 0);
+            TStepView step;
+            step.SetName(p % 2 ? QStringLiteral("Step") : QString());
+            step.CurrentPart = p;
+            prepared.AddObject(*page, step, 0, 0);
+        }
+    };
+    std::vector<QByteArray> expected;
+    for (int p = 0; p < pages; ++p) {
+        // Each page as the first one read, from objects made new.
+        TfrxPreparedReport fresh;
+        make(fresh);
+        expected.push_back(SaveComponentToXml(*fresh.Page(p)));
+    }
+    TfrxPreparedReport prepared;
+    make(prepared);
+    std::vector<int> order;
+    for (int p = 0; p < pages; ++p)
+        order.push_back(p);
+    for (int p = pages - 1; p >= 0; --p)
+        order.push_back(p);
+    for (int p : {0, pages / 2, 1, pages - 2, 3, 0})
+        order.push_back(p);
+    for (int p : order) {
+        const TfrxPreparedPage* page = prepared.Page(p);
+        ASSERT_EQ(SaveComponentToXml(*page), expected[size_t(p)]) << p;
+        const auto* picture = qobject_cast<const TfrxPictureView*>(page->Views()[5]);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Image().isNull(), p % 2 == 0) << p;
+    }
+}
+
 } // namespace
 
 #include "PreparedCopyTest.moc"
