@@ -8,6 +8,7 @@
 #include "table/CurrentReport.h"
 #include "table/EventArguments.h"
 #include "table/TableViewError.h"
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <limits>
 
@@ -295,7 +296,28 @@ double TfrxCustomTableView::SplitPart()
     if (m_repeatMode->Enabled() && CopiesHaveOwnHeights())
         return OwnHeightsSplitPart();
     ++m_currentPart;
-    return Height() - PartsHeight(PageRowsHeld());
+    const int held = PageRowsHeld();
+    if (m_repeatMode->Enabled())
+        KeepCopyRange(held);
+    return Height() - PartsHeight(held);
+}
+
+void TfrxCustomTableView::KeepCopyRange(int held)
+{
+    // The engine keeps a split part only when something of it fits; one that
+    // held no page row was never stored, so the part after it goes on from
+    // the same copy.
+    if (!m_lastSplitEmpty)
+        m_firstCopy = FirstCopyWithin(qint64(m_firstCopy) + m_copyCount);
+    // Counted as the part will draw them: the same layout and page events,
+    // from the part's first copy.
+    const QScopedValueRollback<int> index(m_tableIndex, m_firstCopy);
+    const QScopedValueRollback<int> row(m_currentTableRow);
+    const QScopedValueRollback<int> column(m_currentTableColumn);
+    LayOutPart(false);
+    m_copyCount = m_tableIndex - m_firstCopy;
+    m_lastSplitEmpty = held == 0;
+    m_copyRangeKnown = true;
 }
 
 int TfrxCustomTableView::PageRowsHeld() const
@@ -353,8 +375,13 @@ int TfrxCustomTableView::SumCounts(int part) const
     qint64 sum = 0;
     for (int p = 0; p < part && p < counts.size(); ++p)
         sum += counts[p];
+    return FirstCopyWithin(sum);
+}
+
+int TfrxCustomTableView::FirstCopyWithin(qint64 first) const
+{
     // The copy numbers of a part stay ints however many parts came before.
-    return int(std::min<qint64>(sum, std::numeric_limits<int>::max() - MaxCopiesPerPart()));
+    return int(std::min<qint64>(first, std::numeric_limits<int>::max() - MaxCopiesPerPart()));
 }
 
 int TfrxCustomTableView::MaxCopiesPerPart() const
@@ -436,17 +463,23 @@ void TfrxCustomTableView::DrawPart()
         return;
     }
     const int part = PartIndex();
-    const int start = SumCounts(part);
+    const int start = HasCopyRange() ? FirstCopyWithin(m_firstCopy) : SumCounts(part);
     m_tableIndex = start;
+    LayOutPart(true);
+    // Parts stored without their range take their start from these counts.
+    StoreCount(part, m_tableIndex - start);
+}
+
+void TfrxCustomTableView::LayOutPart(bool draw)
+{
     TTableRepeatDirection direction = rdVertical;
     int columns = 0;
     int rows = 0;
     GetPageLayout(direction, columns, rows);
     if (direction == rdVertical)
-        LayOutCopies(rdVertical, columns, rows);
+        LayOutCopies(rdVertical, columns, rows, draw);
     else
-        LayOutCopies(rdHorizontal, rows, columns);
-    StoreCount(part, m_tableIndex - start);
+        LayOutCopies(rdHorizontal, rows, columns, draw);
 }
 
 namespace {
@@ -468,7 +501,7 @@ struct CopyEdges {
 };
 } // namespace
 
-void TfrxCustomTableView::LayOutCopies(TTableRepeatDirection direction, int lines, int defaultCount)
+void TfrxCustomTableView::LayOutCopies(TTableRepeatDirection direction, int lines, int defaultCount, bool draw)
 {
     // Vertical: each line is a page column, its copies run down; the step
     // across is the sum of the columns.  Horizontal: each line is a page
@@ -496,9 +529,11 @@ void TfrxCustomTableView::LayOutCopies(TTableRepeatDirection direction, int line
             copyIndex = j;
             if (AllRecordsDrawn() || drawn >= maxCopies)
                 return;
-            CopyEdges copy = line;
-            vertical ? copy.MoveDown(j * stepY) : copy.MoveRight(j * stepX);
-            DrawCopy(Round(copy.left), Round(copy.top), Round(copy.right) + 1, Round(copy.bottom) + 1);
+            if (draw) {
+                CopyEdges copy = line;
+                vertical ? copy.MoveDown(j * stepY) : copy.MoveRight(j * stepX);
+                DrawCopy(Round(copy.left), Round(copy.top), Round(copy.right) + 1, Round(copy.bottom) + 1);
+            }
             ++m_tableIndex;
         }
     }

@@ -121,7 +121,8 @@ public:
     double PageWidth() const;
     // The shared state of this table's parts.
     TTableViewDrawState& DrawState() const;
-    // Copies drawn by the parts before Part, as far as they were drawn.
+    // Copies drawn by the parts before Part, as far as they were drawn: the
+    // first copy of a part that was stored without its range.
     int SumCounts(int part) const;
     // The most copies one part draws: kMaxPartCopies, or fewer so that
     // their cells stay within kMaxCells, one at least.
@@ -145,8 +146,14 @@ public:
     // measure with its own values, one copy below the other; a split part
     // holds the copies FirstCopy .. FirstCopy + CopyCount - 1 that fit whole.
     virtual bool CopiesHaveOwnHeights() const { return false; }
+    // A split part of a repeated table holds the copies FirstCopy ..
+    // FirstCopy + CopyCount - 1, worked out when it is split off, so that it
+    // draws them whatever order the parts are drawn in.  A part read from a
+    // prepared report stored without them (HasCopyRange false) starts where
+    // the parts drawn before it ended.
     int FirstCopy() const { return m_firstCopy; }
     int CopyCount() const { return m_copyCount; }
+    bool HasCopyRange() const { return m_currentPart >= 0 && (m_copyRangeKnown || CopiesHaveOwnHeights()); }
     // The heights measured for the height asked for; none before that.
     const TCopyHeights* CopyHeights() const { return m_copyHeights.get(); }
 
@@ -171,10 +178,13 @@ protected:
     void DrawCopy(int left, int top, int right, int bottom);
     // The copies of the current part, laid out down or across the page.
     void DrawPart();
+    // The current part's copies from TableIndex on, after the page layout
+    // events; drawn, or only counted (TableIndex ends past the last one).
+    void LayOutPart(bool draw);
     // Lines of copies (page columns when vertical, page rows when
     // horizontal), each of DefaultCount copies unless the page event of the
     // line says otherwise.
-    void LayOutCopies(TTableRepeatDirection direction, int lines, int defaultCount);
+    void LayOutCopies(TTableRepeatDirection direction, int lines, int defaultCount, bool draw);
     // Page columns of copies across the page width (at least one).
     int CopiesAcross() const;
     // Raises a page event whose last argument is a count, and reads it back.
@@ -189,6 +199,10 @@ private:
     void CopyRows(int copy, std::vector<double>& rows);
     // MeasureCopyRows for Copy, TableIndex left as it was.
     void MeasureRowsOf(int copy, std::vector<double>& rows);
+    // A first copy kept low enough that the copy numbers of a part stay ints.
+    int FirstCopyWithin(qint64 first) const;
+    // The range of the part just split off, which holds Held page rows.
+    void KeepCopyRange(int held);
     double OwnHeightsCalcHeight();
     double OwnHeightsSplitPart();
     void DrawOwnHeightPart();
@@ -220,5 +234,6 @@ private:
     int m_firstCopy = 0;
     int m_copyCount = 0;
     bool m_lastSplitEmpty = false; // the split before held no copy
+    bool m_copyRangeKnown = false;  // worked out at the split or read with the part
     std::shared_ptr<const TCopyHeights> m_copyHeights;
 };

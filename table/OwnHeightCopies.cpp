@@ -181,8 +181,8 @@ void TfrxCustomTableView::DrawOwnHeightPart()
 
 void TfrxCustomTableView::DefineCopyRange(TFiler& filer)
 {
-    // Only a split part of such a table has a range to keep.
-    const bool stored = CopiesHaveOwnHeights() && m_currentPart >= 0;
+    // Only a split part has a range to keep.
+    const bool stored = HasCopyRange();
     const auto readCount = [](TReader& reader, const char* what) {
         const qsizetype offset = reader.Position();
         const int value = reader.ReadInteger();
@@ -191,7 +191,10 @@ void TfrxCustomTableView::DefineCopyRange(TFiler& filer)
         return value;
     };
     filer.DefineProperty(
-        QStringLiteral("FirstCopy"), [this, readCount](TReader& r) { m_firstCopy = readCount(r, "first copy"); },
+        QStringLiteral("FirstCopy"), [this, readCount](TReader& r) {
+            m_firstCopy = readCount(r, "first copy");
+            m_copyRangeKnown = true;
+        },
         [this](TWriter& w) { w.WriteInteger(m_firstCopy); }, stored);
     filer.DefineProperty(
         QStringLiteral("CopyCount"), [this, readCount](TReader& r) { m_copyCount = readCount(r, "copy count"); },
@@ -203,5 +206,6 @@ void TfrxCustomTableView::ForgetCopyRange()
     m_firstCopy = 0;
     m_copyCount = 0;
     m_lastSplitEmpty = false;
+    m_copyRangeKnown = false;
     m_copyHeights.reset();
 }

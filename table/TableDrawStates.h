@@ -1,9 +1,10 @@
 #pragma once
 // What the stored parts of one printed table drew.  Every part of a split
-// table is a separate object restored from the prepared report; a part's
-// first copy follows from how many copies the parts before it drew, which
-// is only known while they are drawn.  The parts share their state under
-// the key (report identity, table name).
+// table is a separate object restored from the prepared report.  A part
+// keeps its own first copy since it is split off (FirstCopy); one read from
+// a prepared report stored without it starts after the copies the parts
+// before it drew, which is only known once they are drawn.  The parts share
+// their state under the key (report identity, table name).
 
 #include <QList>
 #include <QString>

@@ -380,10 +380,12 @@ TEST_F(richGroupedListing, OffOrIgnoredTheCopiesKeepTheDesignHeight)
         copy->PrepareForPrint();
         copy->FetchData();
         EXPECT_DOUBLE_EQ(copy->CalcHeight(), copy->PartsHeight(copy->PartRowCount()));
-        // A split keeps whole design-height copies and stores no copy range.
+        // A split keeps whole design-height copies; its range starts at the
+        // first copy as any split part's does.
         copy->SetHeight(65);
         EXPECT_DOUBLE_EQ(copy->SplitPart(), 5);
-        EXPECT_FALSE(DefinedNames(WriteDefinedProperties(*copy)).contains(QStringLiteral("FirstCopy")));
+        EXPECT_TRUE(copy->HasCopyRange());
+        EXPECT_EQ(copy->FirstCopy(), 0);
         delete copy;
     }
     // Applied, the same records need far more than their design height.
@@ -476,3 +478,62 @@ TEST_F(richGroupedListing, AStoredCopyRangeIsCheckedWhenReadAndDrawn)
     EXPECT_EQ(table->FirstCopy(), 1000);
     EXPECT_TRUE(names().isEmpty());
 }
+
+namespace {
+
+// A repeated formatted table shows the same picture on every page whatever
+// order the pages are drawn in (the preview going straight to a page, a
+// page range printed or exported): its copies, the top lines of values
+// continuing a merged run, a run carried over a page break, group numbers.
+TEST_F(richGroupedListing, EveryPageIsTheSamePictureWhateverOrderThePagesAreDrawnIn)
+{
+    const struct {
+        const char* name;
+        bool grouped, repeatValue;
+        int pageColumns;
+    } cases[] = {
+        {"grouped listing", true, false, 1},
+        {"grouped listing, the value again after a break", true, true, 1},
+        {"merged values, one page column", false, false, 1},
+        {"merged values, two page columns", false, false, 2},
+    };
+    // A fourth column numbers the category groups.
+    table->SetColumnCount(4);
+    table->SetColumnWidth(3, 50);
+    Cell(3, 0).Text = QStringLiteral("<COUNT,0>");
+    Cell(3, 0).Expression = true;
+    List(VariedRecords(200));
+    const auto pictures = [](const TfrxPreparedReport& prepared, bool lastFirst) {
+        std::vector<QImage> pages(std::size_t(prepared.PageCount()));
+        for (int i = 0; i < prepared.PageCount(); ++i) {
+            const int page = lastFirst ? prepared.PageCount() - 1 - i : i;
+            const QSize size = prepared.PagePixelSize(page, 1.0);
+            TImageCanvas canvas(size.width(), size.height());
+            prepared.DrawPage(page, canvas, 1.0, 0, 0);
+            pages[std::size_t(page)] = canvas.Image();
+        }
+        return pages;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A name of its own: nothing drawn for an earlier case counts.
+        table->SetName(QStringLiteral("Pictured%1").arg(&c - cases));
+        table->SetGroupedListing(c.grouped);
+        table->SetRepeatGroupValue(c.repeatValue);
+        table->RepeatMode()->SetTableColumnCount(c.pageColumns);
+        table->SetColumnWidth(2, c.pageColumns == 1 ? 300 : 100);
+        const auto prepared = PrepareReport(*report);
+        ASSERT_GE(prepared->PageCount(), 2);
+        const std::vector<QImage> lastFirst = pictures(*prepared, true);
+        const std::vector<QImage> inOrder = pictures(*prepared, false);
+        for (std::size_t page = 0; page < inOrder.size(); ++page)
+            EXPECT_TRUE(lastFirst[page] == inOrder[page]) << "page " << page;
+        // In order each name is drawn once, the group numbers up to the last.
+        const auto counts = Counts(DrawnTexts(*prepared));
+        for (const char* name : {"N0", "N100", "N199"})
+            EXPECT_EQ(counts.count(QLatin1String(name)) ? counts.at(QLatin1String(name)) : 0, 1) << name;
+        EXPECT_GE(counts.count(QStringLiteral("67")), 1u) << "the last group's number";
+    }
+}
+
+} // namespace

@@ -10,8 +10,19 @@
 #include "host/engine/ReportEngine.h"
 #include "host/export/TextRecordingCanvas.h"
 #include "host/base/Rounding.h"
+#include "host/export/PdfExport.h"
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <numeric>
 #include <set>
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -51,8 +62,52 @@ protected:
         return canvas.Image();
     }
 
+    // The texts a page draws, each with its baseline origin.
+    static QStringList DrawnTexts(const TfrxPreparedReport& prepared, int page)
+    {
+        const QSize size = prepared.PagePixelSize(page, 1.0);
+        TTextRecordingCanvas canvas(size.width(), size.height());
+        prepared.DrawPage(page, canvas, 1.0, 0, 0);
+        QStringList texts;
+        for (const TRecordedText& text : canvas.TakeTexts())
+            texts.append(QStringLiteral("%1,%2 %3").arg(text.position.x()).arg(text.position.y()).arg(text.text));
+        return texts;
+    }
+    // Every page's texts, the pages drawn from the last to the first.
+    static std::vector<QStringList> DrawnLastPageFirst(const TfrxPreparedReport& prepared)
+    {
+        std::vector<QStringList> pages(std::size_t(prepared.PageCount()));
+        for (int page = prepared.PageCount() - 1; page >= 0; --page)
+            pages[std::size_t(page)] = DrawnTexts(prepared, page);
+        return pages;
+    }
+
     int captured = 0;
 };
+
+// A stream of defined properties without the named integer property.
+QByteArray WithoutInteger(QByteArray bytes, const char* name)
+{
+    const QByteArray entry = char(qstrlen(name)) + QByteArray(name);
+    const qsizetype at = bytes.indexOf(entry);
+    if (at < 0)
+        return bytes;
+    const QByteArray value = bytes.mid(at + entry.size());
+    TReader reader(value);
+    reader.ReadInteger();
+    bytes.remove(at, entry.size() + reader.Position());
+    return bytes;
+}
+
+// The record numbers among drawn texts, in the order drawn.
+std::vector<int> RecordNumbers(const QString& texts)
+{
+    std::vector<int> numbers;
+    static const QRegularExpression number(QStringLiteral("№(\\d+)"));
+    for (auto match = number.globalMatch(texts); match.hasNext();)
+        numbers.push_back(match.next().captured(1).toInt());
+    return numbers;
+}
 
 // The engine prepares a copy of the report: the table in the designer keeps
 // no captured texts, part number or print height from a preview.
@@ -283,6 +338,137 @@ TEST_F(tablePreparedParts, ManyCopiesAreDrawnOnceEachFromSetsKeptOutOfMemory)
     TfrxPreparedReport loaded;
     loaded.LoadFromXml(prepared->SaveToXml());
     EXPECT_EQ(drawnTexts(loaded), expected) << "the stored parts carry every set";
+}
+
+// A part of a repeated table shows its own copies whatever order the pages
+// are drawn in: the preview going straight to a page, a page range printed
+// or exported, a stored prepared report read back.
+TEST_F(tablePreparedParts, EveryPageShowsItsOwnCopiesWhateverOrderThePagesAreDrawnIn)
+{
+    enum Events { kNone, kFewerRowsOnOddParts, kOddPartsAcross };
+    struct Case {
+        const char* name;
+        TTableRepeatDirection direction;
+        int tableColumns, tableRows; // 0: from the page width, from the part's height
+        double width;
+        Events events;
+        bool everyRecord; // the layout draws every record
+    };
+    const Case cases[] = {
+        {"down, two page columns", rdVertical, 2, 0, 200, kNone, true},
+        {"across, three a page row", rdHorizontal, 3, 0, 200, kNone, true},
+        {"down, page columns from the page width", rdVertical, 0, 0, 150, kNone, true},
+        {"down, fixed page rows", rdVertical, 2, 3, 200, kNone, false},
+        {"down, page rows from the page event", rdVertical, 2, 0, 200, kFewerRowsOnOddParts, false},
+        {"layout from the page event", rdVertical, 2, 0, 200, kOddPartsAcross, false},
+    };
+    On(QStringLiteral("Rows"), [](QVariantList& p) { p[3] = p[3].toInt() - p[1].toInt() % 2; });
+    On(QStringLiteral("Layout"), [](QVariantList& p) {
+        if (p[1].toInt() % 2)
+            p[2] = int(rdHorizontal);
+    });
+    TRecords records(90);
+    report->AddDataSet(&records);
+    table->SetDataSetName(QStringLiteral("Records"));
+    table->RepeatMode()->SetRecordCount(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A name of its own: no counts of an earlier case's drawing.
+        table->SetName(QStringLiteral("Order%1").arg(&c - cases));
+        table->SetWidth(c.width);
+        table->Columns().SetSize(0, c.width);
+        table->RepeatMode()->SetDirection(c.direction);
+        table->RepeatMode()->SetTableColumnCount(c.tableColumns);
+        table->RepeatMode()->SetTableRowCount(c.tableRows);
+        table->SetOnGetPageRowCount(c.events == kFewerRowsOnOddParts ? QStringLiteral("Rows") : QString());
+        table->SetOnGetPageLayout(c.events == kOddPartsAcross ? QStringLiteral("Layout") : QString());
+        captured = 0;
+        const auto prepared = PrepareReport(*report);
+        ASSERT_GE(prepared->PageCount(), 3);
+        const QByteArray xml = prepared->SaveToXml();
+
+        // Read back and drawn before anything else is.
+        TfrxPreparedReport loaded;
+        loaded.LoadFromXml(xml);
+        const std::vector<QStringList> loadedPages = DrawnLastPageFirst(loaded);
+        const std::vector<QStringList> lastFirst = DrawnLastPageFirst(*prepared);
+        std::vector<int> numbers;
+        for (int page = 0; page < prepared->PageCount(); ++page) {
+            SCOPED_TRACE(page);
+            const QStringList inOrder = DrawnTexts(*prepared, page);
+            const std::vector<int> onPage = RecordNumbers(inOrder.join(QLatin1Char(' ')));
+            EXPECT_FALSE(onPage.empty());
+            numbers.insert(numbers.end(), onPage.begin(), onPage.end());
+            EXPECT_EQ(lastFirst[std::size_t(page)], inOrder);
+            EXPECT_EQ(loadedPages[std::size_t(page)], inOrder);
+        }
+        // In order every copy drawn is the next record.
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            ASSERT_EQ(numbers[i], int(i) + 1);
+        }
+        if (c.everyRecord) {
+            EXPECT_EQ(int(numbers.size()), records.RecordCount());
+        }
+    }
+    report->RemoveDataSet(&records);
+}
+
+// A part stored without its copy range (a prepared report written before
+// parts kept one) starts after the copies the parts drawn before it drew.
+TEST_F(tablePreparedParts, PartsStoredWithoutTheirRangeGoOnFromThePartsDrawnBefore)
+{
+    table->SetName(QStringLiteral("Unranged"));
+    const auto prepared = PrepareReport(*report);
+    ASSERT_GE(prepared->PageCount(), 3);
+    QByteArray xml = prepared->SaveToXml();
+    int stripped = 0;
+    for (TfrxTableView* part : Parts(*prepared)) {
+        const QByteArray defined = WriteDefinedProperties(*part);
+        const QByteArray old = WithoutInteger(WithoutInteger(defined, "FirstCopy"), "CopyCount");
+        ASSERT_EQ(old.size(), defined.size() - 2 * 12) << "two names of 9 letters, two small integers";
+        ASSERT_TRUE(xml.contains(defined.toHex().toUpper()));
+        xml.replace(defined.toHex().toUpper(), old.toHex().toUpper());
+        ++stripped;
+    }
+    TfrxPreparedReport loaded;
+    loaded.LoadFromXml(xml);
+    for (TfrxTableView* part : Parts(loaded)) {
+        EXPECT_FALSE(part->HasCopyRange());
+    }
+    std::vector<int> numbers;
+    for (int page = 0; page < loaded.PageCount(); ++page) {
+        const std::vector<int> onPage = RecordNumbers(DrawnTexts(loaded, page).join(QLatin1Char(' ')));
+        numbers.insert(numbers.end(), onPage.begin(), onPage.end());
+    }
+    std::vector<int> expected(50);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(stripped, int(Parts(*prepared).size()));
+}
+
+// An exported page range draws only its pages: the last page alone shows
+// the records it shows in the preview.
+TEST_F(tablePreparedParts, APageRangeExportedShowsThePagesOwnRecords)
+{
+    table->SetName(QStringLiteral("Exported"));
+    const auto prepared = PrepareReport(*report);
+    const int last = prepared->PageCount() - 1;
+    ASSERT_GE(last, 2);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("last.pdf"));
+    ExportToPdf(*prepared, pdf, {}, last, last);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    ASSERT_EQ(pdftotext.exitCode(), 0);
+    std::vector<int> exported = RecordNumbers(QString::fromUtf8(pdftotext.readAllStandardOutput()));
+    std::vector<int> shown = RecordNumbers(DrawnTexts(*prepared, last).join(QLatin1Char(' ')));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 50);
+    std::sort(exported.begin(), exported.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(exported, shown);
 }
 
 } // namespace

@@ -227,16 +227,36 @@ TEST_F(tableRepeat, PageRowCountHandlersMoveTheStartOfLaterParts)
     }
 }
 
-TEST_F(tableRepeat, APartDrawnBeforeTheOnesAheadOfItStartsAtTheFirstCopy)
+// Each part knows its copies from the moment it is split off, the page row
+// counts its page event gives included; drawn first, a later part starts
+// at its own first copy.
+TEST_F(tableRepeat, APartDrawnBeforeTheOnesAheadOfItStartsAtItsOwnFirstCopy)
 {
-    table->SetName(QStringLiteral("OutOfOrder"));
-    table->RepeatMode()->SetRecordCount(8);
-    table->RepeatMode()->SetTableColumnCount(1);
-    auto parts = Print(100);
-    ASSERT_GE(parts.size(), 2u);
-    EXPECT_EQ(Draw(*parts[1]).front().tableIndex, 0);
-    EXPECT_EQ(Draw(*parts[0]).front().tableIndex, 0);
-    EXPECT_EQ(Draw(*parts[1]).front().tableIndex, 2);
+    On(QStringLiteral("Rows"), [](QVariantList& p) {
+        if (p[1].toInt() == 1)
+            p[3] = 1;
+    });
+    for (bool handler : {false, true}) {
+        SCOPED_TRACE(handler);
+        table->SetName(handler ? QStringLiteral("OutOfOrderCounted") : QStringLiteral("OutOfOrder"));
+        table->SetOnGetPageRowCount(handler ? QStringLiteral("Rows") : QString());
+        table->RepeatMode()->SetRecordCount(8);
+        table->RepeatMode()->SetTableColumnCount(1);
+        auto parts = Print(100); // two copies a part, one in part 1 with the handler
+        ASSERT_EQ(parts.size(), 4u);
+        const int firsts[] = {0, 2, handler ? 3 : 4, handler ? 5 : 6};
+        for (int part : {3, 1, 2, 0, 3}) {
+            SCOPED_TRACE(part);
+            const auto drawn = Draw(*parts[std::size_t(part)]);
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_EQ(drawn.front().tableIndex, firsts[part]);
+            EXPECT_EQ(int(drawn.size()), part == 1 && handler ? 1 : 2);
+            const auto* stored = static_cast<const TfrxCustomTableView*>(parts[std::size_t(part)].get());
+            EXPECT_TRUE(stored->HasCopyRange());
+            EXPECT_EQ(stored->FirstCopy(), firsts[part]);
+            EXPECT_EQ(stored->CopyCount(), int(drawn.size()));
+        }
+    }
 }
 
 TEST_F(tableRepeat, DrawStatesAreKeyedByReportAndExactName)
