@@ -335,18 +335,20 @@ double TfrxCustomTableView::PartsHeight(int count) const
 
 double TfrxCustomTableView::PageWidth() const
 {
-    // While a report is prepared its engine knows the page; a preview or an
-    // export draws after the engine has gone, and then the printable width
-    // of the report's first page (what an idle engine gives) or of the page
-    // this object stands on stands in.
+    // The page the object stands on: the design page while it is printed,
+    // the prepared page (with its design page's paper and margins) when a
+    // part is drawn, so that a part is laid out across the page as it was
+    // split, whenever and on whichever design page.  An object on no report
+    // page asks the report's engine, or takes the report's first page (what
+    // an idle engine gives).
+    if (auto* page = qobject_cast<TfrxReportPage*>(Page()))
+        return page->PrintableWidth();
     if (TfrxReport* report = CurrentReport()) {
         if (report->Engine())
             return report->EnginePageWidth();
         if (!report->Pages().isEmpty())
             return report->Pages().first()->PrintableWidth();
     }
-    if (auto* page = qobject_cast<TfrxReportPage*>(Page()))
-        return page->PrintableWidth();
     return 0;
 }
 

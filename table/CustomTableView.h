@@ -116,8 +116,8 @@ public:
     // copies each with the gap below it.  SplitPart keeps these for the part
     // and the part draws these.
     int PageRowsHeld() const;
-    // The printable page width of the current report's engine (see PageWidth
-    // in the source for the fallbacks when no engine is running).
+    // The printable width of the page the object stands on (see PageWidth in
+    // the source for an object on no report page).
     double PageWidth() const;
     // The shared state of this table's parts.
     TTableViewDrawState& DrawState() const;

@@ -472,3 +472,42 @@ TEST_F(tablePreparedParts, APageRangeExportedShowsThePagesOwnRecords)
 }
 
 } // namespace
+
+namespace {
+
+// A table on a later design page of another width lays out as many copies
+// across as that page holds, while the report is prepared and when its
+// pages are drawn afterwards.
+TEST_F(tablePreparedParts, ATableOnAWiderLaterPageDrawsEveryRecordOnce)
+{
+    auto* wide = new TfrxReportPage(report.get());
+    wide->SetName(QStringLiteral("Wide"));
+    wide->SetDefaults();
+    wide->SetOrientation(poLandscape);
+    auto* title = new TfrxReportTitle(wide);
+    title->SetName(QStringLiteral("WideTitle"));
+    title->SetBounds(0, 0, 1000, 200);
+    auto* across = new TfrxTableView(title);
+    across->SetName(QStringLiteral("WideTable"));
+    SetUpSplittingTable(*title, *across);
+    across->RepeatMode()->SetTableColumnCount(0);
+    across->SetOnGetCellData(QStringLiteral("GetData"));
+    table->RepeatMode()->SetRecordCount(1);
+    TRecords records(90);
+    report->AddDataSet(&records);
+    across->SetDataSetName(QStringLiteral("Records"));
+    across->RepeatMode()->SetRecordCount(0);
+    const auto prepared = PrepareReport(*report);
+    report->RemoveDataSet(&records);
+    ASSERT_GE(prepared->PageCount(), 3);
+    std::vector<int> numbers;
+    for (int page = 1; page < prepared->PageCount(); ++page) {
+        const std::vector<int> onPage = RecordNumbers(DrawnTexts(*prepared, page).join(QLatin1Char(' ')));
+        numbers.insert(numbers.end(), onPage.begin(), onPage.end());
+    }
+    std::vector<int> expected(90);
+    std::iota(expected.begin(), expected.end(), 2); // after the one copy on the first page
+    EXPECT_EQ(numbers, expected);
+}
+
+} // namespace
