@@ -53,6 +53,13 @@ public:
     explicit TfrxRichTableView(TfrxComponent* owner = nullptr);
     ~TfrxRichTableView() override;
 
+    // Printed whole by itself, its prepared copy is packed straight from it;
+    // a subclass may hold more and says so for itself.
+    bool PackedAsItsPreparedCopy() const override
+    {
+        return metaObject() == &staticMetaObject && PrintedWholeByItself();
+    }
+
     // The grid's cells and segments.  Changing them through the mutable
     // accessor (or GetCell) is seen as a change of the model that prepared
     // copies share.

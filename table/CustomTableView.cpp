@@ -141,6 +141,12 @@ struct SharedCellValues : TSharedPrintState {
 };
 } // namespace
 
+bool TfrxCustomTableView::PrintedWholeByItself() const
+{
+    return StoresPrintState() && !IsDesigning() && !m_repeatMode->Enabled() && m_currentPart < 0
+        && !RowSample() && !ColumnSample();
+}
+
 bool TfrxCustomTableView::SharesValuesWithCopies() const
 {
     // Only the parts of a repeated table draw from one store of many sets;

@@ -158,6 +158,11 @@ public:
     const TCopyHeights* CopyHeights() const { return m_copyHeights.get(); }
 
 protected:
+    // A table printed once, whole, by itself: not repeated (no value sets
+    // shared among parts), not a split part, no samples, not a design
+    // object.  Its prepared copy is then what its stream makes, and the
+    // concrete classes may say so (PackedAsItsPreparedCopy).
+    bool PrintedWholeByItself() const;
     // The row heights copy TableIndex needs; by default the rows as they are.
     virtual void MeasureCopyRows(std::vector<double>& rows);
     // Draws one copy into the pixel rectangle; Right and Bottom are one past

@@ -30,6 +30,13 @@ public:
     explicit TfrxTableView(TfrxComponent* owner = nullptr);
     ~TfrxTableView() override;
 
+    // Printed whole by itself, its prepared copy is packed straight from it;
+    // a subclass may hold more and says so for itself.
+    bool PackedAsItsPreparedCopy() const override
+    {
+        return metaObject() == &staticMetaObject && PrintedWholeByItself();
+    }
+
     TfrxHAlign HAlign() const { return m_hAlign; }
     void SetHAlign(TfrxHAlign value) { m_hAlign = value; }
     TfrxVAlign VAlign() const { return m_vAlign; }

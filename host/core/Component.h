@@ -114,6 +114,12 @@ public:
     // object of the copied tree with its copy, after the stream copy: hands
     // over the shared print-time state.
     void CopyPrintStateTo(TfrxComponent& copy) const;
+    // True when a prepared copy of the object may be packed straight from
+    // it (ComponentCopy.h in host/engine): the copy, read from the object's
+    // stream and given its shared print-time state, writes back the same
+    // stream and shares the same state, so making it changes nothing.
+    // Classes copied by their published properties alone need not say so.
+    virtual bool PackedAsItsPreparedCopy() const { return false; }
 
     // The engine prepares a working copy of a report and leaves the design
     // objects alone (PreparationCopy.h in host/engine).  After a preparation

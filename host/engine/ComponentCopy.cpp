@@ -20,12 +20,12 @@ std::vector<TfrxComponent*> PreOrder(const TfrxComponent& root)
     return result;
 }
 
-bool CopiedByPublishedPropertiesOnly(const TfrxComponent& root)
+bool PackedStraight(const TfrxComponent& root)
 {
-    if (!CopiedByPublishedProperties(root.metaObject()))
+    if (!CopiedByPublishedProperties(root.metaObject()) && !root.PackedAsItsPreparedCopy())
         return false;
     for (const TfrxComponent* child : root.Objects())
-        if (!CopiedByPublishedPropertiesOnly(*child))
+        if (!PackedStraight(*child))
             return false;
     return true;
 }
@@ -111,16 +111,17 @@ TfrxComponent* CopyForPreparedPage(const TfrxComponent& source, TfrxComponent* o
     return copy;
 }
 
-void PackForPreparedPage(TComponentPacker& packer, const TfrxComponent& source, double left, double top,
+bool PackForPreparedPage(TComponentPacker& packer, const TfrxComponent& source, double left, double top,
                          TfrxComponent& owner, TPackedChildren& into)
 {
-    if (CopiedByPublishedPropertiesOnly(source)) {
+    if (PackedStraight(source)) {
         const PreparedCopyValues values(source, left, top);
         packer.PackChild(source, into, &values);
-        return;
+        return true;
     }
     const std::unique_ptr<TfrxComponent> copy(CopyForPreparedPage(source, &owner));
     copy->SetLeft(left);
     copy->SetTop(top);
     packer.PackChild(*copy, into);
+    return false;
 }

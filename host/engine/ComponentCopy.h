@@ -15,8 +15,9 @@ TfrxComponent* CopyForPreparedPage(const TfrxComponent& source, TfrxComponent* o
 
 // Packs into Into what CopyForPreparedPage would make of Source, placed at
 // (Left, Top) of the page.  Where every object of Source's tree is copied by
-// its published properties alone (CopiedByPublishedProperties) the copy is
-// packed straight from Source, without being made; otherwise it is made
-// under Owner (the page), packed and deleted.
-void PackForPreparedPage(TComponentPacker& packer, const TfrxComponent& source, double left, double top,
+// its published properties alone (CopiedByPublishedProperties) or says its
+// copy is what it writes itself (PackedAsItsPreparedCopy), the copy is packed
+// straight from Source, without being made, and true is returned; otherwise
+// it is made under Owner (the page), packed and deleted.
+bool PackForPreparedPage(TComponentPacker& packer, const TfrxComponent& source, double left, double top,
                          TfrxComponent& owner, TPackedChildren& into);

@@ -8,7 +8,10 @@
 #include "host/core/Band.h"
 #include "host/canvas/ImageCanvas.h"
 #include "host/core/Filer.h"
+#include "host/core/ComponentPack.h"
 #include "host/core/PreparedCopy.h"
+#include "host/core/Registry.h"
+#include "host/core/ReportFile.h"
 #include "host/engine/ComponentCopy.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
@@ -16,6 +19,7 @@
 #include "host/export/HtmlExport.h"
 #include "host/export/RtfExport.h"
 #include "host/export/XlsxExport.h"
+#include "table/TableView.h"
 #include "tests/export/ExportReaders.h"
 
 #include <QFile>
@@ -552,3 +556,143 @@ TEST_F(richTableGrids, CopiesDrawnInTurnFromTheSharedModelLookAsWithModelsOfThei
         EXPECT_EQ(Drawn(copy), inTurn[i]);
     }
 }
+
+// ---------------------------------------------------------------- copies packed straight from the table
+
+namespace {
+
+// A formatted table subclass that says nothing of how it is copied.
+class TQuietRichTable : public TfrxRichTableView {
+    Q_OBJECT
+public:
+    explicit TQuietRichTable(TfrxComponent* owner = nullptr) : TfrxRichTableView(owner) {}
+};
+
+// What one way of packing a prepared copy left.
+struct PackedCopy {
+    QByteArray bytes;
+    std::vector<std::pair<int, std::shared_ptr<TSharedPrintState>>> shared;
+};
+
+} // namespace
+
+TEST_F(richTableGrids, ATablePackedStraightFromItsPrintIsByteForByteItsLiveCopyPacked)
+{
+    TfrxClassRegistry::Register<TQuietRichTable>();
+    SetScript(QStringLiteral("procedure GetData(Sender: TfrxTableView; ACellColumn, ACellRow: Integer; "
+                             "var ACellText: String);\nbegin\n  ACellText := 'r' + IntToStr(ACellRow);\nend;\n"
+                             "begin\nend."));
+    const auto print = [](TfrxCustomTableView& t) {
+        t.PrepareForPrint();
+        t.FetchData();
+        t.SetHeight(t.CalcHeight());
+    };
+    const auto grown = [&]() -> TfrxCustomTableView* {
+        // A cell that grows to a long text, an own font, events named.
+        Cell(0, 1).Text = QStringLiteral("a long note that wraps over several lines of its cell");
+        Cell(0, 1).WordWrap = true;
+        Cell(0, 1).Expandable = true;
+        table->SetStretchMode(smMaxHeight);
+        table->SetParentFont(false);
+        table->Font()->SetSize(13);
+        table->SetOnBeforePrint(QStringLiteral("TableBefore"));
+        print(*table);
+        return table;
+    };
+    const struct {
+        const char* what;
+        std::function<TfrxCustomTableView*()> make;
+        bool straight;
+    } cases[] = {
+        {"formatted table printed, a row grown to its text", grown, true},
+        {"formatted table never printed: no part number of a print", [&] { return table; }, false},
+        {"text table printed with its data from the script", [&]() -> TfrxCustomTableView* {
+             auto* text = new TfrxTableView(band);
+             text->SetName(QStringLiteral("Table1"));
+             text->SetBounds(10, 100, 200, 40);
+             text->SetColumnCount(2);
+             text->SetRowCount(2);
+             text->SetOnGetCellData(QStringLiteral("GetData"));
+             print(*text);
+             return text;
+         }, true},
+        {"repeated table: its parts share the value sets", [&]() -> TfrxCustomTableView* {
+             table->RepeatMode()->SetEnabled(true);
+             table->RepeatMode()->SetRecordCount(3);
+             print(*table);
+             return table;
+         }, false},
+        {"a split part", [&]() -> TfrxCustomTableView* {
+             print(*table);
+             table->SplitPart();
+             return table;
+         }, false},
+        {"rows taken from a sample", [&]() -> TfrxCustomTableView* {
+             auto* sample = new TfrxRichTableView(band);
+             sample->SetName(QStringLiteral("Sample"));
+             sample->SetRowCount(2);
+             table->SetRowSample(sample);
+             print(*table);
+             return table;
+         }, false},
+        {"design object", [&]() -> TfrxCustomTableView* {
+             table->SetDesigning(true);
+             return table;
+         }, false},
+        {"subclass without a copy rule of its own", [&]() -> TfrxCustomTableView* {
+             auto* quiet = new TQuietRichTable(band);
+             quiet->SetName(QStringLiteral("Quiet"));
+             print(*quiet);
+             return quiet;
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on a table as the fixture made it.
+        const QByteArray fresh = SaveComponentToXml(*table);
+        TfrxCustomTableView* source = c.make();
+        TfrxPreparedPage page;
+
+        TComponentPacker livePacker;
+        TPackedChildren live;
+        {
+            const std::unique_ptr<TfrxComponent> copy(CopyForPreparedPage(*source, &page));
+            copy->SetLeft(7.5);
+            copy->SetTop(-0.0);
+            livePacker.PackChild(*copy, live);
+        }
+        TComponentPacker packer;
+        TPackedChildren straight;
+        EXPECT_EQ(PackForPreparedPage(packer, *source, 7.5, -0.0, page, straight), c.straight);
+        EXPECT_TRUE(page.Objects().isEmpty());
+        EXPECT_EQ(straight.bytes, live.bytes);
+        ASSERT_EQ(straight.shared.size(), live.shared.size());
+        for (size_t i = 0; i < live.shared.size(); ++i) {
+            EXPECT_EQ(straight.shared[i].first, live.shared[i].first);
+            if (c.straight) {
+                EXPECT_EQ(straight.shared[i].second, live.shared[i].second) << "the same shared state";
+            }
+        }
+
+        // Read back, the straight copy is the live one and draws as it does.
+        packer.UnpackChildren(straight, page);
+        ASSERT_EQ(page.Objects().size(), 1);
+        const std::unique_ptr<TfrxComponent> unpacked(page.Objects().front());
+        const std::unique_ptr<TfrxComponent> copy(CopyForPreparedPage(*source, nullptr));
+        copy->SetLeft(7.5);
+        copy->SetTop(-0.0);
+        EXPECT_EQ(SaveComponentToXml(*unpacked), SaveComponentToXml(*copy));
+        if (auto* rich = qobject_cast<TfrxRichTableView*>(unpacked.get())) {
+            EXPECT_EQ(Drawn(*rich), Drawn(*qobject_cast<TfrxRichTableView*>(copy.get())));
+        }
+
+        if (source != table)
+            delete source;
+        table->SetDesigning(false);
+        table->SetRowSample(nullptr);
+        delete table;
+        table = static_cast<TfrxRichTableView*>(LoadComponentFromXml(fresh, band));
+    }
+}
+
+#include "RichTableExportTest.moc"
