@@ -366,6 +366,11 @@ void TCanvas::PaintTextLine(int x, int top, const TTextLine& line)
     const QFontMetrics& metrics = Metrics();
     if (const std::optional<QColor> background = OpaqueBackground())
         FillPixels(QRect(x, top, line.width, metrics.height()), *background);
+    // A PDF or printer engine writes its whole state out again when text
+    // (a pen) follows a fill (no pen); text is not filled with the brush,
+    // so without one that state leaves out the fill colour.
+    if (IsVector() && m_painter->brush().style() != Qt::NoBrush)
+        m_painter->setBrush(Qt::NoBrush);
     m_painter->setPen(ToQColor(m_font->Color()));
     if (!line.glyphs.isEmpty()) {
         const QPointF origin = QPointF(x, top + metrics.ascent()) + line.glyphsShift;

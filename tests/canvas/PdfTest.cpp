@@ -6,6 +6,7 @@
 #include "host/base/Errors.h"
 #include "host/canvas/PrinterCanvas.h"
 #include "host/canvas/TextLayout.h"
+#include <QFile>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -287,6 +288,80 @@ TEST_F(canvasPdf, DottedLinesKeepTheirPattern)
     for (int x = 0; x < 20; ++x)
         row += FromQColor(page.pixelColor(x, 10)) == clBlack ? u'#' : u'.';
     EXPECT_EQ(row.toStdString(), "###...###...###...##");
+}
+
+// The decompressed streams of a PDF that draw text (its page contents).
+QList<QByteArray> TextContentStreams(const QString& pdfPath)
+{
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QList<QByteArray> streams;
+    for (qsizetype at = bytes.indexOf("stream\n"); at >= 0; at = bytes.indexOf("stream\n", at)) {
+        at += 7;
+        const qsizetype end = bytes.indexOf("endstream", at);
+        if (end < 0)
+            break;
+        // qUncompress wants the zlib data behind a big-endian size hint.
+        QByteArray packed("\x00\x10\x00\x00", 4);
+        packed += bytes.mid(at, end - at);
+        const QByteArray content = qUncompress(packed);
+        if (content.contains("BT\n"))
+            streams.append(content);
+        at = end + 9;
+    }
+    return streams;
+}
+
+// Rows of a listing: a filled background, a rule and a coloured text each.
+// The text takes the font's colour and its background the brush's; the
+// page sets no fill colour that nothing is filled with.
+TEST_F(canvasPdf, TextBetweenFillsKeepsItsColoursWithoutUnusedFillColours)
+{
+    constexpr int kRows = 30;
+    {
+        TfrxPrinterCanvas canvas(PdfPath());
+        canvas.Font()->SetName(QStringLiteral("Arial"));
+        canvas.Font()->SetSize(14);
+        canvas.Font()->SetColor(clRed);
+        canvas.Brush()->SetColor(RGBColor(0xE0, 0xE0, 0xE0));
+        for (int row = 0; row < kRows; ++row) {
+            const int top = 10 + row * 30;
+            canvas.FillRect(10, top, 400, top + 28);
+            canvas.MoveTo(10, top + 29);
+            canvas.LineTo(400, top + 29);
+            QRect rect(20, top, 380, 28);
+            canvas.DrawText(QStringLiteral("Row %1 WWWW").arg(row), rect, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+        }
+    }
+    const QList<QByteArray> streams = TextContentStreams(PdfPath());
+    ASSERT_EQ(streams.size(), 1);
+    EXPECT_EQ(streams[0].count("BT\n"), kRows);
+    // A colour is set for each fill (background, rule, text background)
+    // and for the text itself, not once more when the text follows a fill.
+    EXPECT_LE(streams[0].count(" scn\n"), 4 * kRows);
+
+    const QImage page = RenderFirstPage(PdfPath());
+    ASSERT_FALSE(page.isNull());
+    for (int row = 0; row < kRows; ++row) {
+        const int top = 10 + row * 30;
+        int red = 0;
+        int other = 0;
+        for (int y = top + 1; y < top + 27; ++y)
+            for (int x = 20; x < 390; ++x) {
+                const TColor pixel = FromQColor(page.pixelColor(x, y));
+                red += pixel == clRed;
+                other += pixel != clRed && pixel != RGBColor(0xE0, 0xE0, 0xE0);
+            }
+        EXPECT_GT(red, 50) << "row " << row;
+        EXPECT_EQ(other, 0) << "row " << row;
+        for (int x = 10; x < 400; x += 50)
+            EXPECT_EQ(FromQColor(page.pixelColor(x, top + 29)), clBlack) << "rule of row " << row << " at " << x;
+    }
+    const QString text = RunTool(QStringLiteral("pdftotext"), {PdfPath(), QStringLiteral("-")});
+    for (int row = 0; row < kRows; ++row)
+        EXPECT_TRUE(text.contains(QStringLiteral("Row %1 WWWW").arg(row))) << row;
 }
 
 // A word-wrapped text on the printer canvas lands as its lines drawn one by
