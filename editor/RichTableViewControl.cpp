@@ -25,13 +25,6 @@ const QString kCellNotFound = QStringLiteral("Ячейка не найдена")
 // The stored form of a grid's model, on any manager that owns its size lists.
 void DefineGridProperties(TFiler& filer, TRichTableViewCellManager& manager)
 {
-    // Each stored name is read by a run of its own: before the segments and
-    // cells the grid follows the sizes read so far, and those read then
-    // replace what it built.
-    if (filer.IsReader()) {
-        manager.SetColumnCount(manager.Columns().Count());
-        manager.SetRowCount(manager.Rows().Count());
-    }
     // Sizes that would make more cells than a report table may have are
     // refused before the grid is built from them.
     const auto sizes = [&filer](const QString& name, TCellSizeList& list, const TCellSizeList& other) {
@@ -54,6 +47,12 @@ void DefineGridProperties(TFiler& filer, TRichTableViewCellManager& manager)
     };
     sizes(QStringLiteral("Columns"), manager.Columns(), manager.Rows());
     sizes(QStringLiteral("Rows"), manager.Rows(), manager.Columns());
+    // Before the segments and cells the grid follows the sizes read, and
+    // the segments and cells read then replace what it built.
+    if (filer.IsReader()) {
+        manager.SetColumnCount(manager.Columns().Count());
+        manager.SetRowCount(manager.Rows().Count());
+    }
     DefineBordersAndCells(filer, manager);
 }
 

@@ -158,10 +158,10 @@ void TfrxRichTableView::AdoptPrintState(const std::shared_ptr<TSharedPrintState>
 void TfrxRichTableView::DefineProperties(TFiler& filer)
 {
     TfrxCustomTableView::DefineProperties(filer);
-    // Each stored name is read by a run of this chain of its own, so the
-    // grid follows the sizes read so far before every one: by "Borders" it
-    // has the stored counts, and the stored segments and cells replace the
-    // ones it was built with.  A prepared copy being read leaves the step
+    // The chain reads the stored names in their order (Filer.h), the base
+    // classes' first, so here the grid follows the sizes read: by "Borders"
+    // it has the stored counts, and the stored segments and cells replace
+    // the ones it was built with.  A prepared copy being read leaves the step
     // until it is needed: its model usually comes shared, not stored.
     const bool preparedCopy = PreparedCopyInProgress();
     if (filer.IsReader()) {

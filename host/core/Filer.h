@@ -5,11 +5,13 @@
 //
 // Writing runs DefineProperties once and writes, for each property with
 // data, its name and then whatever its writer procedure writes (one value or
-// a sequence of values).  Reading meets the stored names one by one and runs
-// DefineProperties once per name; the definition of that exact name reads
-// its values, and must consume exactly what its writer produced.  Code in
-// DefineProperties before the definitions therefore runs before every
-// property read.
+// a sequence of values).  Reading runs DefineProperties once for the stored
+// names in the order they were written: the definition of the next stored
+// name reads its values there, and must consume exactly what its writer
+// produced.  So code in DefineProperties between two definitions runs
+// after the values of the first were read and before those of the second,
+// as it ran between their writing.  A name stored out of that order is
+// read by a run of DefineProperties of its own.
 
 #include "host/core/ComponentStream.h"
 

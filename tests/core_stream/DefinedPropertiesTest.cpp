@@ -50,8 +50,8 @@ TEST(CoreStreamDefinedProperties, ReadBackIntoAFreshObjectAndWrittenAgainIdentic
     ASSERT_EQ(target.Items.Count(), 2);
     EXPECT_EQ(target.Items.Item(0)->Text, QStringLiteral("cell"));
     EXPECT_EQ(target.Items.Item(0)->Column, 2);
-    // DefineProperties runs once for every name read, and only then.
-    EXPECT_EQ(target.DefineCalls, 5);
+    // One run of DefineProperties reads the names stored in its order.
+    EXPECT_EQ(target.DefineCalls, 1);
     EXPECT_EQ(WriteDefinedProperties(target), bytes);
 }
 
@@ -69,6 +69,62 @@ TEST(CoreStreamDefinedProperties, AbsentPropertiesAndEmptyInputLeaveValuesAlone)
     EXPECT_EQ(object.Count, 9);
     EXPECT_TRUE(object.Flag);
     EXPECT_EQ(object.Sizes, QList<double>{1.0});
+}
+
+// "First" and "Second", with code between their definitions that notes
+// the value of "First" it sees.
+class TOrderedObject : public TPersistent {
+public:
+    int First = 0;
+    int Second = 0;
+    QList<int> FirstSeen;
+    int DefineCalls = 0;
+
+    void DefineProperties(TFiler& filer) override
+    {
+        ++DefineCalls;
+        filer.DefineProperty(
+            QStringLiteral("First"), [this](TReader& reader) { First = reader.ReadInteger(); },
+            [this](TWriter& writer) { writer.WriteInteger(First); }, true);
+        FirstSeen.append(First);
+        filer.DefineProperty(
+            QStringLiteral("Second"), [this](TReader& reader) { Second = reader.ReadInteger(); },
+            [this](TWriter& writer) { writer.WriteInteger(Second); }, true);
+    }
+};
+
+struct OrderCase {
+    const char* description;
+    QByteArray bytes;
+    int first;
+    int second;
+    int defineCalls;
+    QList<int> firstSeen;
+};
+
+// Code between two definitions runs after the first's values were read and
+// before the second's, as between their writing; names stored in another
+// order, or twice, are still all read, each out-of-order one by a run of
+// its own.
+TEST(CoreStreamDefinedProperties, NamesAreReadInTheirStoredOrderByOneRun)
+{
+    const OrderCase cases[] = {
+        {"definition order", Name("First") + Bytes({2, 7}) + Name("Second") + Bytes({2, 8, 0}), 7, 8, 1, {7}},
+        {"only the second", Name("Second") + Bytes({2, 8, 0}), 0, 8, 1, {0}},
+        {"reversed", Name("Second") + Bytes({2, 8}) + Name("First") + Bytes({2, 7, 0}), 7, 8, 2, {0, 7}},
+        {"stored twice", Name("First") + Bytes({2, 7}) + Name("First") + Bytes({2, 9}) + Name("Second")
+             + Bytes({2, 8, 0}),
+         9, 8, 3, {7, 9, 9}},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        TOrderedObject object;
+        ReadDefinedProperties(object, c.bytes);
+        EXPECT_EQ(object.First, c.first);
+        EXPECT_EQ(object.Second, c.second);
+        EXPECT_EQ(object.DefineCalls, c.defineCalls);
+        EXPECT_EQ(object.FirstSeen, c.firstSeen);
+    }
 }
 
 // Writes "Pair" as two integers and "Tail" as one, and reads back as many
