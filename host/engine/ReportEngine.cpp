@@ -430,15 +430,11 @@ void TfrxReportEngine::EndPage()
     // Page footers stand at the bottom of the printable area, the last band
     // lowest.
     double bottom = m_designPage->PrintableHeight();
-    for (auto it = m_pageFooters.rbegin(); it != m_pageFooters.rend(); ++it) {
-        const BandStateGuard guard(**it);
-        const MeasuredBand measured = Measure(**it);
-        if (measured.hidden)
-            continue;
-        bottom -= measured.height;
-        Place(measured, bottom);
-        AfterPrint(measured);
-    }
+    for (auto it = m_pageFooters.rbegin(); it != m_pageFooters.rend(); ++it)
+        PrintBand(**it, [&](MeasuredBand& measured) {
+            bottom -= measured.height;
+            Place(measured, bottom);
+        });
     if (m_options.progress)
         m_options.progress(m_target->PageCount());
     if (m_storeObjects) {
@@ -515,35 +511,38 @@ void TfrxReportEngine::AfterPrint(const MeasuredBand& band)
     Guarded(*band.band, [&] { RaisePrintEvent(*band.band, band.band->OnAfterPrint()); });
 }
 
-void TfrxReportEngine::PlaceAt(TfrxBand& band, double top)
+template <class PlaceMeasured>
+void TfrxReportEngine::PrintBand(TfrxBand& band, const PlaceMeasured& place)
 {
     const BandStateGuard guard(band);
-    const MeasuredBand measured = Measure(band);
+    MeasuredBand measured = Measure(band);
     if (measured.hidden)
         return;
-    Place(measured, top);
+    place(measured);
     AfterPrint(measured);
+}
+
+void TfrxReportEngine::PlaceAt(TfrxBand& band, double top)
+{
+    PrintBand(band, [&](MeasuredBand& measured) { Place(measured, top); });
 }
 
 void TfrxReportEngine::ShowBand(TfrxBand& band)
 {
     CheckCancel();
-    const BandStateGuard guard(band);
-    MeasuredBand measured = Measure(band);
-    if (measured.hidden)
-        return;
-    if (m_y + measured.height <= m_bottom) {
-        Place(measured, m_y);
-    } else if (band.AllowSplit()) {
-        Split(measured);
-    } else {
-        // A band taller than a whole page is placed on its own page and runs
-        // past the bottom; moving it on would never end.
-        if (m_y > m_bodyTop)
-            NewPage();
-        Place(measured, m_y);
-    }
-    AfterPrint(measured);
+    PrintBand(band, [&](MeasuredBand& measured) {
+        if (m_y + measured.height <= m_bottom) {
+            Place(measured, m_y);
+        } else if (band.AllowSplit()) {
+            Split(measured);
+        } else {
+            // A band taller than a whole page is placed on its own page and
+            // runs past the bottom; moving it on would never end.
+            if (m_y > m_bodyTop)
+                NewPage();
+            Place(measured, m_y);
+        }
+    });
 }
 
 void TfrxReportEngine::Split(MeasuredBand& band)

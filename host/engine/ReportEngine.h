@@ -87,6 +87,11 @@ private:
     // Runs the hooks of the band's visible objects and works out the band's
     // height and each object's.
     MeasuredBand Measure(TfrxBand& band);
+    // Every band printed: measured and, unless its OnBeforePrint or Visible
+    // hid it, placed by Place(MeasuredBand&), then its OnAfterPrint events;
+    // its objects get their state back afterwards (BandStateGuard).
+    template <class PlaceMeasured>
+    void PrintBand(TfrxBand& band, const PlaceMeasured& place);
     // A body band at the current position: placed, moved to the next page or
     // split over pages.
     void ShowBand(TfrxBand& band);
