@@ -132,9 +132,7 @@ const QList<TTextLine>& TCanvas::TextLines(const QString& text, int width, bool 
         // its lines are found from, and its lines drawn as text.
         const bool drawsShapes = m_painter && DrawsMeasuredGlyphs();
         QPaintDevice* device = m_painter ? m_painter->device() : nullptr;
-        const TLineMeasure measured = [&](const QString& line) {
-            return TTextLine{line, metrics.horizontalAdvance(line), nullptr};
-        };
+        const TLineMeasure measured = [&](const QString& line) { return MeasureTextLine(line, metrics); };
         const TLineMeasure shaped = [&](const QString& line) {
             return ShapeTextLine(line, m_qfont, device, metrics);
         };
@@ -388,10 +386,10 @@ void TCanvas::PaintTextLine(int x, int top, const TTextLine& line)
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
-    const int width = TextWidth(text);
+    const TTextLine line = MeasureTextLine(text, Metrics());
     if (m_painter)
-        PaintTextLine(x, y, TTextLine{text, width, nullptr});
-    m_penPos = QPoint(x + width, y);
+        PaintTextLine(x, y, line);
+    m_penPos = QPoint(x + line.width, y);
 }
 
 int TCanvas::TextWidth(const QString& text)

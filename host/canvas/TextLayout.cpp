@@ -260,9 +260,8 @@ void WrapShapedParagraph(const QString& paragraph, const QTextLine& shaped, cons
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
                                 bool wordBreak, bool singleLine)
 {
-    return BreakTextLines(text, metrics, width, wordBreak, singleLine, [&](const QString& line) {
-        return TTextLine{line, metrics.horizontalAdvance(line), nullptr};
-    });
+    return BreakTextLines(text, metrics, width, wordBreak, singleLine,
+                          [&](const QString& line) { return MeasureTextLine(line, metrics); });
 }
 
 QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics, int width,
@@ -301,11 +300,16 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
     return lines;
 }
 
+TTextLine MeasureTextLine(const QString& line, const QFontMetrics& metrics)
+{
+    return {line, metrics.horizontalAdvance(line)};
+}
+
 TTextLine ShapeTextLine(const QString& line, const QFont& font, QPaintDevice* device, const QFontMetrics& metrics)
 {
     // U+009C separates the variants of a text the metrics measure the first of.
     if (line.isEmpty() || font.underline() || font.strikeOut() || font.overline() || line.contains(QChar(0x9C)))
-        return {line, metrics.horizontalAdvance(line)};
+        return MeasureTextLine(line, metrics);
     auto shaped = std::make_shared<TShapedLine>(line, font, device);
     // The glyphs stay with the layout for drawing.
     shaped->layout.setCacheEnabled(true);
@@ -313,7 +317,7 @@ TTextLine ShapeTextLine(const QString& line, const QFont& font, QPaintDevice* de
     const QTextLine shapedLine = shaped->layout.createLine();
     shaped->layout.endLayout();
     if (shaped->layout.lineCount() != 1 || shapedLine.textLength() != line.size())
-        return {line, metrics.horizontalAdvance(line)};
+        return MeasureTextLine(line, metrics);
     shaped->ascent = shapedLine.ascent();
     const int width = qRound(shapedLine.horizontalAdvance());
     return {line, width, std::move(shaped)};

@@ -74,6 +74,8 @@ QList<TTextLine> BreakTextLines(const QString& text, const QFontMetrics& metrics
                                 bool wordBreak, bool singleLine, const TLineMeasure& whole,
                                 const TLineMeasure& wrapped, TLineDetail detail);
 
+// Line measured with Metrics, drawn as text.
+TTextLine MeasureTextLine(const QString& line, const QFontMetrics& metrics);
 // Line measured by shaping it with Font on Device, the shape kept for
 // drawing.  Text the painter's own text output would draw otherwise (a line
 // separator inside it, underlined or struck-out fonts, whose lines the
