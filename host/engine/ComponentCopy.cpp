@@ -30,26 +30,19 @@ bool PackedStraight(const TfrxComponent& root)
     return true;
 }
 
-// Inherited properties keep their index in every subclass.
-int Left()
+// The properties a prepared copy holds its own values of.  Inherited
+// properties keep their index in every subclass.
+struct CopyIndexes {
+    int left = TfrxComponent::staticMetaObject.indexOfProperty("Left");
+    int top = TfrxComponent::staticMetaObject.indexOfProperty("Top");
+    int text = TfrxMemoView::staticMetaObject.indexOfProperty("Text");
+    int allowExpressions = TfrxMemoView::staticMetaObject.indexOfProperty("AllowExpressions");
+};
+
+const CopyIndexes& Indexes()
 {
-    static const int index = TfrxComponent::staticMetaObject.indexOfProperty("Left");
-    return index;
-}
-int Top()
-{
-    static const int index = TfrxComponent::staticMetaObject.indexOfProperty("Top");
-    return index;
-}
-int Text()
-{
-    static const int index = TfrxMemoView::staticMetaObject.indexOfProperty("Text");
-    return index;
-}
-int AllowExpressions()
-{
-    static const int index = TfrxMemoView::staticMetaObject.indexOfProperty("AllowExpressions");
-    return index;
+    static const CopyIndexes indexes;
+    return indexes;
 }
 
 // What a copy made by CopyForPreparedPage and placed holds instead of its
@@ -58,23 +51,25 @@ int AllowExpressions()
 class PreparedCopyValues : public TPackSubstitutes {
 public:
     PreparedCopyValues(const TfrxComponent& root, double left, double top)
-        : TPackSubstitutes({Left(), Top(), Text(), AllowExpressions()}), m_root(root), m_left(left), m_top(top)
+        : TPackSubstitutes({Indexes().left, Indexes().top, Indexes().text, Indexes().allowExpressions}),
+          m_root(root), m_left(left), m_top(top)
     {
     }
 
     bool Substitute(const QObject& object, const TPublishedProperty& fact, TPlainValue& value) const override
     {
         const int index = fact.index;
-        if (index == Left() || index == Top()) {
+        const CopyIndexes& indexes = Indexes();
+        if (index == indexes.left || index == indexes.top) {
             if (&object != &m_root)
                 return false;
-            value.SetReal(fact, index == Left() ? m_left : m_top);
+            value.SetReal(fact, index == indexes.left ? m_left : m_top);
             return true;
         }
         const auto* memo = qobject_cast<const TfrxMemoView*>(&object);
         if (!memo)
             return false;
-        if (index == Text())
+        if (index == indexes.text)
             value.SetText(fact, memo->DisplayText());
         else
             value.SetBoolean(fact, false);
