@@ -2,54 +2,37 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 
-namespace {
-
-// Typed text counts once it is confirmed: Enter, or focus leaving the box
-// with the text changed since it was last shown or confirmed.
-template <class Box> void ReportEdits(Box* box)
+TEditedComboBox::TEditedComboBox(QWidget* parent) : QComboBox(parent)
 {
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    QObject::connect(box, &QComboBox::textActivated, box, [box](const QString&) { Q_EMIT box->ValueEdited(); });
-    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [box] {
-        if (box->lineEdit()->isModified()) {
-            box->lineEdit()->setModified(false);
-            Q_EMIT box->ValueEdited();
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Typed text counts once it is confirmed: Enter, or focus leaving the box
+    // with the text changed since it was last shown or confirmed.
+    connect(this, &QComboBox::textActivated, this, [this](const QString&) { Q_EMIT ValueEdited(); });
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (lineEdit()->isModified()) {
+            lineEdit()->setModified(false);
+            Q_EMIT ValueEdited();
         }
     });
 }
 
-void ShowText(QComboBox* box, const QString& text)
+void TEditedComboBox::ShowText(const QString& text)
 {
-    const QSignalBlocker blocker(box);
-    const int index = box->findText(text);
-    box->setCurrentIndex(index);
-    box->setEditText(text);
-    box->lineEdit()->setModified(false);
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(findText(text));
+    setEditText(text);
+    lineEdit()->setModified(false);
 }
 
-} // namespace
-
-TFontNameComboBox::TFontNameComboBox(QWidget* parent) : QComboBox(parent)
+TFontNameComboBox::TFontNameComboBox(QWidget* parent) : TEditedComboBox(parent)
 {
     addItems(QFontDatabase::families());
     setMaxVisibleItems(12);
-    ReportEdits(this);
 }
 
-void TFontNameComboBox::SetFontName(const QString& name)
-{
-    ShowText(this, name);
-}
-
-TFontSizeComboBox::TFontSizeComboBox(QWidget* parent) : QComboBox(parent)
+TFontSizeComboBox::TFontSizeComboBox(QWidget* parent) : TEditedComboBox(parent)
 {
     for (int size : {5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         addItem(QString::number(size));
-    ReportEdits(this);
-}
-
-void TFontSizeComboBox::SetSizeText(const QString& text)
-{
-    ShowText(this, text);
 }

@@ -6,26 +6,34 @@
 
 #include <QComboBox>
 
-class TFontNameComboBox : public QComboBox {
+// What the two boxes share: typed text taken, ValueEdited raised as above.
+class TEditedComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TEditedComboBox(QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void ValueEdited();
+
+protected:
+    // Shows Text (also one not in the list) without ValueEdited.
+    void ShowText(const QString& text);
+};
+
+class TFontNameComboBox : public TEditedComboBox {
     Q_OBJECT
 public:
     // The font families of the system, twelve shown when dropped down.
     explicit TFontNameComboBox(QWidget* parent = nullptr);
     // Shows Name (also one the system does not have) without ValueEdited.
-    void SetFontName(const QString& name);
-
-Q_SIGNALS:
-    void ValueEdited();
+    void SetFontName(const QString& name) { ShowText(name); }
 };
 
-class TFontSizeComboBox : public QComboBox {
+class TFontSizeComboBox : public TEditedComboBox {
     Q_OBJECT
 public:
     // The usual sizes in points, 5 to 72.
     explicit TFontSizeComboBox(QWidget* parent = nullptr);
     // Shows Text without ValueEdited.
-    void SetSizeText(const QString& text);
-
-Q_SIGNALS:
-    void ValueEdited();
+    void SetSizeText(const QString& text) { ShowText(text); }
 };
