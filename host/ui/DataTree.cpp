@@ -233,7 +233,7 @@ TfrxReportVariable* TDataTree::VariableAt(const QTreeWidgetItem* item) const
 namespace {
 void RequirePlainName(const TfrxReport& report, const QString& name, const TfrxComponent* renamed = nullptr)
 {
-    if (!IsValidTableName(name) || name.contains(QLatin1Char(' ')))
+    if (!IsValidTableName(name))
         throw Exception(QObject::tr("«%1» не годится в имена переменных: нужны буквы, цифры и _").arg(name));
     const TfrxComponent* other = report.FindObject(name);
     if (other && other != renamed)
