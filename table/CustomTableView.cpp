@@ -326,6 +326,37 @@ void TfrxCustomTableView::KeepCopyRange(int held)
     m_copyRangeKnown = true;
 }
 
+void TfrxCustomTableView::DefineCopyRange(TFiler& filer)
+{
+    // Only a split part has a range to keep.
+    const bool stored = HasCopyRange();
+    const auto readCount = [](TReader& reader, const char* what) {
+        const qsizetype offset = reader.Position();
+        const int value = reader.ReadInteger();
+        if (value < 0)
+            reader.RaiseAt(offset, QStringLiteral("the %1 of a table part cannot be %2").arg(QLatin1String(what)).arg(value));
+        return value;
+    };
+    filer.DefineProperty(
+        QStringLiteral("FirstCopy"), [this, readCount](TReader& r) {
+            m_firstCopy = readCount(r, "first copy");
+            m_copyRangeKnown = true;
+        },
+        [this](TWriter& w) { w.WriteInteger(m_firstCopy); }, stored);
+    filer.DefineProperty(
+        QStringLiteral("CopyCount"), [this, readCount](TReader& r) { m_copyCount = readCount(r, "copy count"); },
+        [this](TWriter& w) { w.WriteInteger(m_copyCount); }, stored);
+}
+
+void TfrxCustomTableView::ForgetCopyRange()
+{
+    m_firstCopy = 0;
+    m_copyCount = 0;
+    m_lastSplitEmpty = false;
+    m_copyRangeKnown = false;
+    m_copyHeights.reset();
+}
+
 int TfrxCustomTableView::PageRowsHeld() const
 {
     const double step = m_originalHeight + m_repeatMode->VerticalOffset();

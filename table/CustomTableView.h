@@ -208,13 +208,13 @@ private:
     int FirstCopyWithin(qint64 first) const;
     // The range of the part just split off, which holds Held page rows.
     void KeepCopyRange(int held);
+    void DefineCopyRange(TFiler& filer);
+    void ForgetCopyRange();
     double OwnHeightsCalcHeight();
     double OwnHeightsSplitPart();
     void DrawOwnHeightPart();
     // The page being filled has nothing above Room on it.
     bool RoomIsWholePage(double room) const;
-    void DefineCopyRange(TFiler& filer);
-    void ForgetCopyRange();
     bool StoresPrintState() const;
     bool SharesValuesWithCopies() const;
 
