@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -57,38 +59,50 @@ bool DirectlyBelow(const TExportGrid& above, const TExportGrid& below)
            above.top + above.Height() == below.top;
 }
 
+// The columns where a filled cell of the grid's first row has no top line
+// (a merged run going on).
+std::vector<int> CoveredTopColumns(const TExportGrid& grid)
+{
+    std::vector<int> covered;
+    for (const TGridCell& cell : grid.cells) {
+        if (cell.row != 0 || cell.fill == clNone)
+            continue;
+        for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
+            const bool topDrawn =
+                std::any_of(grid.segments.begin(), grid.segments.end(),
+                            [c](const TGridSegment& s) { return !s.vertical && s.row == 0 && s.column == c; });
+            if (!topDrawn)
+                covered.push_back(c);
+        }
+    }
+    return covered;
+}
+
 // A copy is drawn over the copies before it: where a filled cell of its first
-// row has no top line (a merged run going on), its fill covers the bottom
-// line of the copy drawn right above it.  The exported grids leave that line
-// out too, so a merged run shows as one block as it does on the page.
+// row has no top line, its fill covers the bottom line of the copy drawn
+// right above it.  The exported grids leave that line out too, so a merged
+// run shows as one block as it does on the page.
 void DropCoveredCopyEdges(std::vector<TExportGrid>& grids)
 {
-    for (size_t j = 1; j < grids.size(); ++j) {
+    // The grids before the one looked at, by where their bottom line starts:
+    // only those can lie right above it.
+    std::map<std::pair<double, double>, std::vector<size_t>> endingAt;
+    for (size_t j = 0; j < grids.size(); ++j) {
         const TExportGrid& below = grids[j];
-        std::vector<int> covered;
-        for (const TGridCell& cell : below.cells) {
-            if (cell.row != 0 || cell.fill == clNone)
-                continue;
-            for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
-                const bool topDrawn =
-                    std::any_of(below.segments.begin(), below.segments.end(),
-                                [c](const TGridSegment& s) { return !s.vertical && s.row == 0 && s.column == c; });
-                if (!topDrawn)
-                    covered.push_back(c);
+        const std::vector<int> covered = CoveredTopColumns(below);
+        const auto above = endingAt.find({below.left, below.top});
+        if (!covered.empty() && above != endingAt.end())
+            for (size_t i : above->second) {
+                TExportGrid& grid = grids[i];
+                if (!DirectlyBelow(grid, below))
+                    continue;
+                const int bottomRow = int(grid.rowHeights.size());
+                std::erase_if(grid.segments, [&](const TGridSegment& s) {
+                    return !s.vertical && s.row == bottomRow &&
+                           std::find(covered.begin(), covered.end(), s.column) != covered.end();
+                });
             }
-        }
-        if (covered.empty())
-            continue;
-        for (size_t i = 0; i < j; ++i) {
-            TExportGrid& above = grids[i];
-            if (!DirectlyBelow(above, below))
-                continue;
-            const int bottomRow = int(above.rowHeights.size());
-            std::erase_if(above.segments, [&](const TGridSegment& s) {
-                return !s.vertical && s.row == bottomRow &&
-                       std::find(covered.begin(), covered.end(), s.column) != covered.end();
-            });
-        }
+        endingAt[{below.left, below.top + below.Height()}].push_back(j);
     }
 }
 
