@@ -176,6 +176,23 @@ void TfrxRichTableView::RecordTableAt(int left, int top, int, int)
 
 void TfrxRichTableView::JoinRunCopies(std::vector<TExportGrid>& grids) const
 {
+    // A cell of Copy that goes on with a merged run ending at the stack's
+    // bottom row line (Offset) lengthens the run's cell instead.
+    const auto joinRun = [this](TExportGrid& stack, const TGridCell& cell, int copy, int offset) {
+        TCell* found = nullptr;
+        if (!Model().Cells().FindCell(cell.column, cell.row, found, cfVisible))
+            return false;
+        const auto& modelCell = static_cast<const TRichTableViewCell&>(*found);
+        if (!JoinsCopies(modelCell) || !ContinuesRun(copy, modelCell))
+            return false;
+        const auto head = std::find_if(stack.cells.begin(), stack.cells.end(), [&](const TGridCell& c) {
+            return c.column == cell.column && c.row + c.rowSpan == offset;
+        });
+        if (head == stack.cells.end())
+            return false;
+        head->rowSpan += cell.rowSpan;
+        return true;
+    };
     std::vector<TExportGrid> joined;
     for (size_t k = 0; k < grids.size(); ++k) {
         TExportGrid& grid = grids[k];
@@ -188,19 +205,8 @@ void TfrxRichTableView::JoinRunCopies(std::vector<TExportGrid>& grids) const
         stack->rowHeights.insert(stack->rowHeights.end(), grid.rowHeights.begin(), grid.rowHeights.end());
         const int copy = k < m_recordedCopies.size() ? m_recordedCopies[k] : -1;
         for (TGridCell& cell : grid.cells) {
-            TCell* found = nullptr;
-            if (Model().Cells().FindCell(cell.column, cell.row, found, cfVisible)) {
-                const auto& modelCell = static_cast<const TRichTableViewCell&>(*found);
-                if (JoinsCopies(modelCell) && ContinuesRun(copy, modelCell)) {
-                    const auto head = std::find_if(stack->cells.begin(), stack->cells.end(), [&](const TGridCell& c) {
-                        return c.column == cell.column && c.row + c.rowSpan == offset;
-                    });
-                    if (head != stack->cells.end()) {
-                        head->rowSpan += cell.rowSpan;
-                        continue;
-                    }
-                }
-            }
+            if (joinRun(*stack, cell, copy, offset))
+                continue;
             cell.row += offset;
             stack->cells.push_back(std::move(cell));
         }
