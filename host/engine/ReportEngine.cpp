@@ -36,6 +36,12 @@ template <class F> auto Guarded(const TfrxComponent& object, F&& f) -> decltype(
     }
 }
 
+// The print event Handler names of Object, its errors named as Object's.
+void RaiseGuarded(TfrxComponent& object, const QString& handler)
+{
+    Guarded(object, [&] { RaisePrintEvent(object, handler); });
+}
+
 bool UsesTotalPages(const TfrxReport& report)
 {
     const QString key = QStringLiteral("TotalPages#");
@@ -458,14 +464,14 @@ void TfrxReportEngine::CheckCancel() const
 
 TfrxReportEngine::MeasuredBand TfrxReportEngine::Measure(TfrxBand& band)
 {
-    Guarded(band, [&] { RaisePrintEvent(band, band.OnBeforePrint()); });
+    RaiseGuarded(band, band.OnBeforePrint());
     MeasuredBand result{&band, band.Height(), {}};
     if (!band.Visible()) {
         result.hidden = true;
         return result;
     }
     for (TfrxView* view : band.Views()) {
-        Guarded(*view, [&] { RaisePrintEvent(*view, view->OnBeforePrint()); });
+        RaiseGuarded(*view, view->OnBeforePrint());
         if (!view->Visible())
             continue;
         const double calculated = Guarded(*view, [&] {
@@ -507,8 +513,8 @@ void TfrxReportEngine::Place(const MeasuredBand& band, double top)
 void TfrxReportEngine::AfterPrint(const MeasuredBand& band)
 {
     for (const PlacedObject& object : band.objects)
-        Guarded(*object.view, [&] { RaisePrintEvent(*object.view, object.view->OnAfterPrint()); });
-    Guarded(*band.band, [&] { RaisePrintEvent(*band.band, band.band->OnAfterPrint()); });
+        RaiseGuarded(*object.view, object.view->OnAfterPrint());
+    RaiseGuarded(*band.band, band.band->OnAfterPrint());
 }
 
 template <class PlaceMeasured>
