@@ -42,7 +42,8 @@ public:
 
     // Text with every [expression] replaced by its value.  Engine variables
     // (Page#, TotalPages#, ...) come from the engine and the report's
-    // variables by their names ([Region]), the rest from the report's Calc; a bracket without its closing bracket stays as written.
+    // variables by their names ([Region]), the rest from the report's Calc;
+    // a bracket without its closing bracket stays as written.
     QString ExpandExpressions(const QString& text) const;
 
     // A field dropped on the memo in the designer replaces its text with
