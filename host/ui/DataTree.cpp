@@ -223,11 +223,16 @@ QTreeWidgetItem* TDataTree::VariablesItem() const
     return nullptr;
 }
 
+TfrxReportVariable* TDataTree::FindVariable(const QString& name) const
+{
+    return m_report ? m_report->FindVariable(name) : nullptr;
+}
+
 TfrxReportVariable* TDataTree::VariableAt(const QTreeWidgetItem* item) const
 {
-    if (!m_report || !item || item->data(0, kKindRole).toInt() != kVariableItem)
+    if (!item || item->data(0, kKindRole).toInt() != kVariableItem)
         return nullptr;
-    return m_report->FindVariable(item->data(0, kVariableRole).toString());
+    return FindVariable(item->data(0, kVariableRole).toString());
 }
 
 namespace {
@@ -253,7 +258,7 @@ TfrxReportVariable* TDataTree::AddVariable(const QString& name, const QString& v
 
 void TDataTree::SetVariableValue(const QString& name, const QString& value)
 {
-    if (TfrxReportVariable* variable = m_report ? m_report->FindVariable(name) : nullptr) {
+    if (TfrxReportVariable* variable = FindVariable(name)) {
         variable->SetValue(value);
         VariableChanged();
     }
@@ -261,7 +266,7 @@ void TDataTree::SetVariableValue(const QString& name, const QString& value)
 
 void TDataTree::RenameVariable(const QString& name, const QString& newName)
 {
-    TfrxReportVariable* variable = m_report ? m_report->FindVariable(name) : nullptr;
+    TfrxReportVariable* variable = FindVariable(name);
     if (!variable)
         return;
     RequirePlainName(*m_report, newName, variable);
@@ -271,7 +276,7 @@ void TDataTree::RenameVariable(const QString& name, const QString& newName)
 
 void TDataTree::RemoveVariable(const QString& name)
 {
-    if (TfrxReportVariable* variable = m_report ? m_report->FindVariable(name) : nullptr) {
+    if (TfrxReportVariable* variable = FindVariable(name)) {
         delete variable;
         VariableChanged();
     }

@@ -73,6 +73,8 @@ private:
     void FetchConnection(QTreeWidgetItem* item);
     void AddConnections();
     void AddVariables();
+    // The report's variable of that name; nullptr without one (or a report).
+    TfrxReportVariable* FindVariable(const QString& name) const;
     void VariableChanged();
     void VariableMenu(QTreeWidgetItem* item, const QPoint& at);
     void EditVariableValue(QTreeWidgetItem* item);
