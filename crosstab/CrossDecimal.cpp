@@ -20,6 +20,14 @@ std::optional<CrossInt128> TimesPowerOfTen(CrossInt128 value, int exponent)
 
 CrossInt128 Abs(CrossInt128 value) { return value < 0 ? -value : value; }
 
+// Steps over an optional sign at At; true for a minus.
+bool ReadSign(QStringView text, qsizetype& at)
+{
+    if (at >= text.size() || (text[at] != u'-' && text[at] != u'+'))
+        return false;
+    return text[at++] == u'-';
+}
+
 } // namespace
 
 CrossDecimal CrossDecimal::FromInteger(long long value) { return CrossDecimal(value, 0); }
@@ -30,9 +38,7 @@ std::optional<CrossDecimal> CrossDecimal::Parse(QStringView text)
     const qsizetype n = text.size();
     while (i < n && text[i] == u' ')
         ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
+    const bool negative = ReadSign(text, i);
     CrossInt128 mantissa = 0;
     int decimals = 0;
     int digits = 0;
@@ -56,9 +62,7 @@ std::optional<CrossDecimal> CrossDecimal::Parse(QStringView text)
         return std::nullopt;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == u'-' || text[i] == u'+'))
-            negativeExponent = text[i++] == u'-';
+        const bool negativeExponent = ReadSign(text, i);
         int exponent = 0;
         int exponentDigits = 0;
         for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, ++exponentDigits)
