@@ -63,6 +63,15 @@ protected:
         }
         return rows;
     }
+    // The cross-tab printed last on a prepared page; nullptr for none.
+    static TfrxCrossView* PrintedPart(const TfrxPreparedPage& printed)
+    {
+        TfrxCrossView* part = nullptr;
+        for (TfrxView* view : printed.Views())
+            if (auto* found = qobject_cast<TfrxCrossView*>(view))
+                part = found;
+        return part;
+    }
 
     std::unique_ptr<TfrxReport> report;
     TfrxReportPage* page = nullptr;
@@ -136,10 +145,7 @@ TEST_F(CrossViewFixture, PrintsTheDataSetAggregated)
     cross->SetCellFields(QStringLiteral("Length:sum"));
     const auto prepared = PrepareReport(*report);
     ASSERT_EQ(prepared->PageCount(), 1);
-    TfrxCrossView* part = nullptr;
-    for (TfrxView* view : prepared->Page(0)->Views())
-        if (auto* found = qobject_cast<TfrxCrossView*>(view))
-            part = found;
+    TfrxCrossView* part = PrintedPart(*prepared->Page(0));
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(RowTexts(*part), (QStringList{QStringLiteral("Category|Large|Small|Итого"),
                                             QStringLiteral("Eel||30|30"),
@@ -219,10 +225,7 @@ TEST_F(CrossViewFixture, HeaderAndTotalLooksReachThePrintedCellsThroughTheReport
         loaded.AddDataSet(fish.get());
         const auto prepared = PrepareReport(loaded);
         loaded.RemoveDataSet(fish.get());
-        TfrxCrossView* part = nullptr;
-        for (TfrxView* view : prepared->Page(0)->Views())
-            if (auto* found = qobject_cast<TfrxCrossView*>(view))
-                part = found;
+        TfrxCrossView* part = PrintedPart(*prepared->Page(0));
         ASSERT_NE(part, nullptr);
         const auto at = [&](int column, int row) {
             return qobject_cast<Cell*>(part->CellManager().GetCell(column, row, cfAny));
@@ -298,10 +301,7 @@ TEST_F(CrossViewFixture, NumbersGroupIntoClassesInTheOrderOfTheirBounds)
     cross->SetCellFields(QStringLiteral("Length:count"));
     cross->SetTotalRow(false);
     const auto prepared = PrepareReport(*report);
-    TfrxCrossView* part = nullptr;
-    for (TfrxView* view : prepared->Page(0)->Views())
-        if (auto* found = qobject_cast<TfrxCrossView*>(view))
-            part = found;
+    TfrxCrossView* part = PrintedPart(*prepared->Page(0));
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(RowTexts(*part), (QStringList{QStringLiteral("Category|0\u201350|50\u2013100|100\u2013150|Итого"),
                                             QStringLiteral("Eel|1|1||2"),
