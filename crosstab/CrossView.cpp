@@ -143,6 +143,7 @@ void TfrxCrossView::Assign(const TPersistent* source)
         m_cellFields = other->m_cellFields;
         m_totals = other->m_totals;
         m_layout = other->m_layout;
+        m_pageOrder = other->m_pageOrder;
         m_headerLook->Assign(other->m_headerLook);
         m_totalLook->Assign(other->m_totalLook);
     }

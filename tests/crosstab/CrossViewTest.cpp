@@ -1,6 +1,7 @@
 #include "../rich/RichTableTestSupport.h"
 #include "crosstab/CrossView.h"
 #include "host/canvas/ImageCanvas.h"
+#include "host/core/PropertyInfo.h"
 #include "host/core/ReportFile.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
@@ -115,6 +116,32 @@ TEST_F(CrossViewFixture, SettingsSurviveTheReportFile)
     EXPECT_DOUBLE_EQ(copy->MaxColumnWidth(), 150);
     EXPECT_EQ(copy->PageOrder(), poAcrossThenDown);
     EXPECT_EQ(copy->DataSetName(), QStringLiteral("Fish"));
+}
+
+// Assign copies every setting, each published value and both looks.
+TEST_F(CrossViewFixture, AssignCopiesEverySetting)
+{
+    cross->SetRowFields(QStringLiteral("Category:desc"));
+    cross->SetColumnFields(QStringLiteral("Length:data:25.5"));
+    cross->SetCellFields(QStringLiteral("Length:avg:0.0"));
+    cross->SetTotalRow(false);
+    cross->SetGrandTotal(false);
+    cross->SetTotalRowCaption(QStringLiteral("Всего"));
+    cross->SetHeaderColor(RGBColor(1, 2, 3));
+    cross->SetTotalColor(RGBColor(4, 5, 6));
+    cross->SetMinColumnWidth(40);
+    cross->SetCrossRowHeight(25);
+    cross->SetPageOrder(poAcrossThenDown);
+
+    TfrxCrossView copy;
+    copy.Assign(cross);
+    for (const QMetaProperty& property : PublishedProperties(&TfrxCrossView::staticMetaObject)) {
+        if (!IsPlainKind(KindOf(property)) || qstrcmp(property.name(), "Name") == 0)
+            continue;
+        EXPECT_EQ(property.read(&copy), property.read(cross)) << property.name();
+    }
+    EXPECT_EQ(copy.HeaderLook()->Look(), cross->HeaderLook()->Look());
+    EXPECT_EQ(copy.TotalLook()->Look(), cross->TotalLook()->Look());
 }
 
 TEST_F(CrossViewFixture, UnknownAggregatesAndSortOrdersAreRefused)
