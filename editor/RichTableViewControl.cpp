@@ -318,24 +318,25 @@ void TfrxRichTableViewControl::ChangeModel(Change&& change)
     update();
 }
 
-void TfrxRichTableViewControl::ClearSelectedText()
+template <typename Change>
+void TfrxRichTableViewControl::ChangeSelectedCells(Change&& change)
 {
     if (m_selectedCells->IsEmpty())
         return;
-    ChangeModel([this] {
+    ChangeModel([&] {
         for (TRichTableViewCell* cell : m_selectedCells->List())
-            cell->Clear(false);
+            change(*cell);
     });
+}
+
+void TfrxRichTableViewControl::ClearSelectedText()
+{
+    ChangeSelectedCells([](TRichTableViewCell& cell) { cell.Clear(false); });
 }
 
 void TfrxRichTableViewControl::ClearSelectedFormatting()
 {
-    if (m_selectedCells->IsEmpty())
-        return;
-    ChangeModel([this] {
-        for (TRichTableViewCell* cell : m_selectedCells->List())
-            cell->Clear(true);
-    });
+    ChangeSelectedCells([](TRichTableViewCell& cell) { cell.Clear(true); });
 }
 
 void TfrxRichTableViewControl::CopyToClipboard()
@@ -358,10 +359,7 @@ void TfrxRichTableViewControl::PasteFromClipboard()
     if (m_selectedCells->IsEmpty())
         return;
     const QString text = QApplication::clipboard()->text();
-    ChangeModel([this, &text] {
-        for (TRichTableViewCell* cell : m_selectedCells->List())
-            cell->Text = text;
-    });
+    ChangeSelectedCells([&text](TRichTableViewCell& cell) { cell.Text = text; });
 }
 
 // ---------------------------------------------------------------- structure

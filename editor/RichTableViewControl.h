@@ -190,6 +190,9 @@ private:
     // Runs Change between the model signals, then repaints.
     template <typename Change>
     void ChangeModel(Change&& change);
+    // ChangeModel over each selected cell; nothing when none is selected.
+    template <typename Change>
+    void ChangeSelectedCells(Change&& change);
     // The widget's font as the manager's default cell font.
     void TakeWidgetFont();
 
