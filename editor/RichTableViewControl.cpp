@@ -191,11 +191,16 @@ void TfrxRichTableViewControl::SelectOnly(const std::function<bool(const TCell&)
     update();
 }
 
-void TfrxRichTableViewControl::SelectRange(int firstColumn, int firstRow, int lastColumn, int lastRow)
+void TfrxRichTableViewControl::AddRange(int firstColumn, int firstRow, int lastColumn, int lastRow)
 {
     for (int column = firstColumn; column <= lastColumn; ++column)
         for (int row = firstRow; row <= lastRow; ++row)
             m_selectedCells->Select(GetCell(column, row), true, false);
+}
+
+void TfrxRichTableViewControl::SelectRange(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    AddRange(firstColumn, firstRow, lastColumn, lastRow);
     SelectionChanged();
     update();
 }
@@ -267,8 +272,9 @@ bool TfrxRichTableViewControl::SelectCellAt(int x, int y, bool toggle, bool rang
     m_selectedCells->Select(cell, !toggle, toggle);
     if (range && !m_selectedCells->IsEmpty()) {
         const TRichTableViewCell* anchor = m_selectedCells->First();
-        SelectRange(anchor->Column, anchor->Row, cell->Column, cell->Row);
+        AddRange(anchor->Column, anchor->Row, cell->Column, cell->Row);
     }
+    // One report for the click and its range.
     SelectionChanged();
     update();
     return true;

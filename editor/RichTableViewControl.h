@@ -183,6 +183,8 @@ private:
     // Adds the visible cells Wanted accepts, in collection order; no
     // notification, no repaint.
     void AddVisibleCells(const std::function<bool(const TCell&)>& wanted);
+    // SelectRange without the notification and the repaint.
+    void AddRange(int firstColumn, int firstRow, int lastColumn, int lastRow);
     // Clears, then selects the visible cells Wanted accepts, and reports.
     void SelectOnly(const std::function<bool(const TCell&)>& wanted);
     // The whole model from Source (counts, sizes, segments, cells, parameter sets).
