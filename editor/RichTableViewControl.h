@@ -187,8 +187,6 @@ private:
     void AddRange(int firstColumn, int firstRow, int lastColumn, int lastRow);
     // Clears, then selects the visible cells Wanted accepts, and reports.
     void SelectOnly(const std::function<bool(const TCell&)>& wanted);
-    // The whole model from Source (counts, sizes, segments, cells, parameter sets).
-    void ReplaceModel(const TRichTableViewCellManager& source);
     // Runs Change between the model signals, then repaints.
     template <typename Change>
     void ChangeModel(Change&& change);
