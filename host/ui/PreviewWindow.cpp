@@ -263,9 +263,7 @@ void TPreviewWindow::SetFinishedPages(int count)
         return;
     m_finishedPages = count;
     // Only the count and the navigation change: the page in view stays.
-    const QSignalBlocker blocker(m_pageBox);
-    m_pageBox->setMaximum(std::max(1, PageCount()));
-    m_pageCount->setText(tr(" из %1… ").arg(PageCount()));
+    ShowPageCount();
 }
 
 void TPreviewWindow::ShowTitle(const QString& title)
@@ -313,16 +311,22 @@ double TPreviewWindow::Scale() const
     return std::max(0.1, std::min(byWidth, byHeight));
 }
 
-void TPreviewWindow::UpdateView()
+void TPreviewWindow::ShowPageCount()
 {
     const int count = PageCount();
+    const QSignalBlocker blocker(m_pageBox);
+    m_pageBox->setMaximum(std::max(1, count));
+    m_pageCount->setText(m_preparing ? tr(" из %1… ").arg(count) : tr(" из %1 ").arg(count));
+}
+
+void TPreviewWindow::UpdateView()
+{
+    ShowPageCount();
     {
         const QSignalBlocker blocker(m_pageBox);
-        m_pageBox->setMaximum(std::max(1, count));
         m_pageBox->setValue(m_page + 1);
     }
-    m_pageCount->setText(m_preparing ? tr(" из %1… ").arg(count) : tr(" из %1 ").arg(count));
-    m_view->Show(count ? m_page : -1, Scale());
+    m_view->Show(PageCount() ? m_page : -1, Scale());
 }
 
 bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event)

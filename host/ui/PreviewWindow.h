@@ -105,6 +105,8 @@ private:
     // Writes the format (errors shown), says which files were written.
     bool Export(Format format, const QString& fileName, int dpi = kDefaultPngResolution);
     QStringList WriteFiles(Format format, const QString& fileName, int dpi) const;
+    // The page count and the page box's range (the page box tells no one).
+    void ShowPageCount();
     void UpdateView();
     // Ctrl + wheel zooms; the wheel at a page's end turns the page.  True
     // when the wheel was taken.
