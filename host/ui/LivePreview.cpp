@@ -1,5 +1,4 @@
 #include "host/ui/LivePreview.h"
-#include "host/canvas/ImageCanvas.h"
 #include "host/engine/HostInit.h"
 #include "host/engine/PreparedReport.h"
 #include "host/engine/ReportEngine.h"
@@ -84,14 +83,8 @@ QString TLivePreview::Run()
 
 void TLivePreview::OpenWindow(int pages)
 {
-    // The objects' drawing events run when a page is drawn: an error in one
-    // on the first page stops here, before a window on a half-drawn page
-    // opens.  Nothing is painted on a canvas of one pixel, but every event
-    // runs.  Later pages show their errors on the page.
-    {
-        TImageCanvas canvas(1, 1);
-        m_prepared->DrawPage(0, canvas, 1.0, 0, 0);
-    }
+    // Later pages show their drawing errors on the page.
+    RunFirstPageDrawingEvents(*m_prepared);
     m_progress->hide();
     m_window.emplace(*m_prepared, m_parent);
     m_window->SetReportFile(m_reportFile, m_title);

@@ -91,16 +91,16 @@ std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidge
         return progress.wasCanceled();
     };
     std::unique_ptr<TfrxPreparedReport> prepared = PrepareReport(report, options);
-    // The objects' drawing events run when a page is drawn: an error in one
-    // on the first page stops here, before a preview of a half-drawn page
-    // opens.  Nothing is painted on a canvas of one pixel, but every event
-    // runs.  Later pages are drawn as they are shown (a page that fails shows
-    // its error), so a long report opens at once.
-    if (prepared->PageCount() > 0 && !prepared->Cancelled()) {
-        TImageCanvas canvas(1, 1);
-        prepared->DrawPage(0, canvas, 1.0, 0, 0);
-    }
+    if (prepared->PageCount() > 0 && !prepared->Cancelled())
+        RunFirstPageDrawingEvents(*prepared);
     return prepared;
+}
+
+void RunFirstPageDrawingEvents(const TfrxPreparedReport& prepared)
+{
+    // Nothing is painted on a canvas of one pixel, but every event runs.
+    TImageCanvas canvas(1, 1);
+    prepared.DrawPage(0, canvas, 1.0, 0, 0);
 }
 
 QString PreviewReport(TfrxReport& report, QWidget* parent, const QString& title, const QString& reportFile)

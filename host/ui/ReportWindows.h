@@ -23,6 +23,10 @@ bool OpenDesigner(TfrxReport& report, QWidget* parent = nullptr, const QString& 
 // naming the object and the script line); a cancelled preparation returns
 // the pages made until then.
 std::unique_ptr<TfrxPreparedReport> PrepareForPreview(TfrxReport& report, QWidget* parent = nullptr);
+// Draws the first page of Prepared where nobody sees it: the objects' drawing
+// events run when a page is drawn, and an error in one there is thrown here,
+// before a preview of a half-drawn page opens.
+void RunFirstPageDrawingEvents(const TfrxPreparedReport& prepared);
 
 // Prepares Report with the preview open, modally, from its first finished
 // page on (LivePreview.h), until the window is closed.  An error before the
