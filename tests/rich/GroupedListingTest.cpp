@@ -323,6 +323,25 @@ TEST_F(richGroupedListing, ACopyTallerThanAPageGetsAPageOfItsOwnAndTheListingGoe
     }
 }
 
+// Where a copy fits nowhere, the split after one that took nothing takes
+// it anyway (cut), so the listing cannot move it on for ever.
+TEST_F(richGroupedListing, AfterASplitThatTookNothingTheNextTakesTheCopy)
+{
+    List(VariedRecords(6));
+    table->PrepareForPrint();
+    table->FetchData();
+    table->CalcHeight();
+    table->SetHeight(1);
+    table->SplitPart();
+    EXPECT_EQ(table->CopyCount(), 0);
+    table->SplitPart();
+    EXPECT_EQ(table->FirstCopy(), 0);
+    EXPECT_EQ(table->CopyCount(), 1);
+    table->SplitPart();
+    EXPECT_EQ(table->FirstCopy(), 1);
+    EXPECT_EQ(table->CopyCount(), 0);
+}
+
 TEST_F(richGroupedListing, PartsReadBackFromAFileDrawTheSameCopies)
 {
     List(VariedRecords(40));

@@ -259,6 +259,35 @@ TEST_F(tableRepeat, APartDrawnBeforeTheOnesAheadOfItStartsAtItsOwnFirstCopy)
     }
 }
 
+// A split that holds no page row is not stored, even where the layout
+// gives its part copies: the part split after it starts at the same copy.
+TEST_F(tableRepeat, APartSplitAfterOneHoldingNoRowStartsAtTheSameCopy)
+{
+    table->SetName(QStringLiteral("AfterEmpty"));
+    table->RepeatMode()->SetRecordCount(8);
+    table->RepeatMode()->SetTableColumnCount(1);
+    table->RepeatMode()->SetTableRowCount(2);
+    engine.running = true;
+    table->PrepareForPrint();
+    table->FetchData();
+    table->CalcHeight();
+    table->SetHeight(30); // less than one copy
+    table->SplitPart();
+    EXPECT_EQ(table->PageRowsHeld(), 0);
+    table->SetHeight(100);
+    table->SplitPart();
+    EXPECT_EQ(table->FirstCopy(), 0);
+    EXPECT_EQ(table->CopyCount(), 2);
+    table->SetHeight(100);
+    table->SplitPart();
+    EXPECT_EQ(table->FirstCopy(), 2);
+    const auto part = LoadComponentFromXml(SaveComponentToXml(*table), nullptr);
+    engine.running = false;
+    const auto drawn = Draw(*part);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn.front().tableIndex, 2);
+}
+
 TEST_F(tableRepeat, DrawStatesAreKeyedByReportAndExactName)
 {
     const int before = DrawStates().Count();
