@@ -310,19 +310,17 @@ double TfrxCustomTableView::SplitPart()
 
 void TfrxCustomTableView::KeepCopyRange(int held)
 {
-    // The engine keeps a split part only when something of it fits; one that
-    // held no page row was never stored, so the part after it goes on from
-    // the same copy.
-    if (!m_lastSplitEmpty)
-        m_firstCopy = FirstCopyWithin(qint64(m_firstCopy) + m_copyCount);
+    m_firstCopy = FirstCopyWithin(qint64(m_firstCopy) + m_copyCount);
     // Counted as the part will draw them: the same layout and page events,
     // from the part's first copy.
     const QScopedValueRollback<int> index(m_tableIndex, m_firstCopy);
     const QScopedValueRollback<int> row(m_currentTableRow);
     const QScopedValueRollback<int> column(m_currentTableColumn);
     LayOutPart(false);
-    m_copyCount = m_tableIndex - m_firstCopy;
-    m_lastSplitEmpty = held == 0;
+    // The engine keeps a split part only when something of it fits; one that
+    // held no page row is never stored and holds no copy, so the part after
+    // it goes on from the same copy.
+    m_copyCount = held == 0 ? 0 : m_tableIndex - m_firstCopy;
     m_copyRangeKnown = true;
 }
 
@@ -352,7 +350,6 @@ void TfrxCustomTableView::ForgetCopyRange()
 {
     m_firstCopy = 0;
     m_copyCount = 0;
-    m_lastSplitEmpty = false;
     m_copyRangeKnown = false;
     m_copyHeights.reset();
 }

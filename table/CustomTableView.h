@@ -238,7 +238,6 @@ private:
     QString m_onGetCellData;
     int m_firstCopy = 0;
     int m_copyCount = 0;
-    bool m_lastSplitEmpty = false; // the split before held no copy
     bool m_copyRangeKnown = false;  // worked out at the split or read with the part
     std::shared_ptr<const TCopyHeights> m_copyHeights;
 };

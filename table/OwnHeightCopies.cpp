@@ -107,6 +107,9 @@ bool TfrxCustomTableView::RoomIsWholePage(double room) const
 double TfrxCustomTableView::OwnHeightsSplitPart()
 {
     ++m_currentPart;
+    // The split before this one (there is one from the second part on) held
+    // no copy.
+    const bool afterEmptySplit = m_currentPart > 0 && m_copyCount == 0;
     const TCopyHeights& heights = MeasureCopyHeights();
     m_firstCopy += m_copyCount;
     const double room = Height();
@@ -125,10 +128,9 @@ double TfrxCustomTableView::OwnHeightsSplitPart()
     // Nothing fits on a page that has nothing else on it (or on the page
     // after one where nothing fitted): the copy is cut rather than moved on
     // for ever.
-    if (next == m_firstCopy && next < count && (m_lastSplitEmpty || RoomIsWholePage(room)))
+    if (next == m_firstCopy && next < count && (afterEmptySplit || RoomIsWholePage(room)))
         take();
     m_copyCount = next - m_firstCopy;
-    m_lastSplitEmpty = m_copyCount == 0;
     // Below zero when a cut copy (or the gap after the last copy) reaches
     // past the part: the engine then carries on with exactly the rest.
     return room - used;
