@@ -281,7 +281,7 @@ TEST_F(tableRepeat, APartSplitAfterOneHoldingNoRowStartsAtTheSameCopy)
     table->SetHeight(100);
     table->SplitPart();
     EXPECT_EQ(table->FirstCopy(), 2);
-    const auto part = LoadComponentFromXml(SaveComponentToXml(*table), nullptr);
+    const std::unique_ptr<TfrxComponent> part(LoadComponentFromXml(SaveComponentToXml(*table), nullptr));
     engine.running = false;
     const auto drawn = Draw(*part);
     ASSERT_EQ(drawn.size(), 2u);
